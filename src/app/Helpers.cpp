@@ -1,0 +1,1 @@
+#include "app/Helpers.h"

@@ -1,0 +1,2 @@
+#pragma once
+// Shared helper functions: being written.

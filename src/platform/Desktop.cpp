@@ -1,0 +1,83 @@
+#include "platform/Desktop.h"
+
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+// An override variable holds a command line; its first word is the program.
+bool StartOverride(const char* variable, QStringList arguments, bool wait)
+{
+    const QStringList command = QProcess::splitCommand(qEnvironmentVariable(variable));
+    if (command.isEmpty())
+        return false;
+    const QString program = command.first();
+    arguments = command.mid(1) + arguments;
+    if (!wait)
+        return QProcess::startDetached(program, arguments);
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+}  // namespace
+
+bool ShellOpen(const QString& target)
+{
+    if (qEnvironmentVariableIsSet("VIREO_OPEN_COMMAND"))
+        return StartOverride("VIREO_OPEN_COMMAND", {target}, false);
+    const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target)
+                                                            : QUrl::fromLocalFile(target);
+    return QDesktopServices::openUrl(url);
+}
+
+QStringList MailArguments(const QString& recipient, const QString& subject, const QString& body,
+                          const QStringList& attachments)
+{
+    QStringList arguments{QStringLiteral("--utf8")};
+    if (!subject.isEmpty())
+        arguments << QStringLiteral("--subject") << subject;
+    if (!body.isEmpty())
+        arguments << QStringLiteral("--body") << body;
+    for (const QString& file : attachments)
+        arguments << QStringLiteral("--attach") << file;
+    if (!recipient.isEmpty())
+        arguments << recipient;
+    return arguments;
+}
+
+int MailHandOff(const QString& recipient, const QString& subject, const QString& body,
+                const QStringList& attachments)
+{
+    const QStringList arguments = MailArguments(recipient, subject, body, attachments);
+    if (qEnvironmentVariableIsSet("VIREO_MAIL_COMMAND"))
+        return StartOverride("VIREO_MAIL_COMMAND", arguments, false) ? 0 : 2;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (tool.isEmpty())
+        return 1;
+    return QProcess::startDetached(tool, arguments) ? 0 : 2;
+}
+
+bool PowerOff()
+{
+    if (qEnvironmentVariableIsSet("VIREO_SHUTDOWN_COMMAND"))
+        return StartOverride("VIREO_SHUTDOWN_COMMAND", {}, true);
+    QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
+                           QStringLiteral("/org/freedesktop/login1"),
+                           QStringLiteral("org.freedesktop.login1.Manager"),
+                           QDBusConnection::systemBus());
+    if (!manager.isValid())
+        return false;
+    const QDBusMessage reply = manager.call(QStringLiteral("PowerOff"), true);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace platform

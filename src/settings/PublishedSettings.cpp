@@ -1,0 +1,7 @@
+#include "settings/PublishedSettings.h"
+
+PublishedSettings& Published()
+{
+    static PublishedSettings settings;
+    return settings;
+}

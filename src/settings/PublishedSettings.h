@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/ThreadPriority.h"
+
+#include <QString>
+
+// Bit rate, sample rate and channel count of one control output format.
+struct EncoderFormat
+{
+    int BitRate = 0;     // bit/s
+    int SampleRate = 0;  // Hz
+    int Channels = 0;
+};
+
+// The effective setting values, ready to use. One instance for the process (Published()), written
+// only by the settings store on the user-interface thread at start-up and when the options are
+// confirmed; workers read it without a lock because it never changes while they run.
+struct PublishedSettings
+{
+    int WavFreq = 44100;  // Hz
+    int WavChannels = 2;
+    int WavSampleRate = 16;  // bits per sample
+
+    int MP3Freq = 44100;  // Hz
+    int MP3Channels = 2;
+    int MP3EncoderQuality = 0;  // 0 best .. 9 fastest
+    int MP3BitRate = 112;       // kbit/s
+    int MP3MaxBitRate = 112;    // kbit/s
+    int MP3VBRQuality = 0;
+    bool MP3VBRHeader = false;
+    bool MP3VBREnable = false;
+
+    int OggFreq = 44100;  // Hz
+    int OggChannels = 2;
+    int OggBitRate = 699;  // option index x 100 + 99
+
+    int WmaFormat = 15;  // profile 1..60
+
+    EncoderFormat AACFormat, FLACFormat, AIFFFormat, AUFormat, M4AFormat, AC3Format;
+    EncoderFormat Format3G2, Format3GP;  // keys "3G2Format", "3GPFormat"
+
+    QString RipOutputPath;
+    int RipOutputDefaultIndex = 0;
+    bool RipOutputCustom = false;
+
+    QString ConvertOutputPath;
+    bool ConvertSaveToAppointed = false;
+    bool ConvertAddNew = true;
+
+    QString SplitOutputPath;
+    bool SplitSaveToAppointed = false;
+    bool SplitAddNew = true;
+
+    QString JoinOutputPath;
+    QString JoinPreName = QStringLiteral("Merged");
+    QString JoinPosName;
+    bool JoinUseDate = true;
+    bool JoinAddNew = true;
+
+    platform::ThreadPriority ConvertPriority = platform::ThreadPriority::Normal;
+    bool PreserveID = true;
+    bool DeleteSource = false;
+    bool ShutDown = false;
+
+    bool UseAll = true;
+    QString Comments, CopyRight, Url, EncodeBy;
+
+    int Server = 0;
+    int Port = 80;
+    int TimeOut = 7000;
+};
+
+// The process-wide record.
+PublishedSettings& Published();
