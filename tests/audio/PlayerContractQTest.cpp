@@ -1,0 +1,261 @@
+#include "audio/AudioPlayer2.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <vector>
+
+using audio::SampleArray;
+using audio::TAudioPlayer2;
+
+namespace {
+
+// A ramp makes every frame recognisable: frame f of the stream holds f / kScale on every channel.
+constexpr float kScale = 1.0e6f;
+
+SampleArray RampArray(qint64 firstFrame, int frames, int channels)
+{
+    std::vector<float> samples(size_t(frames) * size_t(channels));
+    for (int i = 0; i < frames; ++i)
+        for (int ch = 0; ch < channels; ++ch)
+            samples[size_t(i * channels + ch)] = float(firstFrame + i) / kScale;
+    return SampleArray(std::move(samples), channels);
+}
+
+// Answers every request and every end of array with one array, as the windows do, and an empty
+// array once `arrays` arrays have been handed over. Records what the player reports.
+struct Feeder
+{
+    TAudioPlayer2& player;
+    int arrays;
+    int frames;
+    int channels;
+    int loaded = 0;
+    int emptyAnswers = 0;
+    int requests = 0;
+    int endArrays = 0;
+    int endPlays = 0;
+    int endArraysAtEndPlay = -1;
+    std::vector<qint64> ticks; // CurrentSamples of every OnTimer
+    bool tickValuesSound = true;
+    bool playingSamplesMatch = true;
+
+    Feeder(TAudioPlayer2& p, int a, int f, int c) : player(p), arrays(a), frames(f), channels(c)
+    {
+        QObject::connect(&player, &TAudioPlayer2::OnRequestOnLoadArray, [this] {
+            ++requests;
+            Feed();
+        });
+        QObject::connect(&player, &TAudioPlayer2::OnEndArrayPlay, [this] {
+            ++endArrays;
+            Feed();
+        });
+        QObject::connect(&player, &TAudioPlayer2::OnEndPlay, [this] {
+            ++endPlays;
+            endArraysAtEndPlay = endArrays;
+        });
+        QObject::connect(&player, &TAudioPlayer2::OnTimer,
+                         [this](qint64 cur, qint64 l, qint64 r) { Tick(cur, l, r); });
+    }
+
+    void Feed()
+    {
+        if (loaded == arrays) {
+            ++emptyAnswers;
+            player.LoadArray(SampleArray());
+            return;
+        }
+        player.LoadArray(RampArray(qint64(loaded) * frames, frames, channels));
+        ++loaded;
+    }
+
+    void Tick(qint64 current, qint64 left, qint64 right)
+    {
+        const qint64 largest = std::max({current, left, right});
+        if (largest != current || left < 0 || left > 100 || right < 0 || right > 100 ||
+            current > qint64(loaded) * frames || current != player.PlayedSamples() ||
+            (!ticks.empty() && current < ticks.back()))
+            tickValuesSound = false;
+        ticks.push_back(current);
+        if (current >= 16) {
+            const SampleArray now = player.GetPlayingSamples(16);
+            const qint64 newest = current - 1;
+            if (now.FrameCount() != 16 ||
+                std::abs(now[size_t(15 * channels)] - float(newest) / kScale) > 1e-6f ||
+                std::abs(now[0] - float(newest - 15) / kScale) > 1e-6f)
+                playingSamplesMatch = false;
+        }
+    }
+};
+
+} // namespace
+
+class PlayerContractQTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { qputenv("VIREO_AUDIO_OUTPUT", "null"); }
+
+    void PlaysToTheEndWithOneEventPerArray()
+    {
+        TAudioPlayer2 player;
+        player.SetFormat(8000, 2);
+        Feeder feeder(player, 6, 400, 2); // six arrays of 50 ms
+        QSignalSpy ended(&player, &TAudioPlayer2::OnEndPlay);
+        player.Play();
+        QCOMPARE(player.ErrorCode(), 0);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(feeder.loaded, 6);
+        QCOMPARE(feeder.endArrays, 6);
+        QCOMPARE(feeder.endPlays, 1);
+        QCOMPARE(feeder.endArraysAtEndPlay, 6);
+        QVERIFY(feeder.requests >= 1);
+        QVERIFY(feeder.emptyAnswers >= 1);
+        QCOMPARE(player.PlayedSamples(), qint64(6 * 400));
+        QVERIFY(!feeder.ticks.empty());
+        QVERIFY(feeder.tickValuesSound);
+        QVERIFY(feeder.playingSamplesMatch);
+        QVERIFY(!player.Playing());
+    }
+
+    void EmptyAnswerToFirstRequestEndsPlay()
+    {
+        TAudioPlayer2 player;
+        player.SetFormat(44100, 1);
+        Feeder feeder(player, 0, 1, 1);
+        QSignalSpy ended(&player, &TAudioPlayer2::OnEndPlay);
+        player.Play();
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(feeder.endArrays, 0);
+        QCOMPARE(player.PlayedSamples(), qint64(0));
+    }
+
+    void StopRaisesNoEndPlayAndKeepsThePosition()
+    {
+        TAudioPlayer2 player;
+        player.SetFormat(8000, 1);
+        Feeder feeder(player, 100, 800, 1);
+        QSignalSpy timer(&player, &TAudioPlayer2::OnTimer);
+        player.Play();
+        QVERIFY(timer.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(player.PlayedSamples() > 0, 10000);
+        player.Stop();
+        const qint64 reached = player.PlayedSamples();
+        QVERIFY(reached > 0);
+        QVERIFY(!player.Playing());
+        QVERIFY(player.GetPlayingSamples(64).IsEmpty());
+
+        // A second run to its end: had the Stop raised OnEndPlay, or left an event behind, the
+        // counts below would show it.
+        feeder.arrays = feeder.loaded + 2;
+        const int endArraysBefore = feeder.endArrays;
+        QSignalSpy ended(&player, &TAudioPlayer2::OnEndPlay);
+        player.Play();
+        QCOMPARE(player.PlayedSamples(), qint64(0));
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(feeder.endPlays, 1);
+        QCOMPARE(feeder.endArrays - endArraysBefore, 2);
+        QCOMPARE(player.PlayedSamples(), qint64(2 * 800));
+    }
+
+    void IdlePlayerIsHarmless()
+    {
+        TAudioPlayer2 player;
+        QSignalSpy ended(&player, &TAudioPlayer2::OnEndPlay);
+        player.Stop();
+        player.Reset();
+        player.LoadArray(RampArray(0, 100, 2));
+        player.LoadArray(SampleArray());
+        player.Stop();
+        QCOMPARE(player.ErrorCode(), 0);
+        QCOMPARE(player.PlayedSamples(), qint64(0));
+        QVERIFY(player.GetPlayingSamples(16).IsEmpty());
+        QCOMPARE(ended.count(), 0);
+    }
+
+    void PlayWithoutFormatFails()
+    {
+        TAudioPlayer2 player;
+        QSignalSpy requests(&player, &TAudioPlayer2::OnRequestOnLoadArray);
+        player.SetFormat(0, 0);
+        player.Play();
+        QVERIFY(player.ErrorCode() != 0);
+        QVERIFY(!player.Playing());
+        player.SetFormat(22050, 1);
+        player.Play();
+        QCOMPARE(player.ErrorCode(), 0);
+        QVERIFY(requests.wait(10000));
+        player.Stop();
+    }
+
+    void ResetDropsQueuedDataAndAsksAgain()
+    {
+        TAudioPlayer2 player;
+        player.SetFormat(8000, 1);
+        QSignalSpy requests(&player, &TAudioPlayer2::OnRequestOnLoadArray);
+        QSignalSpy endArray(&player, &TAudioPlayer2::OnEndArrayPlay);
+        player.Play();
+        QVERIFY(requests.wait(10000));
+        player.LoadArray(RampArray(0, 80000, 1)); // ten seconds
+        QTRY_VERIFY_WITH_TIMEOUT(player.PlayedSamples() > 0, 10000);
+        requests.clear();
+        player.Reset();
+        const qint64 atReset = player.PlayedSamples();
+        QVERIFY(requests.wait(10000)); // the queue is empty again
+        QCOMPARE(endArray.count(), 0);
+        QVERIFY(player.PlayedSamples() >= atReset);
+        QVERIFY(player.PlayedSamples() < 80000);
+        player.Stop();
+    }
+
+    void ConversionsUseTheFormatSetLast()
+    {
+        struct Case
+        {
+            int rate;
+            qint64 ms;
+            qint64 frames;
+        };
+        const Case cases[] = {{44100, 400, 17640},
+                              {22050, 166, 3660},
+                              {48000, 1000, 48000},
+                              {8000, 0, 0},
+                              {11025, 2000, 22050}};
+        TAudioPlayer2 player;
+        for (const Case& c : cases) {
+            player.SetFormat(c.rate, 2);
+            QCOMPARE(player.MillisecondsToSamples(c.ms), c.frames);
+            QCOMPARE(player.SamplesToMilliseconds(c.frames), c.ms);
+        }
+    }
+
+    void MixerLinesVolumeAndSwitches()
+    {
+        TAudioPlayer2 player;
+        QVERIFY(player.MixerLineCount() >= 1);
+        bool sawWave = false;
+        for (int index = 0; index <= player.MixerLineCount(); ++index) {
+            player.SetMixerLine(index);
+            sawWave = sawWave || player.MixerLineIsWave();
+        }
+        QVERIFY(sawWave);
+        player.SetMixerLine(player.MixerLineCount());
+        QVERIFY(!player.MixerLineIsWave());
+        player.SetMixerLine(0);
+        player.SetVolume(12345);
+        QCOMPARE(player.Volume(), 12345);
+        player.SetVolume(70000);
+        QCOMPARE(player.Volume(), 65535);
+        player.SetMute(true);
+        QVERIFY(player.Mute());
+        QVERIFY(player.EqualizerEnabled());
+        player.SetEqualizerEnabled(false);
+        QVERIFY(!player.EqualizerEnabled());
+        QVERIFY(player.OutputDeviceCount() >= 1);
+        QVERIFY(!player.OutputDeviceName(0).isEmpty());
+        player.SetTuning(10);
+        QCOMPARE(player.Tuning(), 10);
+    }
+};
+
+QTEST_MAIN(PlayerContractQTest)
+#include "PlayerContractQTest.moc"
