@@ -1,1 +1,0 @@
-// Removed once the first audio component lands.

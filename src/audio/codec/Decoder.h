@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace audio::codec {
+
+// Reads one audio file as interleaved float frames at the file's own rate and channel count.
+class Decoder
+{
+public:
+    virtual ~Decoder() = default;
+
+    virtual int SampleRate() const = 0;
+    virtual int Channels() const = 0;
+    // Length in frames: exact where the file states it, else the container's estimate.
+    virtual int64_t SampleCount() const = 0;
+    // Appends up to maxFrames frames to `out`; returns the frames appended, 0 only at the end.
+    virtual size_t Read(std::vector<float>& out, size_t maxFrames) = 0;
+    // The next Read starts at this absolute frame; returns the position reached.
+    virtual int64_t Seek(int64_t frame) = 0;
+};
+
+// Any file FFmpeg decodes; nullptr with a reason in `error` when it cannot be read.
+std::unique_ptr<Decoder> OpenDecoder(const QString& path, QString* error);
+
+} // namespace audio::codec

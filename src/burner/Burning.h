@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+class TfrmBurningProgress : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmBurningProgress(QWidget* parent = nullptr);
+};

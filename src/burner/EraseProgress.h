@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+class TfrmEraseProgress : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmEraseProgress(QWidget* parent = nullptr);
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "dialogs/ConfirmLayout.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// The one message and yes/no dialog of the program. Callers set the text and the mode before
+// every showing (both keep their last values) and act only on kYes.
+class TfrmConfirm : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kYes = 6;
+    static constexpr int kNo = 7;
+    static constexpr int kCancel = 2;  // closed by the title bar
+
+    explicit TfrmConfirm(QWidget* parent = nullptr);
+
+    void SetConfirmMessage(const QString& text) { text_ = text; }
+    void SetMessageMode(bool messageMode) { messageMode_ = messageMode; }
+    bool MessageMode() const { return messageMode_; }
+    const QString& Text() const { return text_; }
+
+    // Lays the window out for the current text and mode and shows it modally.
+    int ShowModal();
+    const ConfirmLayout& Layout() const { return layout_; }
+
+    // Tests answer the dialog through this hook instead of a person: when set, ShowModal lays the
+    // window out, calls the hook and returns its result without waiting for input.
+    using AnswerHook = std::function<int(const TfrmConfirm&)>;
+    static void SetAnswerHook(AnswerHook hook);
+
+private:
+    void ApplyLayout();
+
+    QLabel* lbMessage_;
+    QPushButton* btnYes_;
+    QPushButton* btnNo_;
+    QString text_;
+    bool messageMode_ = true;
+    ConfirmLayout layout_;
+};

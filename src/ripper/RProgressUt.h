@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+class TfrmRProgress : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmRProgress(QWidget* parent = nullptr);
+};
