@@ -13,8 +13,7 @@ int RunProgram(int argc, char** argv)
     // A second copy under the same file name ends at once, silently; the lock lives as long as
     // the process.
     static platform::SingleInstanceLock instanceLock;
-    if (!instanceLock.TryAcquire(platform::ProgramFileName()))
-        return 0;
+    if (!instanceLock.TryAcquire(platform::ProgramFileName())) return 0;
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VireoAudioConverter"));

@@ -56,7 +56,7 @@ public:
 private:
     template <typename Window> Window* Create();
 
-    std::vector<std::unique_ptr<QWidget>> created_;  // in creation order
+    std::vector<std::unique_ptr<QWidget>> created_; // in creation order
 };
 
 // The program's window set; exists from start-up to the end of the message loop.

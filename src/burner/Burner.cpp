@@ -4,6 +4,6 @@
 
 TfrmBurner::TfrmBurner(QWidget* parent) : QDialog(parent)
 {
-    SetUpPendingWindow(this, QStringLiteral("frmBurner"), QStringLiteral("Vireo Audio Converter: CD Burner"), QSize(717, 550));
+    SetUpPendingWindow(this, QStringLiteral("frmBurner"),
+                       QStringLiteral("Vireo Audio Converter: CD Burner"), QSize(717, 550));
 }
-

@@ -4,6 +4,6 @@
 
 TfrmBurningProgress::TfrmBurningProgress(QWidget* parent) : QDialog(parent)
 {
-    SetUpPendingWindow(this, QStringLiteral("frmBurningProgress"), QStringLiteral("Burning"), QSize(420, 260));
+    SetUpPendingWindow(this, QStringLiteral("frmBurningProgress"), QStringLiteral("Burning"),
+                       QSize(420, 260));
 }
-

@@ -4,6 +4,6 @@
 
 TfrmDevice::TfrmDevice(QWidget* parent) : QDialog(parent)
 {
-    SetUpPendingWindow(this, QStringLiteral("frmDevice"), QStringLiteral("Vireo Audio Converter: Device"), QSize(420, 220));
+    SetUpPendingWindow(this, QStringLiteral("frmDevice"),
+                       QStringLiteral("Vireo Audio Converter: Device"), QSize(420, 220));
 }
-

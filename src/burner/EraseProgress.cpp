@@ -4,6 +4,6 @@
 
 TfrmEraseProgress::TfrmEraseProgress(QWidget* parent) : QDialog(parent)
 {
-    SetUpPendingWindow(this, QStringLiteral("frmEraseProgress"), QStringLiteral("Erasing"), QSize(380, 160));
+    SetUpPendingWindow(this, QStringLiteral("frmEraseProgress"), QStringLiteral("Erasing"),
+                       QSize(380, 160));
 }
-

@@ -4,6 +4,6 @@
 
 TfrmConverter::TfrmConverter(QWidget* parent) : QDialog(parent)
 {
-    SetUpPendingWindow(this, QStringLiteral("frmConverter"), QStringLiteral("Vireo Audio Converter: Converter"), QSize(717, 550));
+    SetUpPendingWindow(this, QStringLiteral("frmConverter"),
+                       QStringLiteral("Vireo Audio Converter: Converter"), QSize(717, 550));
 }
-

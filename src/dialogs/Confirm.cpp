@@ -11,7 +11,7 @@ TfrmConfirm::AnswerHook& Hook()
     static TfrmConfirm::AnswerHook hook;
     return hook;
 }
-}  // namespace
+} // namespace
 
 void TfrmConfirm::SetAnswerHook(AnswerHook hook)
 {
@@ -41,8 +41,8 @@ void TfrmConfirm::ApplyLayout()
     lbMessage_->adjustSize();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    layout_ = ComputeConfirmLayout(lbMessage_->width(), lbMessage_->height(), messageMode_,
-                                   area.width());
+    layout_ =
+        ComputeConfirmLayout(lbMessage_->width(), lbMessage_->height(), messageMode_, area.width());
 
     // Placed centred at the design size first; only the horizontal position follows the resize.
     const int top = (area.height() - kConfirmDesignHeight) / 2;
@@ -60,8 +60,7 @@ void TfrmConfirm::ApplyLayout()
 int TfrmConfirm::ShowModal()
 {
     ApplyLayout();
-    if (Hook())
-        return Hook()(*this);
+    if (Hook()) return Hook()(*this);
     const int result = exec();
     return result == kYes || result == kNo ? result : kCancel;
 }

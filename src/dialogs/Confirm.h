@@ -16,7 +16,7 @@ class TfrmConfirm : public QDialog
 public:
     static constexpr int kYes = 6;
     static constexpr int kNo = 7;
-    static constexpr int kCancel = 2;  // closed by the title bar
+    static constexpr int kCancel = 2; // closed by the title bar
 
     explicit TfrmConfirm(QWidget* parent = nullptr);
 

@@ -12,8 +12,8 @@ void SetUpPendingWindow(QDialog* window, const QString& objectName, const QStrin
     window->setModal(true);
     window->resize(size);
     auto* layout = new QVBoxLayout(window);
-    auto* note = new QLabel(QStringLiteral("This tool is not available in this version yet."),
-                            window);
+    auto* note =
+        new QLabel(QStringLiteral("This tool is not available in this version yet."), window);
     note->setObjectName(QStringLiteral("lbPending"));
     note->setAlignment(Qt::AlignCenter);
     layout->addWidget(note);

@@ -4,6 +4,6 @@
 
 TfrmTrans::TfrmTrans(QWidget* parent) : QDialog(parent)
 {
-    SetUpPendingWindow(this, QStringLiteral("frmTrans"), QStringLiteral("  Advance Settings"), QSize(460, 420));
+    SetUpPendingWindow(this, QStringLiteral("frmTrans"), QStringLiteral("  Advance Settings"),
+                       QSize(460, 420));
 }
-

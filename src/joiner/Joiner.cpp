@@ -4,6 +4,6 @@
 
 TfrmJoiner::TfrmJoiner(QWidget* parent) : QDialog(parent)
 {
-    SetUpPendingWindow(this, QStringLiteral("frmJoiner"), QStringLiteral("Vireo Audio Converter: Joiner"), QSize(717, 550));
+    SetUpPendingWindow(this, QStringLiteral("frmJoiner"),
+                       QStringLiteral("Vireo Audio Converter: Joiner"), QSize(717, 550));
 }
-

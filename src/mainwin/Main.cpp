@@ -11,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "ripper/Ripper.h"
 #include "settings/Options.h"
+#include "settings/PublishedSettings.h"
 #include "splitter/Splitter.h"
 
 #include <QCloseEvent>
@@ -47,7 +48,7 @@ const ToolbarEntry kToolbar[] = {
     {"btnPlayerClose", "Exit", "", ToolbarGlyph::Close, &TfrmMain::btnPlayerCloseClick},
 };
 
-}  // namespace
+} // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -56,6 +57,14 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     resize(kClientWidth, kClientHeight);
     setMinimumSize(200, 50);
     setMaximumSize(1024, 738);
+
+    // Until the options window loads the stored folders, every output goes to the program folder.
+    const QString programFolder = platform::DefaultsFolder();
+    PublishedSettings& published = Published();
+    published.ConvertOutputPath = programFolder;
+    published.SplitOutputPath = programFolder;
+    published.RipOutputPath = programFolder;
+    published.JoinOutputPath = programFolder;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,8 +109,7 @@ QWidget* TfrmMain::CreateToolbar()
         button->setMinimumWidth(72);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, entry.action);
-        if (entry.glyph == ToolbarGlyph::Close)
-            row->addStretch();
+        if (entry.glyph == ToolbarGlyph::Close) row->addStretch();
         row->addWidget(button);
     }
     return toolbar;
@@ -115,8 +123,7 @@ QString TfrmMain::SelectedFilePath() const
 void TfrmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (shownOnce_)
-        return;
+    if (shownOnce_) return;
     shownOnce_ = true;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

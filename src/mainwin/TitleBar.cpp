@@ -20,7 +20,7 @@ QToolButton* CaptionButton(const QString& objectName, const QString& glyph, QWid
     return button;
 }
 
-}  // namespace
+} // namespace
 
 TitleBar::TitleBar(const QString& caption, QWidget* window) : QWidget(window), window_(window)
 {
@@ -40,7 +40,8 @@ TitleBar::TitleBar(const QString& caption, QWidget* window) : QWidget(window), w
 
     QToolButton* minimise = CaptionButton(QStringLiteral("btnMinimize"), QStringLiteral("–"), this);
     minimise->setToolTip(QStringLiteral("Minimize"));
-    QToolButton* close = CaptionButton(QStringLiteral("btnCaptionClose"), QStringLiteral("✕"), this);
+    QToolButton* close =
+        CaptionButton(QStringLiteral("btnCaptionClose"), QStringLiteral("✕"), this);
     close->setToolTip(QStringLiteral("Close"));
     layout->addWidget(minimise);
     layout->addWidget(close);
@@ -65,16 +66,14 @@ void TitleBar::paintEvent(QPaintEvent*)
 
 void TitleBar::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
+    if (event->button() != Qt::LeftButton) return;
     dragging_ = true;
     dragOffset_ = event->globalPosition().toPoint() - window_->frameGeometry().topLeft();
 }
 
 void TitleBar::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragging_)
-        window_->move(event->globalPosition().toPoint() - dragOffset_);
+    if (dragging_) window_->move(event->globalPosition().toPoint() - dragOffset_);
 }
 
 void TitleBar::mouseReleaseEvent(QMouseEvent*)

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kSize = 64;  // drawn large, scaled down by the icon engine
+constexpr int kSize = 64; // drawn large, scaled down by the icon engine
 const QColor kInk(0x2d, 0x4b, 0x73);
 const QColor kAccent(0x3d, 0x9b, 0xe9);
 const QColor kWarm(0xe8, 0x7b, 0x2c);
@@ -120,7 +120,7 @@ void DrawGlyph(QPainter& p, ToolbarGlyph glyph)
     }
 }
 
-}  // namespace
+} // namespace
 
 QIcon ToolbarIcon(ToolbarGlyph glyph)
 {

@@ -2,7 +2,17 @@
 
 #include <QIcon>
 
-enum class ToolbarGlyph { Burner, Converter, Splitter, Joiner, Ripper, Options, Help, Close };
+enum class ToolbarGlyph
+{
+    Burner,
+    Converter,
+    Splitter,
+    Joiner,
+    Ripper,
+    Options,
+    Help,
+    Close
+};
 
 // The toolbar's icons, drawn here so the program ships no artwork of anyone else's.
 QIcon ToolbarIcon(ToolbarGlyph glyph);

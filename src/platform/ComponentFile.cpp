@@ -9,13 +9,11 @@ namespace platform {
 long RegisterComponentFileResult(const QString& path, bool install)
 {
     SharedLibrary library(path);
-    if (!library.IsLoaded())
-        return -1;
+    if (!library.IsLoaded()) return -1;
     using Entry = int32_t (*)();
     const auto entry = reinterpret_cast<Entry>(
         library.Resolve(install ? "DllRegisterServer" : "DllUnregisterServer"));
-    if (!entry)
-        return -2;
+    if (!entry) return -2;
     return entry();
 }
 
@@ -24,4 +22,4 @@ bool RegisterComponentFile(const QString& path, bool install)
     return RegisterComponentFileResult(path, install) >= 0;
 }
 
-}  // namespace platform
+} // namespace platform

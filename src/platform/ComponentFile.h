@@ -13,4 +13,4 @@ bool RegisterComponentFile(const QString& path, bool install);
 // not load (-1) or lacks the entry (-2).
 long RegisterComponentFileResult(const QString& path, bool install);
 
-}  // namespace platform
+} // namespace platform

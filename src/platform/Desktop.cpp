@@ -16,26 +16,24 @@ namespace {
 bool StartOverride(const char* variable, QStringList arguments, bool wait)
 {
     const QStringList command = QProcess::splitCommand(qEnvironmentVariable(variable));
-    if (command.isEmpty())
-        return false;
+    if (command.isEmpty()) return false;
     const QString program = command.first();
     arguments = command.mid(1) + arguments;
-    if (!wait)
-        return QProcess::startDetached(program, arguments);
+    if (!wait) return QProcess::startDetached(program, arguments);
     QProcess process;
     process.start(program, arguments);
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
 
-}  // namespace
+} // namespace
 
 bool ShellOpen(const QString& target)
 {
     if (qEnvironmentVariableIsSet("VIREO_OPEN_COMMAND"))
         return StartOverride("VIREO_OPEN_COMMAND", {target}, false);
-    const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target)
-                                                            : QUrl::fromLocalFile(target);
+    const QUrl url =
+        target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
     return QDesktopServices::openUrl(url);
 }
 
@@ -43,14 +41,11 @@ QStringList MailArguments(const QString& recipient, const QString& subject, cons
                           const QStringList& attachments)
 {
     QStringList arguments{QStringLiteral("--utf8")};
-    if (!subject.isEmpty())
-        arguments << QStringLiteral("--subject") << subject;
-    if (!body.isEmpty())
-        arguments << QStringLiteral("--body") << body;
+    if (!subject.isEmpty()) arguments << QStringLiteral("--subject") << subject;
+    if (!body.isEmpty()) arguments << QStringLiteral("--body") << body;
     for (const QString& file : attachments)
         arguments << QStringLiteral("--attach") << file;
-    if (!recipient.isEmpty())
-        arguments << recipient;
+    if (!recipient.isEmpty()) arguments << recipient;
     return arguments;
 }
 
@@ -61,8 +56,7 @@ int MailHandOff(const QString& recipient, const QString& subject, const QString&
     if (qEnvironmentVariableIsSet("VIREO_MAIL_COMMAND"))
         return StartOverride("VIREO_MAIL_COMMAND", arguments, false) ? 0 : 2;
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (tool.isEmpty())
-        return 1;
+    if (tool.isEmpty()) return 1;
     return QProcess::startDetached(tool, arguments) ? 0 : 2;
 }
 
@@ -70,14 +64,12 @@ bool PowerOff()
 {
     if (qEnvironmentVariableIsSet("VIREO_SHUTDOWN_COMMAND"))
         return StartOverride("VIREO_SHUTDOWN_COMMAND", {}, true);
-    QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
-                           QStringLiteral("/org/freedesktop/login1"),
-                           QStringLiteral("org.freedesktop.login1.Manager"),
-                           QDBusConnection::systemBus());
-    if (!manager.isValid())
-        return false;
+    QDBusInterface manager(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
+    if (!manager.isValid()) return false;
     const QDBusMessage reply = manager.call(QStringLiteral("PowerOff"), true);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -22,4 +22,4 @@ QStringList MailArguments(const QString& recipient, const QString& subject, cons
 // this so no machine is ever powered off). True when the request was made.
 bool PowerOff();
 
-}  // namespace platform
+} // namespace platform

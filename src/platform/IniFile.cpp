@@ -10,7 +10,7 @@ bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
-}  // namespace
+} // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
@@ -26,8 +26,7 @@ bool IniFile::Load()
         SetContent({});
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
     SetContent(file.readAll());
     return true;
 }
@@ -40,12 +39,12 @@ void IniFile::SetContent(const QByteArray& content)
     qsizetype start = 0;
     while (start < content.size()) {
         qsizetype end = content.indexOf('\n', start);
-        if (end < 0)
-            end = content.size();
+        if (end < 0) end = content.size();
         QByteArray raw = content.mid(start, end - start);
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        lines_.push_back(ParseLine(raw));
+        if (raw.endsWith('\r')) raw.chop(1);
+        Line line = ParseLine(start == 0 && raw.startsWith("\xEF\xBB\xBF") ? raw.mid(3) : raw);
+        line.raw = raw; // a byte-order mark stays in the file but not in the first name
+        lines_.push_back(std::move(line));
         start = end + 1;
     }
 }
@@ -55,8 +54,7 @@ QByteArray IniFile::Content() const
     QByteArray out;
     for (size_t i = 0; i < lines_.size(); ++i) {
         out += lines_[i].raw;
-        if (i + 1 < lines_.size() || finalEol_)
-            out += eol_;
+        if (i + 1 < lines_.size() || finalEol_) out += eol_;
     }
     return out;
 }
@@ -64,8 +62,7 @@ QByteArray IniFile::Content() const
 bool IniFile::Save() const
 {
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray content = Content();
     if (file.write(content) != content.size()) {
         file.cancelWriting();
@@ -87,8 +84,7 @@ IniFile::Line IniFile::ParseLine(const QByteArray& raw)
         }
         return line;
     }
-    if (text.startsWith(';'))
-        return line;
+    if (text.startsWith(';')) return line;
     const qsizetype eq = text.indexOf('=');
     if (eq > 0) {
         line.kind = Line::Key;
@@ -101,18 +97,15 @@ IniFile::Line IniFile::ParseLine(const QByteArray& raw)
 int IniFile::FindSection(const QString& section) const
 {
     for (size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Line::Section && SameName(lines_[i].section, section))
-            return int(i);
+        if (lines_[i].kind == Line::Section && SameName(lines_[i].section, section)) return int(i);
     return -1;
 }
 
 int IniFile::FindKey(int sectionIndex, const QString& key) const
 {
     for (size_t i = sectionIndex + 1; i < lines_.size(); ++i) {
-        if (lines_[i].kind == Line::Section)
-            break;
-        if (lines_[i].kind == Line::Key && SameName(lines_[i].key, key))
-            return int(i);
+        if (lines_[i].kind == Line::Section) break;
+        if (lines_[i].kind == Line::Key && SameName(lines_[i].key, key)) return int(i);
     }
     return -1;
 }
@@ -121,10 +114,8 @@ int IniFile::SectionEnd(int sectionIndex) const
 {
     int end = sectionIndex + 1;
     for (size_t i = sectionIndex + 1; i < lines_.size(); ++i) {
-        if (lines_[i].kind == Line::Section)
-            break;
-        if (!lines_[i].raw.trimmed().isEmpty())
-            end = int(i) + 1;
+        if (lines_[i].kind == Line::Section) break;
+        if (!lines_[i].raw.trimmed().isEmpty()) end = int(i) + 1;
     }
     return end;
 }
@@ -139,15 +130,13 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
 {
     const int s = FindSection(section);
     const int k = s < 0 ? -1 : FindKey(s, key);
-    if (k < 0)
-        return def.left(kMaxTextLength);
+    if (k < 0) return def.left(kMaxTextLength);
     return lines_[k].value.left(kMaxTextLength);
 }
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
-    if (!HasKey(section, key))
-        return def;
+    if (!HasKey(section, key)) return def;
     bool ok = false;
     const int value = ReadString(section, key, {}).toInt(&ok, 10);
     return ok ? value : def;
@@ -162,8 +151,7 @@ QStringList IniFile::Sections() const
 {
     QStringList names;
     for (const Line& line : lines_)
-        if (line.kind == Line::Section)
-            names << line.section;
+        if (line.kind == Line::Section) names << line.section;
     return names;
 }
 
@@ -171,11 +159,9 @@ QStringList IniFile::Keys(const QString& section) const
 {
     QStringList names;
     const int s = FindSection(section);
-    if (s < 0)
-        return names;
+    if (s < 0) return names;
     for (size_t i = s + 1; i < lines_.size() && lines_[i].kind != Line::Section; ++i)
-        if (lines_[i].kind == Line::Key)
-            names << lines_[i].key;
+        if (lines_[i].kind == Line::Key) names << lines_[i].key;
     return names;
 }
 
@@ -196,7 +182,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     line.value = value.trimmed();
     const int k = FindKey(s, key);
     if (k >= 0) {
-        line.key = lines_[k].key;  // keep the spelling the file already uses
+        line.key = lines_[k].key; // keep the spelling the file already uses
         line.raw = line.key.toUtf8() + "=" + value.toUtf8();
         lines_[k] = line;
     } else {
@@ -219,19 +205,17 @@ void IniFile::DeleteKey(const QString& section, const QString& key)
 {
     const int s = FindSection(section);
     const int k = s < 0 ? -1 : FindKey(s, key);
-    if (k >= 0)
-        lines_.erase(lines_.begin() + k);
+    if (k >= 0) lines_.erase(lines_.begin() + k);
 }
 
 void IniFile::EraseSection(const QString& section)
 {
     const int s = FindSection(section);
-    if (s < 0)
-        return;
+    if (s < 0) return;
     size_t end = s + 1;
     while (end < lines_.size() && lines_[end].kind != Line::Section)
         ++end;
     lines_.erase(lines_.begin() + s, lines_.begin() + end);
 }
 
-}  // namespace platform
+} // namespace platform

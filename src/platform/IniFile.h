@@ -44,16 +44,21 @@ public:
 private:
     struct Line
     {
-        QByteArray raw;     // the line as it stood, without its terminator
-        QString section;    // for a section header: its name
-        QString key;        // for a key line: its name, trimmed
-        QString value;      // for a key line: its value, trimmed
-        enum Kind { Other, Section, Key } kind = Other;
+        QByteArray raw;  // the line as it stood, without its terminator
+        QString section; // for a section header: its name
+        QString key;     // for a key line: its name, trimmed
+        QString value;   // for a key line: its value, trimmed
+        enum Kind
+        {
+            Other,
+            Section,
+            Key
+        } kind = Other;
     };
     static Line ParseLine(const QByteArray& raw);
-    int FindSection(const QString& section) const;            // index of the header, or -1
-    int FindKey(int sectionIndex, const QString& key) const;  // index of the key line, or -1
-    int SectionEnd(int sectionIndex) const;  // one past the last non-blank line of the section
+    int FindSection(const QString& section) const;           // index of the header, or -1
+    int FindKey(int sectionIndex, const QString& key) const; // index of the key line, or -1
+    int SectionEnd(int sectionIndex) const; // one past the last non-blank line of the section
 
     QString path_;
     std::vector<Line> lines_;
@@ -61,4 +66,4 @@ private:
     bool finalEol_ = true;
 };
 
-}  // namespace platform
+} // namespace platform

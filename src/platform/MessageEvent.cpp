@@ -28,4 +28,4 @@ void SendMessage(QObject* receiver, int message, qint64 wParam, qint64 lParam)
         QMetaObject::invokeMethod(receiver, deliver, Qt::BlockingQueuedConnection);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -34,4 +34,4 @@ void PostMessage(QObject* receiver, int message, qint64 wParam, qint64 lParam);
 // caller blocks until the receiver's thread has run the handler.
 void SendMessage(QObject* receiver, int message, qint64 wParam, qint64 lParam);
 
-}  // namespace platform
+} // namespace platform

@@ -16,8 +16,7 @@ QString ExecutablePath()
 
 QString WithSlash(QString folder)
 {
-    if (!folder.endsWith('/'))
-        folder += '/';
+    if (!folder.endsWith('/')) folder += '/';
     return folder;
 }
 
@@ -35,7 +34,7 @@ QString UserFolder(QStandardPaths::StandardLocation location)
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 QString ProgramFolder()
 {
@@ -59,4 +58,4 @@ QString DefaultsFolder()
     return IsWritableFolder(program) ? program : UserFolder(QStandardPaths::GenericDataLocation);
 }
 
-}  // namespace platform
+} // namespace platform

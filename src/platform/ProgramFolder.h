@@ -18,4 +18,4 @@ QString DefaultsFolder();
 // File name of the running executable, without folder.
 QString ProgramFileName();
 
-}  // namespace platform
+} // namespace platform

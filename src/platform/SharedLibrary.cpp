@@ -14,8 +14,7 @@ bool SharedLibrary::Load(const QString& path)
 
 void SharedLibrary::Unload()
 {
-    if (handle_)
-        dlclose(handle_);
+    if (handle_) dlclose(handle_);
     handle_ = nullptr;
 }
 
@@ -24,4 +23,4 @@ void* SharedLibrary::Resolve(const char* symbol) const
     return handle_ ? dlsym(handle_, symbol) : nullptr;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -13,7 +13,10 @@ public:
     ~SharedLibrary() { Unload(); }
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
-    SharedLibrary(SharedLibrary&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    SharedLibrary(SharedLibrary&& other) noexcept : handle_(other.handle_)
+    {
+        other.handle_ = nullptr;
+    }
 
     bool Load(const QString& path);
     void Unload();
@@ -26,4 +29,4 @@ private:
     void* handle_ = nullptr;
 };
 
-}  // namespace platform
+} // namespace platform

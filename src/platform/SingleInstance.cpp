@@ -9,8 +9,7 @@ namespace platform {
 
 SingleInstanceLock::~SingleInstanceLock()
 {
-    if (socket_ >= 0)
-        close(socket_);
+    if (socket_ >= 0) close(socket_);
 }
 
 bool SingleInstanceLock::TryAcquire(const QString& name)
@@ -23,8 +22,7 @@ bool SingleInstanceLock::TryAcquire(const QString& name)
     const size_t length = std::min(id.size(), qsizetype(sizeof(address.sun_path) - 1));
     std::memcpy(address.sun_path + 1, id.constData(), length);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return true;  // no lock to be had: let the program start rather than refuse
+    if (fd < 0) return true; // no lock to be had: let the program start rather than refuse
     const socklen_t size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0) {
         close(fd);
@@ -34,4 +32,4 @@ bool SingleInstanceLock::TryAcquire(const QString& name)
     return true;
 }
 
-}  // namespace platform
+} // namespace platform

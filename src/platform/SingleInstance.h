@@ -22,4 +22,4 @@ private:
     int socket_ = -1;
 };
 
-}  // namespace platform
+} // namespace platform

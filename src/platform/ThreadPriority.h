@@ -4,7 +4,16 @@
 
 namespace platform {
 
-enum class ThreadPriority { Idle, Lowest, BelowNormal, Normal, AboveNormal, Highest, TimeCritical };
+enum class ThreadPriority
+{
+    Idle,
+    Lowest,
+    BelowNormal,
+    Normal,
+    AboveNormal,
+    Highest,
+    TimeCritical
+};
 
 // The nice value that stands for a priority: above normal -5, below normal +5, idle +19.
 int NiceValueFor(ThreadPriority priority);
@@ -16,4 +25,4 @@ int ApplyThreadPriority(pid_t threadId, ThreadPriority priority);
 // Kernel id of the calling thread.
 pid_t CurrentThreadId();
 
-}  // namespace platform
+} // namespace platform

@@ -13,4 +13,4 @@ inline int64_t TickCount()
     return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -20,8 +20,7 @@ WorkerThread::~WorkerThread()
 void WorkerThread::SetPriority(ThreadPriority priority)
 {
     priority_.store(priority);
-    if (const pid_t id = threadId_.load())
-        ApplyThreadPriority(id, priority);
+    if (const pid_t id = threadId_.load()) ApplyThreadPriority(id, priority);
 }
 
 void WorkerThread::run()
@@ -36,10 +35,8 @@ void WorkerThread::Completed()
 {
     // Messages the thread posted before it ended are delivered before the completion routine.
     QCoreApplication::sendPostedEvents(nullptr, MessageEvent::Type());
-    if (onTerminate_)
-        onTerminate_();
-    if (freeOnTerminate_)
-        deleteLater();
+    if (onTerminate_) onTerminate_();
+    if (freeOnTerminate_) deleteLater();
 }
 
-}  // namespace platform
+} // namespace platform

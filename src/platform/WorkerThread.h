@@ -44,4 +44,4 @@ private:
     std::function<void()> onTerminate_;
 };
 
-}  // namespace platform
+} // namespace platform

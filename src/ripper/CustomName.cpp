@@ -4,6 +4,6 @@
 
 TfrmCustomFileName::TfrmCustomFileName(QWidget* parent) : QDialog(parent)
 {
-    SetUpPendingWindow(this, QStringLiteral("frmCustomFileName"), QStringLiteral("Custom File Name"), QSize(560, 320));
+    SetUpPendingWindow(this, QStringLiteral("frmCustomFileName"),
+                       QStringLiteral("Custom File Name"), QSize(560, 320));
 }
-

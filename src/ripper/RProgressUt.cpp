@@ -4,6 +4,6 @@
 
 TfrmRProgress::TfrmRProgress(QWidget* parent) : QDialog(parent)
 {
-    SetUpPendingWindow(this, QStringLiteral("frmRProgress"), QStringLiteral("   Extracting..."), QSize(420, 220));
+    SetUpPendingWindow(this, QStringLiteral("frmRProgress"), QStringLiteral("   Extracting..."),
+                       QSize(420, 220));
 }
-

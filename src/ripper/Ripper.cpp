@@ -4,6 +4,6 @@
 
 TfrmRipper::TfrmRipper(QWidget* parent) : QDialog(parent)
 {
-    SetUpPendingWindow(this, QStringLiteral("frmRipper"), QStringLiteral("Vireo Audio Converter: CD Ripper"), QSize(717, 550));
+    SetUpPendingWindow(this, QStringLiteral("frmRipper"),
+                       QStringLiteral("Vireo Audio Converter: CD Ripper"), QSize(717, 550));
 }
-

@@ -4,6 +4,6 @@
 
 TfrmSplitter::TfrmSplitter(QWidget* parent) : QDialog(parent)
 {
-    SetUpPendingWindow(this, QStringLiteral("frmSplitter"), QStringLiteral("Vireo Audio Converter: Splitter"), QSize(640, 420));
+    SetUpPendingWindow(this, QStringLiteral("frmSplitter"),
+                       QStringLiteral("Vireo Audio Converter: Splitter"), QSize(640, 420));
 }
-

@@ -46,7 +46,7 @@ struct RunningProgram
     bool KeepsRunning(int ms) { return !process.waitForFinished(ms); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(SingleInstanceLock, SameNameRefusedOtherNameAllowedAndFreedWhenReleased)
 {
@@ -67,7 +67,8 @@ TEST(SingleInstance, SecondStartUnderTheSameNameExitsAtOnceWithZero)
 {
     App();
     QTemporaryDir dir;
-    const QString name = QStringLiteral("VireoInstanceTest%1").arg(QCoreApplication::applicationPid());
+    const QString name =
+        QStringLiteral("VireoInstanceTest%1").arg(QCoreApplication::applicationPid());
     RunningProgram first(CopyProgram(dir, "a", name));
     ASSERT_TRUE(first.KeepsRunning(1500));
 

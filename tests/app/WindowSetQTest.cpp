@@ -1,11 +1,14 @@
 #include "app/WindowSet.h"
+#include "burner/Burner.h"
 #include "convert/Converter.h"
 #include "dialogs/Confirm.h"
+#include "joiner/Joiner.h"
 #include "mainwin/Main.h"
 #include "platform/ProgramFolder.h"
 #include "splitter/Splitter.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -19,10 +22,10 @@ private slots:
     {
         WindowSet windows;
         QCOMPARE(windows.CreationOrder(),
-                 QStringList({"frmMain", "frmOptions", "frmPathSelect", "frmConfirm",
-                              "frmSplitter", "frmBurner", "frmJoiner", "frmConverter",
-                              "frmBurningProgress", "frmDevice", "frmEraseProgress",
-                              "frmCustomFileName", "frmRipper", "frmRProgress", "frmTrans"}));
+                 QStringList({"frmMain", "frmOptions", "frmPathSelect", "frmConfirm", "frmSplitter",
+                              "frmBurner", "frmJoiner", "frmConverter", "frmBurningProgress",
+                              "frmDevice", "frmEraseProgress", "frmCustomFileName", "frmRipper",
+                              "frmRProgress", "frmTrans"}));
         QCOMPARE(&Windows(), &windows);
         QCOMPARE(windows.Converter->windowTitle(), QString("Vireo Audio Converter: Converter"));
         QCOMPARE(windows.Joiner->windowTitle(), QString("Vireo Audio Converter: Joiner"));

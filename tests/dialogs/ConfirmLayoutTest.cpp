@@ -9,8 +9,8 @@ TEST(ConfirmLayout, MessageModeCentresTheOkButtonInAtLeast220Pixels)
         int labelWidth, labelHeight, width, height, labelLeft, okLeft;
     };
     const Case cases[] = {
-        {150, 13, 220, 134, 33, 70},  // short text: the minimum width
-        {190, 13, 220, 134, 13, 70},  // 190 + 30 is exactly the minimum
+        {150, 13, 220, 134, 33, 70}, // short text: the minimum width
+        {190, 13, 220, 134, 13, 70}, // 190 + 30 is exactly the minimum
         {400, 16, 430, 137, 13, 175},
     };
     for (const Case& c : cases) {
@@ -34,9 +34,7 @@ TEST(ConfirmLayout, QuestionModeCentresYesAndNoAsAPairTenPixelsApart)
         int labelWidth, width, labelLeft, yesLeft;
     };
     const Case cases[] = {
-        {100, 220, 60, 25},
-        {300, 340, 20, 85},
-        {301, 341, 20, 85},  // odd widths truncate
+        {100, 220, 60, 25}, {300, 340, 20, 85}, {301, 341, 20, 85}, // odd widths truncate
     };
     for (const Case& c : cases) {
         const ConfirmLayout layout = ComputeConfirmLayout(c.labelWidth, 13, false, 1024);

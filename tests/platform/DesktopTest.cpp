@@ -24,13 +24,14 @@ QString RecorderScript(const QTemporaryDir& dir)
     const QString path = dir.filePath("record.sh");
     QFile script(path);
     script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\nout=\"$1\"; shift\nfor a in \"$@\"; do echo \"$a\"; done > \"$out\"\n");
+    script.write(
+        "#!/bin/sh\nout=\"$1\"; shift\nfor a in \"$@\"; do echo \"$a\"; done > \"$out\"\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
 
-}  // namespace
+} // namespace
 
 TEST(MailHandOff, ArgumentsCarryRecipientSubjectBodyAndEveryAttachment)
 {

@@ -24,7 +24,7 @@ void WriteAll(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-}  // namespace
+} // namespace
 
 TEST(IniFile, SectionsAndKeysMatchWithoutCaseAndFirstOccurrenceWins)
 {
@@ -63,8 +63,7 @@ TEST(IniFile, IntegersNeedTheWholeValue)
         QByteArray value;
         int expected;
     };
-    const Case cases[] = {{"12", 12}, {"-3", -3}, {"abc", 99}, {"12abc", 99}, {"", 99},
-                          {"5", 5}};
+    const Case cases[] = {{"12", 12}, {"-3", -3}, {"abc", 99}, {"12abc", 99}, {"", 99}, {"5", 5}};
     for (const Case& c : cases) {
         IniFile ini(QStringLiteral("unused.ini"));
         ini.SetContent("[S]\nK=" + c.value + "\n");
@@ -118,8 +117,7 @@ TEST(IniFile, SaveAndLoadRoundTrip)
 
 TEST(IniFile, FailedSaveLeavesTheOldFileWhole)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     QTemporaryDir dir;
     const QString path = dir.filePath("a.ini");
     WriteAll(path, "[S]\nK=old\n");

@@ -1,5 +1,5 @@
-#include "platform/MessageEvent.h"
 #include "platform/WorkerThread.h"
+#include "platform/MessageEvent.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,8 +41,7 @@ public:
 protected:
     void customEvent(QEvent* event) override
     {
-        if (event->type() != MessageEvent::Type())
-            return;
+        if (event->type() != MessageEvent::Type()) return;
         auto* message = static_cast<MessageEvent*>(event);
         EXPECT_EQ(message->Message(), kWmUser + 1);
         received.push_back(message->LParam());
@@ -84,7 +83,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(WorkerThread, CompletionRunsOnTheUserInterfaceThreadAfterEveryPostedMessage)
 {
