@@ -22,6 +22,7 @@ void Equalizer::Reset(int sampleRate, int channels)
         Design(band);
     }
     active_ = !AtRest();
+    settleFrames_ = 0;
 }
 
 void Equalizer::SetGains(std::span<const float> gainsDb)
@@ -35,7 +36,8 @@ void Equalizer::SetGains(std::span<const float> gainsDb)
 bool Equalizer::AtRest() const
 {
     for (int band = 0; band < kBands; ++band) {
-        if (current_[band] != 0.0 || (enabled_ && targets_[band] != 0.0f)) return false;
+        if (Usable(band) && (current_[band] != 0.0 || (enabled_ && targets_[band] != 0.0f)))
+            return false;
     }
     return true;
 }
@@ -53,16 +55,22 @@ void Equalizer::StepGains(int frames)
     }
 }
 
+bool Equalizer::Usable(int band) const
+{
+    return kCentres[band] < 0.45 * sampleRate_;
+}
+
 void Equalizer::Design(int band)
 {
     Biquad& c = coefficients_[band];
-    const double centre = kCentres[band];
-    if (current_[band] == 0.0 || centre >= 0.45 * sampleRate_) {
+    // A band at 0 dB keeps the peaking form (b = a): switching it to a plain pass-through would
+    // drop the state terms at once and click.
+    if (!Usable(band)) {
         c = Biquad{};
         return;
     }
     const double a = std::pow(10.0, current_[band] / 40.0);
-    const double w0 = 2.0 * std::numbers::pi * centre / sampleRate_;
+    const double w0 = 2.0 * std::numbers::pi * kCentres[band] / sampleRate_;
     const double alpha = std::sin(w0) / (2.0 * kQ);
     const double cosW0 = std::cos(w0);
     const double a0 = 1.0 + alpha / a;
@@ -126,7 +134,14 @@ void Equalizer::Process(float* samples, int frames)
             StepGains(n);
             Filter(samples + size_t(done) * size_t(channels_), n);
         }
-        if (AtRest()) active_ = false;
+        // Back at 0 dB the filter memory still holds the last changes; let it die away before
+        // passing samples through untouched.
+        if (!AtRest()) {
+            settleFrames_ = 0;
+        } else if ((settleFrames_ += frames) >= sampleRate_ / 4) {
+            active_ = false;
+            settleFrames_ = 0;
+        }
     }
     lastInputs_ = std::move(tail);
 }

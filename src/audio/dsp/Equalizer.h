@@ -47,6 +47,7 @@ private:
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     };
 
+    bool Usable(int band) const;  // centre well below the Nyquist frequency
     bool AtRest() const;
     void StepGains(int frames);
     void Design(int band);
@@ -57,6 +58,7 @@ private:
     int channels_ = 2;
     bool enabled_ = true;
     bool active_ = false;
+    int settleFrames_ = 0;
     std::array<float, kBands> targets_{};
     std::array<double, kBands> current_{};
     std::array<Biquad, kBands> coefficients_{};
