@@ -1,0 +1,44 @@
+#include "audio/AudioFile2Pump.h"
+
+#include "audio/AudioFile2.h"
+
+#include <algorithm>
+
+namespace audio {
+namespace {
+// Block for a source whose format reads as 0, so the loop still moves forward.
+constexpr qint64 kFallbackBlockFrames = 44100;
+} // namespace
+
+int PumpPercent(int64_t position, int64_t sampleCount)
+{
+    if (sampleCount <= 0) return 0;
+    return int(std::clamp<int64_t>(position, 0, sampleCount) * 100 / sampleCount);
+}
+
+PumpEnd PumpSamples(TAudioFile2& source, TAudioFile2& target,
+                    const std::function<void(int percent)>& report,
+                    const std::function<bool()>& stopRequested)
+{
+    const qint64 blockFrames = qint64(source.FileChannels()) * source.FileSampleRate();
+    const qint64 block = blockFrames > 0 ? blockFrames : kFallbackBlockFrames;
+    target.SetInputFormat(source.SampleRate(), source.Channels());
+    const qint64 sampleCount = source.SampleCount();
+    int64_t position = 0;
+    for (;;) {
+        const SampleArray samples = source.ReadSamples(block);
+        if (samples.IsEmpty()) {
+            report(100);
+            return PumpEnd::EndOfData;
+        }
+        target.WriteSamples(samples);
+        if (target.ErrorCode() != TAudioFile2::kNoError) return PumpEnd::WriteFailed;
+        const int channels = source.Channels() > 0 ? source.Channels() : samples.Channels();
+        position = std::min<int64_t>(position + int64_t(samples.SampleCount()) / channels,
+                                     std::max<int64_t>(sampleCount, 0));
+        report(PumpPercent(position, sampleCount));
+        if (stopRequested()) return PumpEnd::Stopped;
+    }
+}
+
+} // namespace audio

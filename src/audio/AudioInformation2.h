@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace audio {
+
+// Length, format and tags of a file, from its header without decoding. A file it cannot read
+// raises nothing: the reads then give 0 and an empty text. One thread at a time, no lock.
+class TAudioInformation2
+{
+public:
+    void SetUseWMA(bool on) { useWMA_ = on; }
+
+    void OpenFile(const QString& fileName);
+    qint64 Duration() const; // milliseconds
+    qint64 SampleCount() const { return sampleCount_; }
+    int SampleRate() const { return sampleRate_; }
+    int Channels() const { return channels_; }
+    QString Description() const { return description_; }
+
+    // Copies title, artist, album, year, track, genre, comment and the front cover of the
+    // current file into the target file. False when nothing could be written.
+    bool WriteTags(const QString& targetFileName) const;
+
+private:
+    bool useWMA_ = true;
+    QString fileName_;
+    qint64 sampleCount_ = 0;
+    int sampleRate_ = 0;
+    int channels_ = 0;
+    QString description_;
+};
+
+} // namespace audio

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "settings/PublishedSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace audio {
+class TAudioFile2;
+class TAudioFile2LameEnc;
+} // namespace audio
+
+// The output format names in list order: four component formats, then the control formats.
+const QStringList& OutputFormatNames();
+// "WAV", "MP3", "OGG", "WMA", compared exactly.
+bool IsComponentFormat(const QString& format);
+// Position (from 1) in the control's format table, by trimmed upper-case comparison; 0 if none.
+int ControlFormatNumber(const QString& format);
+
+// Target path for converting `source` to `format`: next to the source or in the converter output
+// folder, with " New" appended to the name while a file of that name exists (when asked).
+QString ConversionTargetName(const QString& source, const QString& format,
+                             const PublishedSettings& settings);
+// True when both names denote the same file.
+bool IsSameFile(const QString& a, const QString& b);
+// Where the writer creates its file: the target itself, or, when the target is the source (still
+// open for reading), its TempFileName, renamed over it after success.
+QString ConversionWritePath(const QString& source, const QString& target);
+
+// Chooses the writer's output format from the settings, as the next CreateFile writes it; MP3
+// sets the encoder settings object first. False for a format that is not a component format.
+bool SetUpWriter(const QString& format, const PublishedSettings& settings,
+                 audio::TAudioFile2& writer, audio::TAudioFile2LameEnc& lameEnc);
+
+// What the conversion control receives for a control format.
+struct ControlParameters
+{
+    int FormatID = 0;
+    QString FormatString; // ".aac"
+    int BitRate = 0;      // bit/s
+    int SampleRate = 0;   // Hz
+    int Channels = 0;
+};
+std::optional<ControlParameters> ControlParametersFor(const QString& format,
+                                                      const PublishedSettings& settings);
