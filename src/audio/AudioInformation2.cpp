@@ -7,7 +7,7 @@ namespace audio {
 
 void TAudioInformation2::OpenFile(const QString& fileName)
 {
-    fileName_ = fileName;
+    fileName_.clear();
     sampleCount_ = 0;
     sampleRate_ = channels_ = 0;
     description_.clear();
@@ -28,6 +28,7 @@ void TAudioInformation2::OpenFile(const QString& fileName)
     channels_ = facts.Channels;
     sampleCount_ = facts.SampleCount;
     description_ = facts.Description();
+    fileName_ = fileName;
 }
 
 qint64 TAudioInformation2::Duration() const

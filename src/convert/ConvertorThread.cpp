@@ -2,6 +2,7 @@
 
 #include "audio/AudioFile2.h"
 #include "audio/AudioFile2Pump.h"
+#include "audio/AudioInformation2.h"
 #include "platform/MessageEvent.h"
 
 #include <QFile>
@@ -13,10 +14,12 @@ TConvertor::TConvertor(audio::TAudioFile2* source, QObject* window, audio::TAudi
     SetFreeOnTerminate(true);
 }
 
-void TConvertor::SetTemporaryTarget(const QString& temporaryPath, const QString& finalPath)
+void TConvertor::SetTemporaryTarget(const QString& temporaryPath, const QString& finalPath,
+                                    bool copyTags)
 {
     temporaryPath_ = temporaryPath;
     finalPath_ = finalPath;
+    copyTags_ = copyTags;
 }
 
 void TConvertor::Execute()
@@ -33,6 +36,11 @@ void TConvertor::Execute()
         end == audio::PumpEnd::EndOfData && target_->ErrorCode() == audio::TAudioFile2::kNoError;
     if (!ok && end != audio::PumpEnd::Stopped) errorText_ = target_->ErrorText();
     if (!temporaryPath_.isEmpty()) {
+        if (ok && copyTags_) {
+            audio::TAudioInformation2 information;
+            information.OpenFile(finalPath_);
+            information.WriteTags(temporaryPath_);
+        }
         // rename() replaces the source in one step, so it is never lost halfway.
         if (ok && std::rename(QFile::encodeName(temporaryPath_).constData(),
                               QFile::encodeName(finalPath_).constData()) != 0) {

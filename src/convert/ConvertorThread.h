@@ -26,8 +26,9 @@ public:
     TConvertor(audio::TAudioFile2* source, QObject* window, audio::TAudioFile2* target);
 
     // The target is written under temporaryPath because it replaces the source; after a
-    // complete conversion it is renamed to finalPath, otherwise removed.
-    void SetTemporaryTarget(const QString& temporaryPath, const QString& finalPath);
+    // complete conversion it gets the source's tags when asked (they are gone once it has
+    // replaced the source) and is renamed to finalPath, otherwise removed.
+    void SetTemporaryTarget(const QString& temporaryPath, const QString& finalPath, bool copyTags);
 
     // Results, valid in the completion routine.
     bool Succeeded() const { return succeeded_.load(); }
@@ -42,6 +43,7 @@ private:
     audio::TAudioFile2* target_;
     QString temporaryPath_;
     QString finalPath_;
+    bool copyTags_ = false;
     std::atomic<bool> succeeded_{false};
     QString errorText_;
 };

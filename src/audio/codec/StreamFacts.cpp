@@ -123,7 +123,7 @@ StreamFacts ReadStreamFacts(AVFormatContext* input, int streamIndex, const QStri
             if (facts.Channels <= 0) facts.Channels = mp3->Channels;
             facts.SampleCount = mp3->SampleCount(fileSize > 0 ? fileSize : 0);
             if (facts.BitRate <= 0) {
-                if (mp3->Frames > 0 && mp3->StreamBytes > 0)
+                if (mp3->IsVbr && mp3->Frames > 0 && mp3->StreamBytes > 0)
                     facts.BitRate = mp3->StreamBytes * 8 * mp3->SampleRate /
                                     (mp3->Frames * mp3->SamplesPerFrame);
                 else

@@ -1,0 +1,186 @@
+#include "convert/ConversionRules.h"
+
+#include "audio/AudioFile2.h"
+#include "audio/AudioFile2LameEnc.h"
+#include "audio/AudioFile2Pump.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+TEST(ConversionRules, EngineChoiceIsExactAndCaseSensitive)
+{
+    for (const char* name : {"WAV", "MP3", "OGG", "WMA"})
+        EXPECT_TRUE(IsComponentFormat(name)) << name;
+    for (const char* name :
+         {"wav", "Mp3", "AAC", "FLAC", "AIFF", "AU", "M4A", "AC3", "3G2", "3GP", "", " WAV"})
+        EXPECT_FALSE(IsComponentFormat(name)) << name;
+    EXPECT_EQ(OutputFormatNames().size(), 12);
+}
+
+TEST(ConversionRules, FormatNumberLookup)
+{
+    struct Case
+    {
+        const char* name;
+        int number;
+    };
+    const Case cases[] = {{"3g2", 1},   {"3GP", 2},  {" aac ", 3}, {"MP3", 4},  {"mp2", 5},
+                          {"AC3", 6},   {"m4a", 7},  {"WAV", 8},   {"aiff", 9}, {"AU", 10},
+                          {"FLAC", 11}, {"ogg", 12}, {"WMA", 13},  {"opus", 0}, {"", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ControlFormatNumber(c.name), c.number) << c.name;
+}
+
+TEST(ConversionRules, TargetNameNextToSourceOrInOutputFolderWithNew)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    QDir().mkdir(folder + "out");
+    Touch(folder + "a.mp3");
+    Touch(folder + "a New.mp3");
+    Touch(folder + "out/b.ogg");
+    PublishedSettings s;
+    struct Case
+    {
+        const char* source;
+        const char* format;
+        bool appointed, addNew;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a.wav", "MP3", false, true, "a New New.mp3"},
+        {"a.wav", "MP3", false, false, "a.mp3"},
+        {"a.wav", "OGG", false, true, "a.ogg"},
+        {"x/b.flac", "OGG", true, true, "out/b New.ogg"},
+        {"x/b.flac", "WMA", true, true, "out/b.wma"},
+        {"c.tar.wav", "AC3", false, true, "c.tar.ac3"},
+    };
+    for (const Case& c : cases) {
+        s.ConvertSaveToAppointed = c.appointed;
+        s.ConvertAddNew = c.addNew;
+        s.ConvertOutputPath = folder + "out/";
+        EXPECT_EQ(ConversionTargetName(folder + c.source, c.format, s), folder + c.expected)
+            << c.source << " " << c.format;
+    }
+}
+
+TEST(ConversionRules, TargetEqualToSourceIsWrittenUnderTheTemporaryName)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("song.wav");
+    Touch(source);
+    EXPECT_EQ(ConversionWritePath(source, source), dir.filePath("song_Tmp.wav"));
+    EXPECT_EQ(ConversionWritePath(source, dir.path() + "/./song.wav"),
+              dir.filePath("song_Tmp.wav"));
+    EXPECT_EQ(ConversionWritePath(source, dir.filePath("song.mp3")), dir.filePath("song.mp3"));
+}
+
+TEST(ConversionRules, WriterSetUpFollowsTheSettings)
+{
+    QTemporaryDir dir;
+    PublishedSettings s;
+    s.WavFreq = 22050;
+    s.WavChannels = 1;
+    s.WavSampleRate = 8;
+    s.MP3Freq = 32000;
+    s.MP3BitRate = 96;
+    s.MP3Channels = 1;
+    s.MP3VBREnable = true;
+    s.MP3MaxBitRate = 160;
+    s.MP3VBRQuality = 3;
+    s.MP3VBRHeader = true;
+    s.MP3EncoderQuality = 7;
+    s.OggFreq = 48000;
+    s.OggChannels = 1;
+    s.OggBitRate = 299;
+    s.WmaFormat = 8;
+    struct Case
+    {
+        const char* format;
+        const char* formatText;
+    };
+    const Case cases[] = {{"WAV", "PCM, 22050 Hz, Mono, 8 bit"},
+                          {"MP3", "MPEG Layer-3, 32000 Hz, Mono, VBR quality 3, max 160 kbps"},
+                          {"OGG", "Ogg Vorbis, 48000 Hz, Mono, quality 0.22"},
+                          {"WMA", "Windows Media Audio 2, 22050 Hz, Stereo, 24 kbps"}};
+    for (const Case& c : cases) {
+        audio::TAudioFile2 writer;
+        audio::TAudioFile2LameEnc lameEnc;
+        ASSERT_TRUE(SetUpWriter(c.format, s, writer, lameEnc));
+        writer.CreateFile(dir.filePath(QStringLiteral("out.") + QString(c.format).toLower()));
+        ASSERT_EQ(writer.ErrorCode(), 0) << c.format;
+        EXPECT_EQ(writer.FormatText(), c.formatText);
+        writer.CloseFile();
+    }
+    audio::TAudioFile2LameEnc lameEnc;
+    EXPECT_FALSE(lameEnc.ConstantBitrate());
+    EXPECT_EQ(lameEnc.EncoderQuality(), 7);
+    s.MP3VBREnable = false;
+    audio::TAudioFile2 writer;
+    SetUpWriter("MP3", s, writer, lameEnc);
+    EXPECT_TRUE(lameEnc.ConstantBitrate());
+    EXPECT_FALSE(SetUpWriter("AAC", s, writer, lameEnc));
+}
+
+TEST(ConversionRules, ControlParametersOfTheEightControlFormats)
+{
+    PublishedSettings s;
+    s.AC3Format = {48000, 44100, 2};
+    s.Format3GP = {12000, 8000, 1};
+    s.FLACFormat = {192000, 44100, 2};
+    const auto ac3 = ControlParametersFor("AC3", s);
+    ASSERT_TRUE(ac3);
+    EXPECT_EQ(ac3->FormatID, 6);
+    EXPECT_EQ(ac3->FormatString, ".ac3");
+    EXPECT_EQ(ac3->BitRate, 48000);
+    EXPECT_EQ(ac3->SampleRate, 44100);
+    EXPECT_EQ(ac3->Channels, 2);
+    struct Case
+    {
+        const char* format;
+        int id;
+        const char* string;
+    };
+    const Case cases[] = {{"AAC", 3, ".aac"}, {"FLAC", 11, ".flac"}, {"AIFF", 9, ".aiff"},
+                          {"AU", 10, ".au"},  {"M4A", 7, ".m4a"},    {"3G2", 1, ".3g2"},
+                          {"3GP", 2, ".3gp"}};
+    for (const Case& c : cases) {
+        const auto p = ControlParametersFor(c.format, s);
+        ASSERT_TRUE(p) << c.format;
+        EXPECT_EQ(p->FormatID, c.id);
+        EXPECT_EQ(p->FormatString, c.string);
+    }
+    EXPECT_EQ(ControlParametersFor("3GP", s)->SampleRate, 8000);
+    EXPECT_FALSE(ControlParametersFor("MP2", s));
+    EXPECT_FALSE(ControlParametersFor("MP3", s));
+}
+
+TEST(ConversionRules, PercentUses64BitsAndDividesNothingByZero)
+{
+    struct Case
+    {
+        int64_t position, count;
+        int percent;
+    };
+    const int64_t tenMinutes = int64_t(600) * 44100;
+    const Case cases[] = {{tenMinutes / 2, tenMinutes, 50},
+                          {tenMinutes - 1, tenMinutes, 99},
+                          {tenMinutes, tenMinutes, 100},
+                          {tenMinutes * 2, tenMinutes, 100},
+                          {5000, 0, 0},
+                          {0, 10, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(audio::PumpPercent(c.position, c.count), c.percent) << c.position;
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "../audio/AudioTestFiles.h"
+
+#include "audio/AudioFile2.h"
+#include "convert/ConversionRules.h"
+#include "convert/ConvertorThread.h"
+#include "platform/MessageEvent.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// Stands for the window: records the progress messages it receives.
+class Window : public QObject
+{
+public:
+    std::vector<qint64> percents;
+    bool otherMessage = false;
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() != platform::MessageEvent::Type()) return;
+        auto* message = static_cast<platform::MessageEvent*>(event);
+        if (message->Message() == platform::kWmUser + 1 && message->WParam() == 1)
+            percents.push_back(message->LParam());
+        else
+            otherMessage = true;
+    }
+};
+
+struct Run
+{
+    bool succeeded = false;
+    size_t messagesAtCompletion = 0;
+};
+
+} // namespace
+
+class ConvertorThreadTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+    QString Source(const char* name, int64_t frames)
+    {
+        const QString path = dir_.filePath(name);
+        if (!QFileInfo::exists(path)) audiotest::WriteWavTone(path, kRate, 2, frames);
+        return path;
+    }
+
+    // Opens source, creates target (as an 8-bit mono WAV, small and quick), runs the worker.
+    Run Convert(const QString& source, const QString& writePath, Window& window,
+                const std::function<void(TConvertor&)>& before = {})
+    {
+        audio::TAudioFile2 reader, writer;
+        reader.OpenFile(source);
+        writer.SetWAVFormat(8000, 1, 8);
+        writer.CreateFile(writePath);
+        if (reader.ErrorCode() != 0 || writer.ErrorCode() != 0) return {};
+        auto* worker = new TConvertor(&reader, &window, &writer);
+        Run run;
+        QEventLoop loop;
+        worker->SetOnTerminate([&] {
+            run.succeeded = worker->Succeeded();
+            run.messagesAtCompletion = window.percents.size();
+            loop.quit();
+        });
+        if (before) before(*worker);
+        worker->Start();
+        loop.exec();
+        QCoreApplication::processEvents();
+        return run;
+    }
+
+private slots:
+    void tenMinutesRiseSteadilyToOneHundred()
+    {
+        Window window;
+        const QString target = dir_.filePath("long.wav");
+        const Run run = Convert(Source("long-src.wav", int64_t(600) * kRate), target, window);
+        QVERIFY(run.succeeded);
+        QVERIFY(!window.otherMessage);
+        // 300 blocks of two seconds, then the empty read.
+        QCOMPARE(window.percents.size(), size_t(301));
+        QCOMPARE(run.messagesAtCompletion, window.percents.size());
+        for (size_t i = 1; i < window.percents.size(); ++i)
+            QVERIFY2(window.percents[i] >= window.percents[i - 1], "falling percentage");
+        QCOMPARE(window.percents[149], qint64(50));
+        QCOMPARE(window.percents[299], qint64(100));
+        QCOMPARE(window.percents.back(), qint64(100));
+        QVERIFY(window.percents.front() > 0 && window.percents.front() < 2);
+        const auto decoded = audiotest::DecodeWithFFmpeg(target);
+        QCOMPARE(decoded.codec, std::string("pcm_u8"));
+        QVERIFY(std::llabs(decoded.frames - int64_t(600) * 8000) <= 2);
+    }
+
+    void oneBlockGivesTwoHundreds()
+    {
+        Window window;
+        const Run run = Convert(Source("one.wav", 2 * kRate), dir_.filePath("one-out.wav"), window);
+        QVERIFY(run.succeeded);
+        QCOMPARE(window.percents, (std::vector<qint64>{100, 100}));
+    }
+
+    void terminatedJobStopsWithoutOneHundred()
+    {
+        Window window;
+        const QString target = dir_.filePath("cancel.wav");
+        const Run run = Convert(Source("mid.wav", 20 * kRate), target, window,
+                                [](TConvertor& worker) { worker.Terminate(); });
+        QVERIFY(!run.succeeded);
+        QCOMPARE(window.percents, (std::vector<qint64>{10}));
+        // The partial target is closed and left for the window, which deletes it.
+        QVERIFY(QFileInfo::exists(target));
+        QVERIFY(QFile::remove(target));
+    }
+
+    void targetEqualToSourceReplacesItOnlyAfterSuccess()
+    {
+        Window window;
+        const QString source = Source("same.wav", 3 * kRate);
+        const QString writePath = ConversionWritePath(source, source);
+        QCOMPARE(writePath, dir_.filePath("same_Tmp.wav"));
+        const Run run = Convert(source, writePath, window, [&](TConvertor& worker) {
+            worker.SetTemporaryTarget(writePath, source, true);
+        });
+        QVERIFY(run.succeeded);
+        QVERIFY(!QFileInfo::exists(writePath));
+        const auto decoded = audiotest::DecodeWithFFmpeg(source);
+        QCOMPARE(decoded.codec, std::string("pcm_u8"));
+        QCOMPARE(decoded.rate, 8000);
+
+        // A cancelled replacement keeps the source as it was.
+        const QString again = Source("keep.wav", 20 * kRate);
+        const qint64 size = QFileInfo(again).size();
+        const QString tmp = ConversionWritePath(again, again);
+        Window other;
+        const Run cancelled = Convert(again, tmp, other, [&](TConvertor& worker) {
+            worker.SetTemporaryTarget(tmp, again, true);
+            worker.Terminate();
+        });
+        QVERIFY(!cancelled.succeeded);
+        QVERIFY(!QFileInfo::exists(tmp));
+        QCOMPARE(QFileInfo(again).size(), size);
+        QCOMPARE(audiotest::DecodeWithFFmpeg(again).codec, std::string("pcm_s16le"));
+    }
+};
+
+QTEST_MAIN(ConvertorThreadTest)
+#include "ConvertorThreadQTest.moc"
