@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Helpers.h"
 #include "platform/ThreadPriority.h"
 
 #include <QString>
@@ -39,19 +40,19 @@ struct PublishedSettings
     EncoderFormat AACFormat, FLACFormat, AIFFFormat, AUFormat, M4AFormat, AC3Format;
     EncoderFormat Format3G2, Format3GP;  // keys "3G2Format", "3GPFormat"
 
-    QString RipOutputPath;
+    QString RipOutputPath{kOutputFolderStartValue};
     int RipOutputDefaultIndex = 0;
     bool RipOutputCustom = false;
 
-    QString ConvertOutputPath;
+    QString ConvertOutputPath{kOutputFolderStartValue};
     bool ConvertSaveToAppointed = false;
     bool ConvertAddNew = true;
 
-    QString SplitOutputPath;
+    QString SplitOutputPath{kOutputFolderStartValue};
     bool SplitSaveToAppointed = false;
     bool SplitAddNew = true;
 
-    QString JoinOutputPath;
+    QString JoinOutputPath{kOutputFolderStartValue};
     QString JoinPreName = QStringLiteral("Merged");
     QString JoinPosName;
     bool JoinUseDate = true;
@@ -72,3 +73,7 @@ struct PublishedSettings
 
 // The process-wide record.
 PublishedSettings& Published();
+
+// The main window's creation step: the four output folders hold the program folder until the
+// settings store first publishes.
+void PublishProgramFolder(const QString& programFolder);

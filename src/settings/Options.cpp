@@ -1,0 +1,49 @@
+#include "settings/Options.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <QMessageBox>
+
+namespace {
+TfrmOptions::MessageHook& Hook()
+{
+    static TfrmOptions::MessageHook hook;
+    return hook;
+}
+} // namespace
+
+TfrmOptions::TfrmOptions(QWidget* parent)
+    : TfrmOptions(platform::SettingsFolder(), platform::DefaultsFolder(), parent)
+{
+}
+
+TfrmOptions::TfrmOptions(const QString& settingsFolder, const QString& programFolder,
+                         QWidget* parent)
+    : QDialog(parent), store_(settingsFolder, programFolder)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setModal(true);
+    if (const StoreResult result = store_.StartUp(); !result) ShowMessage(result.message);
+}
+
+bool TfrmOptions::SaveAtExit()
+{
+    const StoreResult result = store_.Save();
+    if (!result) ShowMessage(result.message);
+    return bool(result);
+}
+
+void TfrmOptions::SetMessageHook(MessageHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+void TfrmOptions::ShowMessage(const QString& text)
+{
+    if (Hook()) {
+        Hook()(text);
+        return;
+    }
+    QMessageBox::warning(this, windowTitle(), text);
+}

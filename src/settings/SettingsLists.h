@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The choice lists of the options window. A stored list key holds a 0-based position in its
+// list, and the published value is derived from the chosen entry's text, so these texts are part
+// of the settings file's format.
+namespace settings_lists {
+
+const QStringList& WavFrequencies();    // A
+const QStringList& Channels();          // B
+const QStringList& WavSampleWidths();   // C
+const QStringList& Mp3OggFrequencies(); // D
+const QStringList& Mp3BitRates();       // E
+const QStringList& Mp3Qualities();      // F
+const QStringList& OggQualities();      // G
+const QStringList& WmaProfiles();       // H
+const QStringList& EncoderFormats();    // J
+const QStringList& RipPatterns();       // K
+const QStringList& FreeDbServers();     // L
+
+// A FreeDB server entry is a host name, optionally followed by ":port"; a port named in the
+// entry stands in place of the port setting.
+struct ServerAddress
+{
+    QString Host;
+    int Port = 0;
+};
+ServerAddress ServerEntryAddress(const QString& entry, int portSetting);
+
+} // namespace settings_lists

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/ThreadPriority.h"
+#include "settings/PublishedSettings.h"
+#include "settings/StoredSettings.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Outcome of a step that may write the settings file.
+struct StoreResult
+{
+    enum Kind
+    {
+        Ok,
+        NotAnInteger,
+        WriteFailed
+    };
+    Kind kind = Ok;
+    QString message; // the text for the user when kind is not Ok
+
+    explicit operator bool() const { return kind == Ok; }
+};
+
+// The settings file and the values it holds. Loads "ZULCfg.ini" from the settings folder into
+// StoredSettings, writes them back atomically, and derives PublishedSettings from them.
+// Used on the user-interface thread only; workers read the published record, never this store.
+class SettingsStore
+{
+public:
+    // settingsFolder holds the file; programFolder is what every output-folder default means.
+    // Both with or without a trailing '/'.
+    SettingsStore(const QString& settingsFolder, const QString& programFolder,
+                  PublishedSettings& published = Published());
+
+    // The start-up step: Load when the file exists, else ResetToFactory and Save; then Publish,
+    // also when that first Save failed. The result is the first Save's.
+    StoreResult StartUp();
+
+    void Load();
+    void ResetToFactory();
+    // Writes every key of the four sections in table order; other sections and unknown keys stay.
+    // Nothing is written when the port or time-out text is not an integer or the file cannot be
+    // read back first, and a failed write leaves the old file whole.
+    StoreResult Save() const;
+    void Publish();
+    // Confirming the options window: check the integer fields, Publish (telling the running
+    // conversion its new priority right after the conversion options), then Save.
+    StoreResult Confirm();
+
+    // Called during Confirm with the newly published conversion priority; the converter sets it
+    // on its running worker, if any.
+    void SetConversionPriorityHook(std::function<void(platform::ThreadPriority)> hook);
+
+    StoredSettings& Values() { return values_; }
+    const StoredSettings& Values() const { return values_; }
+    const QString& ProgramFolder() const { return programFolder_; }
+    const QString& FilePath() const { return filePath_; }
+
+    // The factory values, with the program folder for the four output folders.
+    static StoredSettings Factory(const QString& programFolder);
+    static platform::ThreadPriority ThreadPriorityFor(ConversionPriority priority);
+
+private:
+    // A text that is not an integer gives the standard conversion message.
+    static std::optional<QString> IntegerError(const QString& text);
+    StoreResult CheckIntegers() const;
+    void PublishSteps(const std::function<void()>& afterConversionOptions);
+    void EnsureOutputFolders();
+
+    QString programFolder_;
+    QString filePath_;
+    PublishedSettings& published_;
+    StoredSettings values_;
+    std::function<void(platform::ThreadPriority)> priorityHook_;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+
+// The four choices of the options window's "Converter" page; not stored, every run starts at
+// Normal.
+enum class ConversionPriority
+{
+    High,
+    Normal,
+    Low,
+    Background
+};
+
+// The values the settings file holds, one member per key, as the options window's controls show
+// them: list keys are 0-based positions in their list (settings/SettingsLists.h), flags are bool,
+// and the FreeDB port and time-out are the texts of their edit fields. The member defaults are
+// the factory values, except the four output folders, which the store fills in.
+struct StoredSettings
+{
+    // Section "OutputFormat".
+    int WavFreq = 5;
+    int WavChannels = 1;
+    int WavSampleRate = 1; // the sample width, despite the key's name
+    int MP3Freq = 1;
+    int MP3Channels = 1;
+    int MP3EncoderQuality = 0;
+    int MP3BitRate = 6;
+    int MP3MaxBitRate = 6;
+    int MP3VBRQuality = 0;
+    bool MP3VBRHeader = false;
+    bool MP3VBREnable = false;
+    int OggFreq = 1;
+    int OggChannels = 1;
+    int OggBitRate = 6;
+    int WmaFormat = 14;
+    int AACFormat = 3;
+    int FLACFormat = 3;
+    int AIFFFormat = 3;
+    int AUFormat = 3;
+    int M4AFormat = 3;
+    int AC3Format = 3;
+    int Format3G2 = 3; // key "3G2Format"
+    int Format3GP = 3; // key "3GPFormat"
+
+    // Section "OutputPath".
+    QString RipOutputPath;
+    int RipOutputDefaultIndex = 0;
+    bool RipOutputCustom = false;
+    QString RipOutputCustomStr;
+    QString ConvertOutputPath;
+    bool ConvertSaveToAppointed = false;
+    bool ConvertAddNew = true;
+    QString SplitOutputPath;
+    bool SplitSaveToAppointed = false;
+    bool SplitAddNew = true;
+    QString JoinOutputPath;
+    QString JoinPreName = QStringLiteral("Merged");
+    QString JoinPosName;
+    bool JoinUseDate = true;
+    bool JoinAddNew = true;
+
+    // Section "ID3".
+    bool UseAll = true;
+    QString Comments;
+    QString CopyRight;
+    QString Url;
+    QString EncodeBy;
+
+    // Section "FreeDB".
+    int Server = 0;
+    QString Port = QStringLiteral("80");
+    QString TimeOut = QStringLiteral("7000");
+
+    // Not stored.
+    ConversionPriority Priority = ConversionPriority::Normal;
+    bool PreserveID = true;
+    bool DeleteSource = false;
+    bool ShutDown = false;
+
+    bool operator==(const StoredSettings&) const = default;
+};
