@@ -55,10 +55,17 @@ bool IsPlainAddress(const QString& recipient)
     return address.match(recipient).hasMatch();
 }
 
+// Sizes and times reported as unknown (-1) read as 0 rather than as garbled digits.
+qint64 NonNegative(qint64 value)
+{
+    return value < 0 ? 0 : value;
+}
+
 } // namespace
 
 QString FormatFileSize(qint64 bytes)
 {
+    bytes = NonNegative(bytes);
     qint64 tenths = 0;
     QString unit;
     if (bytes > kMegabyte) {
@@ -87,6 +94,7 @@ QString SizeSortKey(const QString& sizeText)
 
 QString FormatDuration(qint64 milliseconds)
 {
+    milliseconds = NonNegative(milliseconds);
     const qint64 t = milliseconds / 1000;
     return ZeroPad(t / 3600, 2) + QLatin1String(" : ") + ZeroPad(t / 60 % 60, 2) +
            QLatin1String(" : ") + ZeroPad(t % 60, 2);
@@ -94,6 +102,7 @@ QString FormatDuration(qint64 milliseconds)
 
 QString FormatDurationWords(qint64 milliseconds)
 {
+    milliseconds = NonNegative(milliseconds);
     const qint64 t = milliseconds / 1000;
     return QString::number(t / 3600) + QLatin1String(" hour ") + QString::number(t / 60 % 60) +
            QLatin1String(" min ") + QString::number(t % 60) + QLatin1String(" sec ");
@@ -101,6 +110,7 @@ QString FormatDurationWords(qint64 milliseconds)
 
 QString FormatDurationShort(qint64 milliseconds)
 {
+    milliseconds = NonNegative(milliseconds);
     const qint64 t = milliseconds / 1000;
     return QString::number(t / 3600) + QLatin1String("h ") + QString::number(t / 60 % 60) +
            QLatin1String("m ") + QString::number(t % 60) + QLatin1String("s ");
@@ -108,12 +118,14 @@ QString FormatDurationShort(qint64 milliseconds)
 
 QString FormatMinutesSeconds(qint64 milliseconds)
 {
+    milliseconds = NonNegative(milliseconds);
     const qint64 t = milliseconds / 1000;
     return TwoDigits(milliseconds / 60000) + QLatin1Char(':') + TwoDigits(t % 60);
 }
 
 QString FormatSplitTime(qint64 milliseconds)
 {
+    milliseconds = NonNegative(milliseconds);
     const qint64 t = milliseconds / 1000;
     return ZeroPad(t / 60, 3) + QLatin1String(" : ") + ZeroPad(t % 60, 2) + QLatin1String(" : ") +
            ZeroPad(milliseconds % 1000, 3);

@@ -32,6 +32,7 @@ TEST(FormatFileSize, UnitBordersAndWorkedExamples)
         {3456789, "   3.2 MB"},
         {10538189, "  10 MB"}, // 10.05 MB: tenths are truncated, not rounded
         {5000000000000, "4,768,371.5 MB"},
+        {-1, "   0 Bytes"}, // an unknown size
     };
     for (const Case& c : cases)
         EXPECT_EQ(S(FormatFileSize(c.bytes)), c.text) << c.bytes;
@@ -75,6 +76,7 @@ TEST(TimeTexts, AllFormsOfOneDuration)
     };
     const Case cases[] = {
         {0, "00 : 00 : 00", "0 hour 0 min 0 sec ", "0h 0m 0s ", "00:00", "000 : 00 : 000"},
+        {-1500, "00 : 00 : 00", "0 hour 0 min 0 sec ", "0h 0m 0s ", "00:00", "000 : 00 : 000"},
         {999, "00 : 00 : 00", "0 hour 0 min 0 sec ", "0h 0m 0s ", "00:00", "000 : 00 : 999"},
         {83456, "00 : 01 : 23", "0 hour 1 min 23 sec ", "0h 1m 23s ", "01:23", "001 : 23 : 456"},
         {4503000, "01 : 15 : 03", "1 hour 15 min 3 sec ", "1h 15m 3s ", "75:03", "075 : 03 : 000"},
