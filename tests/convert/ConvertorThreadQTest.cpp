@@ -95,7 +95,9 @@ private slots:
         QCOMPARE(window.percents[149], qint64(50));
         QCOMPARE(window.percents[299], qint64(100));
         QCOMPARE(window.percents.back(), qint64(100));
-        QVERIFY(window.percents.front() > 0 && window.percents.front() < 2);
+        // Two seconds of ten minutes is 0 %, six seconds 1 %.
+        QCOMPARE(window.percents[0], qint64(0));
+        QCOMPARE(window.percents[2], qint64(1));
         const auto decoded = audiotest::DecodeWithFFmpeg(target);
         QCOMPARE(decoded.codec, std::string("pcm_u8"));
         QVERIFY(std::llabs(decoded.frames - int64_t(600) * 8000) <= 2);
