@@ -1,3 +1,4 @@
+#include "PlayerTestSignals.h"
 #include "audio/AudioDisplay2Math.h"
 #include "audio/dsp/Spectrum.h"
 
@@ -9,19 +10,7 @@
 
 using namespace audio;
 
-namespace {
-
-std::vector<float> Sine(double hz, int rate, int frames, int channels, float amplitude)
-{
-    std::vector<float> s(size_t(frames) * size_t(channels));
-    for (int i = 0; i < frames; ++i)
-        for (int ch = 0; ch < channels; ++ch)
-            s[size_t(i * channels + ch)] =
-                amplitude * float(std::sin(2 * std::numbers::pi * hz * i / rate));
-    return s;
-}
-
-} // namespace
+using test_signals::Sine;
 
 TEST(DisplayMath, SpectrumPutsASineInItsBinAtItsLevel)
 {
@@ -36,7 +25,7 @@ TEST(DisplayMath, SpectrumPutsASineInItsBinAtItsLevel)
     const int rate = 44100;
     for (const Case& c : cases) {
         Spectrum spectrum(c.size);
-        const std::vector<float> s = Sine(c.hz, rate, c.size, c.channels, c.amplitude);
+        const std::vector<float> s = Sine(c.hz, rate, size_t(c.size), c.channels, c.amplitude);
         const std::vector<float> db = spectrum.MagnitudesDb(s.data(), size_t(c.size), c.channels);
         ASSERT_EQ(db.size(), size_t(c.size / 2 + 1));
         const size_t loudest = size_t(std::max_element(db.begin(), db.end()) - db.begin());
@@ -56,7 +45,7 @@ TEST(DisplayMath, BarsRiseOnlyWhereTheSoundIs)
     const int rate = 44100;
     const int size = 2048;
     Spectrum spectrum(size);
-    const std::vector<float> s = Sine(1000, rate, size, 1, 1.0f);
+    const std::vector<float> s = Sine(1000, rate, size_t(size), 1, 1.0f);
     const std::vector<float> bars =
         SpectrumBars(spectrum.MagnitudesDb(s.data(), size, 1), rate, 64, -72.0f, 30.0);
     ASSERT_EQ(bars.size(), 64u);

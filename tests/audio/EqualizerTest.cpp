@@ -1,4 +1,5 @@
 #include "audio/dsp/Equalizer.h"
+#include "PlayerTestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,11 @@ using audio::kBands;
 
 namespace {
 
-std::vector<float> Sine(double hz, int rate, int frames, int channels, float amplitude)
-{
-    std::vector<float> s(size_t(frames) * size_t(channels));
-    for (int i = 0; i < frames; ++i)
-        for (int ch = 0; ch < channels; ++ch)
-            s[size_t(i * channels + ch)] =
-                amplitude * float(std::sin(2 * std::numbers::pi * hz * i / rate));
-    return s;
-}
+using test_signals::Sine;
 
 double RmsDb(const std::vector<float>& s, size_t from)
 {
-    double sum = 0;
-    for (size_t i = from; i < s.size(); ++i)
-        sum += double(s[i]) * s[i];
-    return 10 * std::log10(sum / double(s.size() - from));
+    return test_signals::RmsDb(s, from, s.size());
 }
 
 std::vector<float> OneBand(int band, float db)
@@ -86,7 +76,7 @@ TEST(Equalizer, BandGainAtItsCentreMatchesTheSetting)
     for (const Case& c : cases) {
         const double hz = Equalizer::kCentres[size_t(c.band)];
         const int frames = c.rate * 2;
-        std::vector<float> signal = Sine(hz, c.rate, frames, 2, 0.1f);
+        std::vector<float> signal = Sine(hz, c.rate, size_t(frames), 2, 0.1f);
         const double before = RmsDb(signal, size_t(frames));
         Equalizer eq;
         eq.SetGains(OneBand(c.band, c.db));
@@ -100,7 +90,7 @@ TEST(Equalizer, BandGainAtItsCentreMatchesTheSetting)
 TEST(Equalizer, BandsAboveNyquistAreLeftOut)
 {
     const int rate = 22050;
-    std::vector<float> signal = Sine(1000.0, rate, rate, 1, 0.1f);
+    std::vector<float> signal = Sine(1000.0, rate, size_t(rate), 1, 0.1f);
     const std::vector<float> input = signal;
     Equalizer eq;
     eq.SetGains(OneBand(11, 12.0f)); // 16 kHz does not exist at this rate
@@ -127,7 +117,7 @@ TEST(Equalizer, ChangesWhilePlayingDoNotClick)
         Equalizer eq;
         eq.SetGains(std::vector<float>(kBands, -6.0f));
         eq.Reset(rate, 2);
-        std::vector<float> signal = Sine(hz, rate, rate, 2, 0.25f);
+        std::vector<float> signal = Sine(hz, rate, size_t(rate), 2, 0.25f);
         double peak = 0;
         for (int done = 0; done < rate; done += 441) {
             if (done == rate / 2) {
@@ -148,7 +138,7 @@ TEST(Equalizer, NewGainIsReachedSoonAfterTheChange)
 {
     const int rate = 44100;
     const double hz = Equalizer::kCentres[4];
-    std::vector<float> signal = Sine(hz, rate, rate, 1, 0.1f);
+    std::vector<float> signal = Sine(hz, rate, size_t(rate), 1, 0.1f);
     const double before = RmsDb(signal, size_t(rate / 2));
     Equalizer eq;
     eq.Reset(rate, 1);

@@ -1,3 +1,4 @@
+#include "PlayerTestSignals.h"
 #include "audio/AudioTransform2.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,10 @@ namespace {
 
 std::vector<float> Sine(double hz, int rate, size_t frames, float amplitude, size_t first = 0)
 {
-    std::vector<float> s(frames);
-    for (size_t i = 0; i < frames; ++i)
-        s[i] = amplitude * float(std::sin(2 * std::numbers::pi * hz * double(first + i) / rate));
-    return s;
+    return test_signals::Sine(hz, rate, frames, 1, amplitude, first);
 }
 
-double RmsDb(const std::vector<float>& s, size_t from, size_t to)
-{
-    double sum = 0;
-    for (size_t i = from; i < to; ++i)
-        sum += double(s[i]) * s[i];
-    return 10 * std::log10(sum / double(to - from) + 1e-30);
-}
+using test_signals::RmsDb;
 
 std::vector<float> Samples(const SampleArray& a)
 {
