@@ -287,6 +287,14 @@ QString TAudioPlayer2::OutputDeviceName(int index) const
     return index >= 0 && index < devices.size() ? devices[index].description() : QString();
 }
 
+int TAudioPlayer2::OutputDevice() const
+{
+    if (outputDevice_ >= 0 || NullOutputChosen()) return std::max(outputDevice_, 0);
+    const QList<QAudioDevice> devices = QMediaDevices::audioOutputs();
+    const qsizetype index = devices.indexOf(QMediaDevices::defaultAudioOutput());
+    return index >= 0 ? int(index) : 0;
+}
+
 void TAudioPlayer2::SetOutputDevice(int index)
 {
     outputDevice_ = index >= 0 && index < OutputDeviceCount() ? index : -1;

@@ -75,7 +75,8 @@ public:
 
     int OutputDeviceCount() const;
     QString OutputDeviceName(int index) const;
-    int OutputDevice() const { return outputDevice_; }
+    // The device chosen, or the system's default device until one is chosen.
+    int OutputDevice() const;
     void SetOutputDevice(int index);
 
     // Output buffer length in tens of milliseconds for the next Play; 0 lets the device choose.

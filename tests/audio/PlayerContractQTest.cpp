@@ -1,3 +1,4 @@
+#include "PlayerTestSignals.h"
 #include "audio/AudioPlayer2.h"
 
 #include <QSignalSpy>
@@ -207,6 +208,35 @@ private slots:
         player.Stop();
     }
 
+    void EqualizerShapesWhatSounds()
+    {
+        constexpr int kRate = 44100;
+        TAudioPlayer2 player;
+        player.SetFormat(kRate, 1);
+        std::vector<float> gains(audio::kBands, 0.0f);
+        gains[6] = 12.0f;
+        player.SetEqualizer(gains);
+        QSignalSpy requests(&player, &TAudioPlayer2::OnRequestOnLoadArray);
+        player.Play();
+        QVERIFY(requests.wait(10000));
+        const double hz = audio::Equalizer::kCentres[6];
+        player.LoadArray(SampleArray(test_signals::Sine(hz, kRate, kRate * 3, 1, 0.1f), 1));
+        const auto peakHeard = [&player] {
+            const SampleArray heard = player.GetPlayingSamples(4096);
+            float peak = 0;
+            for (size_t i = 0; i < heard.SampleCount(); ++i)
+                peak = std::max(peak, std::abs(heard[i]));
+            return peak;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(player.PlayedSamples() > kRate / 2, 10000);
+        QVERIFY(std::abs(peakHeard() - 0.398f) < 0.03f); // +12 dB
+        player.SetEqualizerEnabled(false);
+        const qint64 switched = player.PlayedSamples();
+        QTRY_VERIFY_WITH_TIMEOUT(player.PlayedSamples() > switched + kRate / 2, 10000);
+        QVERIFY(std::abs(peakHeard() - 0.1f) < 0.01f);
+        player.Stop();
+    }
+
     void ConversionsUseTheFormatSetLast()
     {
         struct Case
@@ -252,6 +282,10 @@ private slots:
         QVERIFY(!player.EqualizerEnabled());
         QVERIFY(player.OutputDeviceCount() >= 1);
         QVERIFY(!player.OutputDeviceName(0).isEmpty());
+        player.SetOutputDevice(0);
+        QCOMPARE(player.OutputDevice(), 0);
+        player.SetOutputDevice(player.OutputDeviceCount());
+        QVERIFY(player.OutputDevice() >= 0 && player.OutputDevice() < player.OutputDeviceCount());
         player.SetTuning(10);
         QCOMPARE(player.Tuning(), 10);
     }
