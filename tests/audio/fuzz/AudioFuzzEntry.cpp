@@ -17,20 +17,18 @@ namespace {
 // Bounds the work per input: a damaged file must not keep the reader busy for long.
 constexpr int kMaxReads = 256;
 constexpr qint64 kReadFrames = 4096;
-}  // namespace
+} // namespace
 
 void FuzzAudioInput(const uint8_t* data, size_t size)
 {
     av_log_set_level(AV_LOG_QUIET);
     // An in-memory file, so the reader opens it by name like any other.
     const int fd = memfd_create("audio-fuzz-input", MFD_CLOEXEC);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     size_t written = 0;
     while (written < size) {
         const ssize_t n = write(fd, data + written, size - written);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         written += size_t(n);
     }
     const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
@@ -45,8 +43,7 @@ void FuzzAudioInput(const uint8_t* data, size_t size)
         qint64 frames = 0;
         for (int i = 0; i < kMaxReads; ++i) {
             const audio::SampleArray samples = reader.ReadSamples(kReadFrames);
-            if (samples.IsEmpty())
-                break;
+            if (samples.IsEmpty()) break;
             frames += qint64(samples.FrameCount());
         }
         const qint64 count = std::max<qint64>(reader.SampleCount(), 1);

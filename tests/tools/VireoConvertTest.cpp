@@ -1,0 +1,159 @@
+#include "../audio/AudioTestFiles.h"
+
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+class VireoConvert : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile settings(dir_.filePath("settings.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        // MP3 128 kbps, WMA profile 14 (44100 Hz stereo 96 kbps), OGG 32000 Hz mono.
+        settings.write("[OutputFormat]\nMP3BitRate=5\nWmaFormat=13\nOggFreq=0\nOggChannels=0\n"
+                       "[OutputPath]\nConvertAddNew=1\nConvertSaveToAppointed=0\n");
+    }
+
+    struct Result
+    {
+        int exitCode = -1;
+        QString out, err;
+    };
+
+    Result Run(const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo-convert"),
+                      QStringList{"--settings", dir_.filePath("settings.ini")} + arguments);
+        process.waitForFinished(-1);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    QString Tone(const char* name, int64_t frames)
+    {
+        const QString path = dir_.filePath(name);
+        EXPECT_TRUE(audiotest::WriteWavTone(path, kRate, 2, frames));
+        return path;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(VireoConvert, ConvertsToEachFormatWithTheSettings)
+{
+    const QString source = Tone("tone.wav", 3 * kRate);
+    struct Case
+    {
+        const char* format;
+        const char* target;
+        const char* codec;
+        int rate, channels;
+    };
+    const Case cases[] = {{"MP3", "tone.mp3", "mp3float", 44100, 2},
+                          {"OGG", "tone.ogg", "vorbis", 32000, 1},
+                          {"WMA", "tone.wma", "wmav2", 44100, 2},
+                          {"wav", "tone New.wav", "pcm_s16le", 44100, 2}};
+    for (const Case& c : cases) {
+        const Result result = Run({"--to", c.format, source});
+        EXPECT_EQ(result.exitCode, 0) << c.format << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("%1: done").arg(dir_.filePath(c.target))))
+            << result.out.toStdString();
+        const auto decoded = audiotest::DecodeWithFFmpeg(dir_.filePath(c.target));
+        EXPECT_EQ(decoded.codec, c.codec);
+        EXPECT_EQ(decoded.rate, c.rate);
+        EXPECT_EQ(decoded.channels, c.channels);
+        EXPECT_NEAR(double(decoded.frames), 3.0 * c.rate, 2048.0) << c.format;
+    }
+    // Converting again adds " New" rather than overwriting.
+    EXPECT_EQ(Run({"--to", "MP3", source}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(dir_.filePath("tone New.mp3")));
+}
+
+TEST_F(VireoConvert, OneFailureIsReportedAndTheRestConverted)
+{
+    const QString good = Tone("good.wav", kRate);
+    QFile bad(dir_.filePath("bad.wav"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not audio");
+    bad.close();
+    const Result result =
+        Run({"--to", "OGG", dir_.filePath("bad.wav"), dir_.filePath("missing.wav"), good});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(QFileInfo::exists(dir_.filePath("good.ogg")));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("bad.ogg")));
+    const QStringList lines = result.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << result.err.toStdString();
+    EXPECT_TRUE(lines[0].contains(dir_.filePath("bad.wav")));
+    EXPECT_TRUE(lines[1].contains(dir_.filePath("missing.wav")));
+}
+
+TEST_F(VireoConvert, UsageErrorsAndHelp)
+{
+    EXPECT_EQ(Run({"--to", "AAC", Tone("u.wav", 100)}).exitCode, 2);
+    EXPECT_EQ(Run({"--to", "MP3"}).exitCode, 2);
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("--to")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--settings"));
+}
+
+TEST_F(VireoConvert, TagsTravelToTheTarget)
+{
+    const QString source = Tone("tagged.wav", kRate);
+    {
+        TagLib::FileRef ref(QFile::encodeName(source).constData());
+        ref.tag()->setTitle("Night Song");
+        ref.tag()->setArtist("Someone");
+        ASSERT_TRUE(ref.save());
+    }
+    ASSERT_EQ(Run({"--to", "OGG", source}).exitCode, 0);
+    TagLib::FileRef target(QFile::encodeName(dir_.filePath("tagged.ogg")).constData());
+    ASSERT_FALSE(target.isNull());
+    EXPECT_EQ(target.tag()->title(), "Night Song");
+    EXPECT_EQ(target.tag()->artist(), "Someone");
+}
+
+TEST_F(VireoConvert, InterruptedConversionLeavesNoTarget)
+{
+    const QString source = Tone("long.wav", int64_t(600) * kRate);
+    const QString target = dir_.filePath("long.mp3");
+    int argc = 1;
+    char name[] = "VireoConvertTest";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QProcess process;
+    QFileSystemWatcher watcher({dir_.path()});
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
+        if (QFileInfo::exists(target)) loop.quit();
+    });
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo-convert"),
+                  {"--settings", dir_.filePath("settings.ini"), "--to", "MP3", source});
+    loop.exec();
+    ASSERT_EQ(process.state(), QProcess::Running) << "finished before it could be interrupted";
+    ::kill(pid_t(process.processId()), SIGINT);
+    process.waitForFinished(-1);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("interrupted"));
+}
+
+} // namespace
