@@ -297,6 +297,32 @@ TEST(Transform, TempoOverConsecutiveBlocksKeepsLengthPitchAndJoins)
     }
 }
 
+TEST(Transform, TempoStartsAfreshWhenPercentOrFormatChanges)
+{
+    struct Step
+    {
+        float percent;
+        int channels;
+    };
+    const Step steps[] = {{50, 2}, {150, 2}, {150, 1}, {50, 1}};
+    const int rate = 44100;
+    const size_t block = 7320;
+    TAudioTransform2 transform;
+    for (const Step& step : steps) {
+        size_t frames = 0;
+        for (size_t b = 0; b < 20; ++b) {
+            std::vector<float> in =
+                test_signals::Sine(440, rate, block, step.channels, 0.5f, b * block);
+            SampleArray array(in, step.channels);
+            ASSERT_TRUE(transform.ChangeTempo(array, step.percent));
+            ASSERT_EQ(array.Channels(), step.channels);
+            frames += array.FrameCount();
+        }
+        EXPECT_NEAR(double(frames), 20.0 * block * 100.0 / step.percent, 0.2 * rate)
+            << step.percent << " % on " << step.channels << " channels";
+    }
+}
+
 TEST(Transform, TempoOfHundredPercentOrEmptyChangesNothing)
 {
     TAudioTransform2 transform;
