@@ -1,9 +1,8 @@
 #pragma once
 
 #include "com/Module.h"
-#include "com/Unknown.h"
+#include "com/Object.h"
 
-#include <atomic>
 #include <new>
 
 namespace com {
@@ -14,31 +13,17 @@ inline constexpr Guid kIidClassFactory{0x00000001, 0x0000, 0x0000, 0xC0, 0x00, 0
 class IClassFactory : public IUnknown
 {
 public:
+    static constexpr Guid kIid = kIidClassFactory;
+
     virtual HResult CreateInstance(const Guid& iid, void** object) = 0;
     virtual HResult LockServer(bool lock) = 0;
 };
 
 // The factory of a class T that is default-constructible, starts with one reference and answers
 // QueryInterface itself.
-template <class T> class ClassFactory final : public IClassFactory
+template <class T> class ClassFactory final : public Object<IClassFactory>
 {
 public:
-    HResult QueryInterface(const Guid& iid, void** object) override
-    {
-        if (!object) return kPointer;
-        *object = nullptr;
-        if (iid != kIidUnknown && iid != kIidClassFactory) return kNoInterface;
-        AddRef();
-        *object = static_cast<IClassFactory*>(this);
-        return kOk;
-    }
-    uint32_t AddRef() override { return ++count_; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --count_;
-        if (left == 0) delete this;
-        return left;
-    }
     HResult CreateInstance(const Guid& iid, void** object) override
     {
         if (!object) return kPointer;
@@ -57,10 +42,6 @@ public:
             ModuleRelease();
         return kOk;
     }
-
-private:
-    ModuleLock alive_;
-    std::atomic<uint32_t> count_{1};
 };
 
 } // namespace com

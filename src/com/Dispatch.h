@@ -27,6 +27,8 @@ inline constexpr Guid kIidDispatch{0x00020400, 0x0000, 0x0000, 0xC0, 0x00, 0x00,
 class IDispatch : public IUnknown
 {
 public:
+    static constexpr Guid kIid = kIidDispatch;
+
     virtual HResult Invoke(DispId member, InvokeKind kind, const std::vector<Variant>& args,
                            Variant* result) = 0;
 };

@@ -2,33 +2,17 @@
 
 #include "com/ConnectionPoint.h"
 #include "com/Create.h"
+#include "com/Object.h"
 
-#include <atomic>
 #include <mutex>
 
 namespace com {
 
 // The sink advised to the control. Its handler may be called on another thread while the client
 // goes away; Detach waits for a running call and stops later ones.
-class CallbackSink final : public IDispatch
+class CallbackSink final : public Object<IDispatch>
 {
 public:
-    HResult QueryInterface(const Guid& iid, void** object) override
-    {
-        if (!object) return kPointer;
-        *object = nullptr;
-        if (iid != kIidUnknown && iid != kIidDispatch) return kNoInterface;
-        AddRef();
-        *object = static_cast<IDispatch*>(this);
-        return kOk;
-    }
-    uint32_t AddRef() override { return ++count_; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --count_;
-        if (left == 0) delete this;
-        return left;
-    }
     HResult Invoke(DispId member, InvokeKind kind, const std::vector<Variant>& args,
                    Variant* result) override
     {
@@ -43,7 +27,6 @@ public:
     }
 
 private:
-    std::atomic<uint32_t> count_{1};
     std::mutex mutex_;
     DispatchClient::EventHandler handler_;
 };

@@ -44,6 +44,8 @@ inline constexpr Guid kIidUnknown{0x00000000, 0x0000, 0x0000, 0xC0, 0x00, 0x00,
 class IUnknown
 {
 public:
+    static constexpr Guid kIid = kIidUnknown;
+
     virtual HResult QueryInterface(const Guid& iid, void** object) = 0;
     virtual uint32_t AddRef() = 0;
     virtual uint32_t Release() = 0;

@@ -81,30 +81,14 @@ TEST(ComponentRegistry, MapsClassesAndProgramIdentifiersAndRemovesThemTogether)
 }
 
 // A minimal dispatch object for the factory and the event source.
-class Recorder final : public IDispatch
+class Recorder final : public Object<IDispatch>
 {
 public:
-    HResult QueryInterface(const Guid& iid, void** object) override
-    {
-        if (iid != kIidUnknown && iid != kIidDispatch) return *object = nullptr, kNoInterface;
-        AddRef();
-        *object = static_cast<IDispatch*>(this);
-        return kOk;
-    }
-    uint32_t AddRef() override { return ++count; }
-    uint32_t Release() override
-    {
-        const uint32_t left = --count;
-        if (left == 0) delete this;
-        return left;
-    }
     HResult Invoke(DispId member, InvokeKind, const std::vector<Variant>& args, Variant*) override
     {
         calls.emplace_back(member, args);
         return kOk;
     }
-    ModuleLock alive;
-    std::atomic<uint32_t> count{1};
     std::vector<std::pair<DispId, std::vector<Variant>>> calls;
 };
 
