@@ -8,8 +8,13 @@ extern "C" {
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -330,25 +335,35 @@ TEST_F(PavoConversion, TheOutputNameTakesTheFormatStringCurrentAtSetFileName)
     EXPECT_EQ(facts.channels, 1);
 }
 
-TEST_F(PavoConversion, PriorityCodecNumberAndAnEarlyAbortDoNotChangeTheConversion)
+TEST_F(PavoConversion, PriorityNicesTheThreadAndNeitherItNorAnEarlyAbortChangesTheOutput)
 {
     com::DispatchClient& client = session_->Client();
     EXPECT_EQ(client.Call(pavo::kDispSCodecID, {int32_t(77)}), com::Variant(true));
     const MediaFacts original = Probe(Source());
+    errno = 0;
+    const int ownNice = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
+    // A test run under a raised nice value may not lower it again without privilege.
+    const int normalNice = std::max(ownNice, 0);
     struct Case
     {
         int32_t priority;
         bool abortFirst;
+        int nice; // of the conversion thread
     };
-    for (const Case& c : {Case{0, false}, Case{5, false}, Case{1, false}, Case{2, true}}) {
+    for (const Case& c : {Case{0, false, ownNice}, Case{5, false, ownNice}, Case{1, false, 19},
+                          Case{2, true, normalNice}}) {
         SCOPED_TRACE(c.priority);
         if (c.abortFirst) EXPECT_EQ(client.Call(pavo::kDispAbortConvert), com::Variant(true));
         ConversionRequest request = Request(QStringLiteral(".wav"), 8, Source());
         request.sampleRate = 44100;
         request.priority = c.priority;
-        const ConversionRecord record = session_->Convert(request);
+        std::atomic<int> threadNice{-100};
+        const ConversionRecord record = session_->Convert(request, [&threadNice](int count) {
+            if (count == 1) threadNice = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
+        });
         ASSERT_TRUE(record.ended);
         EXPECT_EQ(record.returnValue, 1);
+        EXPECT_EQ(threadNice.load(), c.nice);
         EXPECT_EQ(client.Get(pavo::kDispPriority), com::Variant(c.priority));
         EXPECT_EQ(Probe(Output(request)).samples, original.samples);
     }
@@ -360,6 +375,8 @@ TEST_F(PavoConversion, DispatchCallsCheckTheirArguments)
     EXPECT_EQ(client.Call(pavo::kDispSetFormat, {QStringLiteral(".wav")}), com::Variant());
     EXPECT_EQ(client.Call(pavo::kDispSetFileName, {1, 2}), com::Variant());
     EXPECT_EQ(client.Call(99), com::Variant());
+    // Without a widget application the about box shows nothing and returns at once.
+    EXPECT_EQ(client.Call(com::kDispIdAboutBox), com::Variant());
     EXPECT_EQ(client.Call(pavo::kDispSetFileName, {QStringLiteral("a"), QStringLiteral("b")}),
               com::Variant(true));
 }
