@@ -1,4 +1,5 @@
 #include "pavo/PavoInterface.h"
+#include "platform/ThreadPriority.h"
 #include "support/Media.h"
 #include "support/Pavo.h"
 
@@ -14,6 +15,7 @@ extern "C" {
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -342,8 +344,12 @@ TEST_F(PavoConversion, PriorityNicesTheThreadAndNeitherItNorAnEarlyAbortChangesT
     const MediaFacts original = Probe(Source());
     errno = 0;
     const int ownNice = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
-    // A test run under a raised nice value may not lower it again without privilege.
-    const int normalNice = std::max(ownNice, 0);
+    // Whether a raised nice value may be lowered again depends on privilege: ask a thread.
+    int normalNice = 0;
+    std::thread([&normalNice] {
+        normalNice = platform::ApplyThreadPriority(platform::CurrentThreadId(),
+                                                   platform::ThreadPriority::Normal);
+    }).join();
     struct Case
     {
         int32_t priority;
