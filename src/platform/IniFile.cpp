@@ -62,9 +62,11 @@ QByteArray IniFile::Content() const
 bool IniFile::Save() const
 {
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray content = Content();
-    if (file.write(content) != content.size()) {
+    // commit() alone would rename a file cut short by a full disk into place: it does not see a
+    // failed flush, so the flush is checked first.
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.flush()) {
         file.cancelWriting();
         return false;
     }
@@ -165,8 +167,12 @@ QStringList IniFile::Keys(const QString& section) const
     return names;
 }
 
-void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
+void IniFile::WriteString(const QString& section, const QString& key, const QString& text)
 {
+    // A line break inside a value would start a new line of the file, so it becomes a blank.
+    QString value = text;
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
     int s = FindSection(section);
     if (s < 0) {
         Line header;

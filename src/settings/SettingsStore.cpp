@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <variant>
 
 namespace {
@@ -159,27 +158,6 @@ EncoderFormat EncoderFormatAt(int position)
     return {format->BitRate, format->SampleRate, format->Channels};
 }
 
-// A line break inside a value would start a new line of the file, so it becomes a blank.
-QString SingleLine(QString text)
-{
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
-// Replaces the file atomically. QSaveFile::commit() alone would rename a file cut short by a
-// full disk into place, because it does not see the failed flush, so the flush is checked first.
-bool WriteWhole(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 } // namespace
 
 SettingsStore::SettingsStore(const QString& settingsFolder, const QString& programFolder,
@@ -318,7 +296,7 @@ StoreResult SettingsStore::Save() const
             break;
         case KeyType::Text:
         case KeyType::Folder:
-            ini.WriteString(section, key, SingleLine(values_.*std::get<QString S::*>(spec.member)));
+            ini.WriteString(section, key, values_.*std::get<QString S::*>(spec.member));
             break;
         case KeyType::IntegerText:
             ini.WriteInteger(section, key,
@@ -326,7 +304,7 @@ StoreResult SettingsStore::Save() const
             break;
         }
     }
-    return WriteWhole(filePath_, ini.Content()) ? StoreResult{} : unwritable;
+    return ini.Save() ? StoreResult{} : unwritable;
 }
 
 void SettingsStore::Publish()

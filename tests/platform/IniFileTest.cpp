@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <csignal>
+#include <sys/resource.h>
 
 using platform::IniFile;
 
@@ -115,19 +116,35 @@ TEST(IniFile, SaveAndLoadRoundTrip)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.ini"});
 }
 
-TEST(IniFile, FailedSaveLeavesTheOldFileWhole)
+TEST(IniFile, SaveCutShortLeavesTheOldFileWhole)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     QTemporaryDir dir;
     const QString path = dir.filePath("a.ini");
     WriteAll(path, "[S]\nK=old\n");
     IniFile ini(path);
     ASSERT_TRUE(ini.Load());
-    ini.WriteString("S", "K", "new");
-    chmod(QFile::encodeName(dir.path()).constData(), 0500);
-    EXPECT_FALSE(ini.Save());
-    chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    ini.WriteString("S", "K", QString(8000, 'x'));
+    // A file size limit makes the write run short, as a full disk would, even for root.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = ini.Save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(path), "[S]\nK=old\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.ini"});
+}
+
+TEST(IniFile, LineBreaksInsideAValueStayOnItsLine)
+{
+    IniFile ini(QStringLiteral("unused.ini"));
+    ini.WriteString("S", "K", "two\nlines\r\n[Injected]");
+    EXPECT_EQ(ini.Content(), "[S]\nK=two lines  [Injected]\n");
+    EXPECT_EQ(ini.Sections(), QStringList{"S"});
 }
 
 TEST(IniFile, SaveIntoAMissingFolderFails)
