@@ -1,25 +1,84 @@
 #pragma once
 
-#include <QWidget>
+#include "audio/AudioFile2.h"
+#include "audio/AudioFile2LameEnc.h"
+#include "audio/AudioInformation2.h"
+#include "audio/AudioPlayer2.h"
+#include "audio/WMAFile2.h"
+#include "mainwin/PlayListRules.h"
+#include "mainwin/PlayerRules.h"
 
+#include <QWidget>
+#include <array>
+
+class FolderTree;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QSplitter;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class SeekBar;
+class TConvertor;
 class TitleBar;
 
-// The main window: a borderless window with its own title bar and the toolbar that opens the tool
-// windows. The folder browser, play list and player live in its client area.
+namespace audio {
+class TAudioDisplay2;
+}
+
+// The main window: folder browser and play list, the player with its equalizer and display, and
+// conversion of single play-list files, under its own title bar and the toolbar that opens the
+// tool windows.
+//
+// Threads: everything here runs on the user-interface thread, the player's events included. The
+// one exception is a play-list conversion: from its start to its completion routine the reader
+// and the writer belong to the TConvertor thread, and the window does not touch them; the worker
+// talks back only by posted messages, so no lock is needed.
 class TfrmMain : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 717;
     static constexpr int kClientHeight = 550;
+    static constexpr int kProgressMessage = 1025; // WM_USER + 1
 
     explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     // The folder the play list shows, with a trailing '/'; empty before the first listing.
     const QString& CurrentFolder() const { return currentFolder_; }
     // Full path of the first selected play-list row, or empty when no row is selected.
     QString SelectedFilePath() const;
+
+    // Play list.
+    void ListFolder();
+    // Lists the current folder again; tool windows call it after writing files.
+    void RefreshPlayList();
+    void AddConvertedFile(const QString& path);
+    // Selects the folder in the folder tree and acts as a click on it.
+    void ShowFolder(const QString& folder);
+    int PlayingRow() const;
+    int ConvertingRow() const;
+    int SortColumn() const { return sortColumn_; }
+
+    // Player.
+    void PlayFile(const QString& path);
+    void StopPlayback();
+    void FeedBlock();
+    void ApplyEqualizer();
+    qint64 StartFrame() const { return startFrame_; }
+    bool Paused() const { return paused_; }
+    const audio::TAudioPlayer2& Player() const { return player_; }
+
+    // Play-list conversion.
+    void StartPlayListConversion(const QString& format);
+    void FinishPlayListConversion();
+    bool ConversionRuns() const { return worker_ != nullptr; }
 
     void btnBurnerClick();
     void btnConverterClick();
@@ -30,20 +89,131 @@ public:
     void btnHelpClick();
     void btnPlayerCloseClick();
 
+    void tvFoldersClick();
+    void lvPlayListColumnClick(int column);
+    // Sets the context menu's entries for the selected row, as when the menu opens.
+    void popPlayListPopup();
+    void muConvertClick(const QString& format);
+    void muCancelClick();
+    void muEmailClick();
+    void muRenameClick();
+    void muDeleteClick();
+
+    void btnPlayClick();
+    void btnStopClick();
+    void btnPauseClick();
+    void btnMailClick();
+    void btnMuteClick();
+    void btnEQClick();
+    void btnPresetClick();
+    void cboxPresetChange(int index);
+    void tbVolumeChange(int position);
+    void tbEqualizerChange();
+    void tbProgressRelease();
+    void AudioPlayer2Timer(qint64 currentSamples, qint64 levelLeft, qint64 levelRight);
+
 signals:
     // The window has closed for good: the program ends.
     void Closed();
+    // A play-list conversion has ended and its completion routine has run.
+    void ConversionFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* CreateToolbar();
+    QWidget* CreatePlayerArea();
+    QWidget* CreateEqualizer();
+    QWidget* CreateFileArea();
+    QWidget* CreateBottomRow();
+    QToolButton* CreatePlayerButton(const char* objectName, const QString& hint, const QIcon& icon,
+                                    void (TfrmMain::*action)());
+    void FirstShowing();
+    void InitialiseVolume();
     // Whether the window may close now.
     bool FormCloseQuery();
 
+    // Play list.
+    QTreeWidgetItem* SelectedRow() const;
+    QString RowPath(const QTreeWidgetItem* row) const;
+    QTreeWidgetItem* AppendRow(const QString& path, qint64 size, const QString& status);
+    void SortPlayList();
+    void UpdateRowState(QTreeWidgetItem* row);
+    QTreeWidgetItem* FindRow(const QString& caption) const;
+    bool RowPlaysOrConverts() const;
+    void FolderChangeRefused();
+    void lvPlayListSelect();
+    void lvPlayListEdited(QTreeWidgetItem* row, int column);
+    void SendSelectedFile();
+    void ShowStatus(const QString& text);
+
+    // Player.
+    EqualizerPositions SliderPositions() const;
+    void SetSliderPositions(const EqualizerPositions& positions);
+
+    // Play-list conversion.
+    void ConversionProgress(int percent);
+
     TitleBar* titleBar_;
+    QPushButton* btnFocusSink_;
+    FolderTree* tvFolders_;
+    QTreeWidget* lvPlayList_;
+    QSplitter* spFileArea_;
+    QMenu* popPlayList_;
+    std::array<QAction*, kMenuItemCount> menuItems_{};
+    SeekBar* tbProgress_;
+    QSlider* tbVolume_;
+    std::array<QSlider*, audio::kBands> tbEqualizer_{};
+    QComboBox* cboxPreset_;
+    QToolButton* btnMute_;
+    QToolButton* btnEQ_;
+    QFrame* plDisplay_;
+    audio::TAudioDisplay2* display_;
+    QLabel* lbInfo_;
+
+    // Play list.
     QString currentFolder_;
+    QString selectedFilePath_;
+    int sortColumn_ = 0;
+    bool listingBusy_ = false;
+    bool restartRequested_ = false;
+    bool folderMessageOn_ = true;
     bool shownOnce_ = false;
+    // The rows of the file that plays and of the file that converts, and their names, by which
+    // they are found again when the list is rebuilt under them.
+    QTreeWidgetItem* playingItem_ = nullptr;
+    QTreeWidgetItem* convertingItem_ = nullptr;
+    QString playingName_;
+    QString convertingName_;
+    QTreeWidgetItem* renamingItem_ = nullptr;
+    QString renameOldCaption_;
+    bool applyingRename_ = false;
+
+    // Player.
+    audio::TAudioInformation2 info_;
+    audio::TAudioFile2 playFile_;
+    audio::TAudioPlayer2 player_;
+    bool paused_ = false;
+    qint64 startFrame_ = 0;
+    qint64 blockFrames_ = 0;
+    qint64 totalFrames_ = 0;
+    bool volumeReady_ = false;
+    bool equalizerOn_ = true;
+    bool muteOn_ = false;
+    bool sliderDragged_ = false;
+    EqualizerPositions customPositions_{};
+
+    // Play-list conversion.
+    audio::TAudioFile2 reader_;
+    audio::TAudioFile2 writer_;
+    audio::TAudioFile2LameEnc lameEnc_;
+    audio::TWMAFile2 wmaFile_;
+    TConvertor* worker_ = nullptr; // from the start of a job to its completion routine
+    QString targetPath_;
+    QString writePath_;
+    bool cancelled_ = false;
 };
