@@ -1,0 +1,33 @@
+#include "convert/InfoStrip.h"
+
+#include "convert/PanelRules.h"
+
+#include <QLabel>
+#include <QPainter>
+
+TInfoStrip::TInfoStrip(QLabel* firstLine, QLabel* secondLine, QWidget* parent)
+    : QWidget(parent), firstLine_(firstLine), secondLine_(secondLine)
+{
+    setFixedSize(kInfoStripWidth, kInfoStripHeight);
+    setAttribute(Qt::WA_TranslucentBackground);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    setFont(font);
+}
+
+QColor TInfoStrip::TextColour()
+{
+    return QColor(53, 83, 137); // the colour value 8999733 of the original strip
+}
+
+void TInfoStrip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(TextColour());
+    painter.setFont(font());
+    const int width = this->width();
+    painter.drawText(QRect(0, offset_, width, kInfoLabelHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     firstLine_->text());
+    painter.drawText(QRect(0, offset_ + kInfoLineDistance, width, kInfoLabelHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, secondLine_->text());
+}

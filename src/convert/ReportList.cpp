@@ -1,0 +1,56 @@
+#include "convert/ReportList.h"
+
+#include <QHeaderView>
+
+TReportList::TReportList(QWidget* parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setAllColumnsShowFocus(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+}
+
+void TReportList::SetColumns(const std::vector<Column>& columns)
+{
+    QStringList captions;
+    alignments_.clear();
+    for (const Column& column : columns) {
+        captions << column.caption;
+        alignments_.push_back(column.alignment | Qt::AlignVCenter);
+    }
+    setColumnCount(int(columns.size()));
+    setHeaderLabels(captions);
+    for (int i = 0; i < int(columns.size()); ++i) {
+        setColumnWidth(i, columns[i].width);
+        headerItem()->setTextAlignment(i, alignments_[i]);
+    }
+}
+
+Qt::Alignment TReportList::ColumnAlignment(int column) const
+{
+    return column >= 0 && column < int(alignments_.size()) ? alignments_[column]
+                                                           : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QTreeWidgetItem* TReportList::AppendRow(const QStringList& texts)
+{
+    auto* item = new QTreeWidgetItem(this);
+    for (int i = 0; i < texts.size() && i < columnCount(); ++i) {
+        item->setText(i, texts[i]);
+        item->setTextAlignment(i, ColumnAlignment(i));
+    }
+    return item;
+}
+
+void TReportList::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    emit Pressed();
+}

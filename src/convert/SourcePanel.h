@@ -1,0 +1,156 @@
+#pragma once
+
+#include "audio/AudioFile2.h"
+#include "audio/AudioInformation2.h"
+#include "audio/AudioPlayer2.h"
+#include "convert/PanelRules.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QFileSystemModel;
+class QLabel;
+class QToolButton;
+class QTreeView;
+class TInfoStrip;
+class TReportList;
+class QTreeWidgetItem;
+
+// What the windows that share the panel set differently.
+struct SourcePanelConfig
+{
+    enum class Summary
+    {
+        Converter, // "N files in list, duration is approximately: ..."
+        Joiner     // "N files in list, M files selected, selected duration ..."
+    };
+
+    QString jobListName = QStringLiteral("lvConvertList");
+    bool statusColumn = true;
+    bool checkBoxes = false; // the check marks shown and changeable
+    Summary summary = Summary::Converter;
+    bool scrollStrip = true; // a description scrolls away to the summary after a while
+    // Which of the four readable formats the folder list shows; empty: all of them.
+    std::function<bool(const QString& format)> acceptFormat;
+};
+
+// The list operations a window may want to follow (the burner marks its project changed).
+enum class PanelListChange
+{
+    Add,
+    AddAll,
+    Remove,
+    RemoveAll,
+    Move
+};
+
+// Folder tree, the audio files of the chosen folder, the job list with its eight buttons, a
+// preview player and the information strip. Everything runs on the user-interface thread.
+class TSourcePanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TSourcePanel(SourcePanelConfig config, QWidget* parent = nullptr);
+    ~TSourcePanel() override;
+
+    // Lists the tree's folder (on the window's show and on every folder click). A call during a
+    // listing only asks that listing to stop and start over with the tree's new folder.
+    void ListFolder();
+    // Selects the folder in the tree (no listing).
+    void SetTreeFolder(const QString& folder);
+    QString TreeFolder() const;
+    // The listed folder, with a trailing '/'.
+    const QString& CurrentFolder() const { return currentFolder_; }
+    // Makes the next ListFolder read the folder again even when it is the same.
+    void ForgetFolder() { currentFolder_.clear(); }
+    bool Listing() const { return listing_; }
+
+    QString SummaryText() const;
+    // Puts the summary on the strip's second line and shows that line.
+    void ShowSummary();
+    // Sets the strip's second line as it stands and repaints.
+    void SetSecondLine(const QString& text);
+    void RepaintStrip();
+
+    void PreviewStop();
+    void ResetClickedJob() { clickedJob_ = -1; }
+    // Disables or enables the list buttons, both lists, the tree and the preview buttons.
+    void SetListsEnabled(bool enabled);
+
+    // The job list.
+    TReportList* JobList() const { return jobList_; }
+    int JobCount() const;
+    QString JobCaption(int row) const;
+    bool JobChecked(int row) const;
+    QString JobStatus(int row) const;
+    void SetJobStatus(int row, const QString& status);
+    // Appends a job row as Add does (check mark set), without the duplicate test.
+    void AppendJob(const QString& path, const QString& format, const QString& duration,
+                   const QString& size);
+    TReportList* FolderList() const { return folderList_; }
+    QTreeView* Tree() const { return tree_; }
+
+    void btnAddClick();
+    void btnAddAllClick();
+    void btnRemoveClick();
+    void btnRemoveAllClick();
+    void btnFirstClick();
+    void btnUpClick();
+    void btnDownClick();
+    void btnLastClick();
+    void btnPlayClick();
+    void btnStopClick();
+    void SortFolderList(int column);
+
+signals:
+    // After a list button acted; `count` is what it touched (rows added, selected, removed).
+    void ListChanged(PanelListChange change, int count);
+
+private:
+    void BuildControls();
+    QToolButton* MakeButton(const char* name, const QString& hint, int glyph);
+    void ListOnce();
+    void AddRows(bool selectedOnly, PanelListChange change);
+    void Reorder(void (*move)(std::vector<PanelRow>&));
+    std::vector<PanelRow> ReadJobRows() const;
+    void WriteJobRows(const std::vector<PanelRow>& rows);
+    void SetChecked(QTreeWidgetItem* item, bool checked) const;
+    bool IsChecked(const QTreeWidgetItem* item) const;
+    void ShowDescription(const QString& file);
+    void AfterListChange();
+    void FolderListClick();
+    void JobListPress();
+    void tmShowInfoTimer();
+    void FeedPreview();
+
+    SourcePanelConfig config_;
+    QFileSystemModel* folders_ = nullptr;
+    QTreeView* tree_ = nullptr;
+    TReportList* folderList_ = nullptr;
+    TReportList* jobList_ = nullptr;
+    std::vector<QToolButton*> listButtons_;
+    QToolButton* btnPlay_ = nullptr;
+    QToolButton* btnStop_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    TInfoStrip* pbInfo_ = nullptr;
+    QTimer tmShowInfo_;
+
+    audio::TAudioFile2 AF_;
+    audio::TAudioPlayer2 AP_;
+    audio::TAudioInformation2 AI_;
+    qint64 previewBlock_ = 0;
+
+    QString currentFolder_;
+    bool listing_ = false;
+    bool restart_ = false;
+    bool settingTree_ = false; // a folder set by the window, not clicked by the user
+    int sortColumn_ = 0;
+    int clickedJob_ = -1;
+    QString previewFile_;
+    qint64 infoStart_ = 0;
+    // Whether this panel still exists when a listing's event pass returns.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,227 @@
+#include "PanelTestFiles.h"
+#include "convert/PanelRules.h"
+#include "convert/ReportList.h"
+#include "convert/SourcePanel.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+
+QStringList Column(QTreeWidget* list, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        texts << list->topLevelItem(row)->text(column);
+    return texts;
+}
+
+QString Label2(const TSourcePanel& panel)
+{
+    return panel.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+}
+
+void Click(const TSourcePanel& panel, const char* button)
+{
+    QToolButton* found = panel.findChild<QToolButton*>(QString::fromLatin1(button));
+    QVERIFY2(found, button);
+    found->click();
+}
+
+void Select(QTreeWidget* list, const std::vector<int>& rows)
+{
+    list->clearSelection();
+    for (int row : rows)
+        list->topLevelItem(row)->setSelected(true);
+}
+
+} // namespace
+
+class PanelQTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("few")));
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("many")));
+        for (const char* name : {"b.wav", "a.wav", "c.wav"})
+            QVERIFY(paneltest::WriteTone(Few(name), 1.0));
+        QVERIFY(paneltest::WriteJunk(Few("notes.txt")));
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(paneltest::WriteTone(
+                dir_.filePath(QStringLiteral("many/t%1.wav").arg(i, 2, 10, QLatin1Char('0'))),
+                0.05));
+    }
+
+    void listsTheAudioFilesOfTheChosenFolder()
+    {
+        TSourcePanel panel(SourcePanelConfig{});
+        panel.SetTreeFolder(Few(""));
+        panel.ListFolder();
+        QCOMPARE(panel.CurrentFolder(), Few(""));
+        QCOMPARE(Column(panel.FolderList(), 0), QStringList({"a.wav", "b.wav", "c.wav"}));
+        QCOMPARE(Column(panel.FolderList(), 1), QStringList({"WAV", "WAV", "WAV"}));
+        QCOMPARE(panel.FolderList()->topLevelItem(0)->text(2), QStringLiteral("00 : 00 : 01"));
+        QCOMPARE(panel.FolderList()->headerItem()->text(3), QStringLiteral("Size"));
+        QCOMPARE(panel.JobList()->objectName(), QStringLiteral("lvConvertList"));
+        QCOMPARE(panel.JobList()->columnCount(), 5);
+
+        // The same folder again leaves the list as it is.
+        panel.FolderList()->topLevelItem(0)->setText(1, QStringLiteral("mark"));
+        panel.ListFolder();
+        QCOMPARE(panel.FolderList()->topLevelItem(0)->text(1), QStringLiteral("mark"));
+    }
+
+    void addTakesEachPathOnce()
+    {
+        TSourcePanel panel(SourcePanelConfig{});
+        panel.SetTreeFolder(Few(""));
+        panel.ListFolder();
+        Select(panel.FolderList(), {0, 2});
+        Click(panel, "btnAdd");
+        QCOMPARE(Column(panel.JobList(), 0), QStringList({Few("a.wav"), Few("c.wav")}));
+        QCOMPARE(Column(panel.JobList(), 4), QStringList({" ", " "}));
+        Click(panel, "btnAddAll");
+        QCOMPARE(Column(panel.JobList(), 0),
+                 QStringList({Few("a.wav"), Few("c.wav"), Few("b.wav")}));
+        Click(panel, "btnAddAll");
+        QCOMPARE(panel.JobCount(), 3);
+        QCOMPARE(Label2(panel), ConverterSummary(3, 3));
+
+        // The same files reached through another path are other captions.
+        const QString link = dir_.filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(Few(""), link));
+        panel.SetTreeFolder(link);
+        panel.ListFolder();
+        Click(panel, "btnAddAll");
+        QCOMPARE(panel.JobCount(), 6);
+        QVERIFY(panel.JobCaption(5).startsWith(link));
+        QFile::remove(link);
+    }
+
+    void summaryOfEmptyAndCheckedLists()
+    {
+        SourcePanelConfig joiner;
+        joiner.jobListName = QStringLiteral("lvJoinList");
+        joiner.checkBoxes = true;
+        joiner.summary = SourcePanelConfig::Summary::Joiner;
+        TSourcePanel panel(joiner);
+        panel.SetTreeFolder(Few(""));
+        panel.ListFolder();
+        Click(panel, "btnAddAll");
+        QCOMPARE(Label2(panel), JoinerSummary(3, 3, 3));
+        panel.JobList()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        QTest::mouseClick(
+            panel.JobList()->viewport(), Qt::LeftButton, {},
+            panel.JobList()->visualItemRect(panel.JobList()->topLevelItem(0)).center());
+        QCOMPARE(Label2(panel), JoinerSummary(3, 2, 2));
+
+        Click(panel, "btnRemoveAll");
+        QCOMPARE(Label2(panel), JoinerSummary(0, 0, 0));
+        panel.findChild<QLabel*>(QStringLiteral("Label2"))->clear();
+        // A press in the empty list only brings the summary back.
+        QTest::mousePress(panel.JobList()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(Label2(panel), JoinerSummary(0, 0, 0));
+
+        TSourcePanel converter(SourcePanelConfig{});
+        Click(converter, "btnRemoveAll");
+        QCOMPARE(Label2(converter), ConverterSummary(0, 0));
+    }
+
+    void movesThroughTheButtons()
+    {
+        TSourcePanel panel(SourcePanelConfig{});
+        for (const char* name : {"0", "1", "2", "3"})
+            panel.AppendJob(QString::fromLatin1(name), "WAV", "00 : 00 : 01", "1 KB");
+        Select(panel.JobList(), {0, 1});
+        Click(panel, "btnUp");
+        QCOMPARE(Column(panel.JobList(), 0), QStringList({"0", "1", "2", "3"}));
+        Select(panel.JobList(), {1, 3});
+        Click(panel, "btnUp");
+        QCOMPARE(Column(panel.JobList(), 0), QStringList({"1", "0", "3", "2"}));
+        QVERIFY(panel.JobList()->topLevelItem(0)->isSelected());
+        QVERIFY(panel.JobList()->topLevelItem(2)->isSelected());
+        QVERIFY(!panel.JobList()->topLevelItem(1)->isSelected());
+        Click(panel, "btnLast");
+        QCOMPARE(Column(panel.JobList(), 0), QStringList({"0", "2", "1", "3"}));
+        Click(panel, "btnDown");
+        QCOMPARE(Column(panel.JobList(), 0), QStringList({"0", "2", "1", "3"}));
+        Click(panel, "btnFirst");
+        QCOMPARE(Column(panel.JobList(), 0), QStringList({"1", "3", "0", "2"}));
+    }
+
+    void folderClickDuringALongListingListsTheNewFolder()
+    {
+        TSourcePanel panel(SourcePanelConfig{});
+        panel.SetTreeFolder(dir_.filePath(QStringLiteral("many")));
+        bool clickedWhileListing = false;
+        int rowsWhenClicked = -1;
+        // Runs in the listing's first pass through the event queue, as a user's click would.
+        QTimer::singleShot(0, &panel, [&] {
+            clickedWhileListing = panel.Listing();
+            rowsWhenClicked = panel.FolderList()->topLevelItemCount();
+            panel.SetTreeFolder(Few(""));
+            panel.ListFolder();
+        });
+        panel.ListFolder();
+        QVERIFY(clickedWhileListing);
+        QVERIFY(rowsWhenClicked < 60);
+        QVERIFY(!panel.Listing());
+        QCOMPARE(panel.CurrentFolder(), Few(""));
+        QCOMPARE(Column(panel.FolderList(), 0), QStringList({"a.wav", "b.wav", "c.wav"}));
+
+        // The folder cut short is read whole when chosen again.
+        panel.SetTreeFolder(dir_.filePath(QStringLiteral("many")));
+        panel.ListFolder();
+        QCOMPARE(panel.FolderList()->topLevelItemCount(), 60);
+    }
+
+    void sortsByColumnAndShowsADescription()
+    {
+        TSourcePanel panel(SourcePanelConfig{});
+        panel.SetTreeFolder(Few(""));
+        panel.ListFolder();
+        panel.FolderList()->topLevelItem(0)->setText(3, QStringLiteral("2.00 MB"));
+        panel.FolderList()->topLevelItem(1)->setText(3, QStringLiteral("900.00 KB"));
+        panel.FolderList()->topLevelItem(2)->setText(3, QStringLiteral("1.00 MB"));
+        panel.SortFolderList(3);
+        QCOMPARE(Column(panel.FolderList(), 0), QStringList({"b.wav", "c.wav", "a.wav"}));
+        panel.SortFolderList(0);
+        QCOMPARE(Column(panel.FolderList(), 0), QStringList({"a.wav", "b.wav", "c.wav"}));
+
+        Select(panel.FolderList(), {1});
+        emit panel.FolderList()->itemClicked(panel.FolderList()->topLevelItem(1), 0);
+        QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
+    }
+
+    void runningLookDisablesTheLists()
+    {
+        TSourcePanel panel(SourcePanelConfig{});
+        panel.SetListsEnabled(false);
+        for (const char* name : {"btnAdd", "btnAddAll", "btnRemove", "btnRemoveAll", "btnFirst",
+                                 "btnUp", "btnDown", "btnLast", "btnPlay", "btnStop"})
+            QVERIFY2(!panel.findChild<QToolButton*>(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY(!panel.JobList()->isEnabled());
+        QVERIFY(!panel.FolderList()->isEnabled());
+        QVERIFY(!panel.Tree()->isEnabled());
+        QCOMPARE(panel.findChild<QToolButton*>(QStringLiteral("btnLast"))->toolTip(),
+                 QStringLiteral("Move to last"));
+    }
+
+private:
+    QString Few(const char* name) const
+    {
+        return dir_.filePath(QStringLiteral("few/")) + QString::fromLatin1(name);
+    }
+
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(PanelQTest)
+#include "PanelQTest.moc"
