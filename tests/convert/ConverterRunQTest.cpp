@@ -1,0 +1,317 @@
+#include "PanelTestFiles.h"
+#include "app/WindowSet.h"
+#include "convert/Converter.h"
+#include "convert/ReportList.h"
+#include "convert/SourcePanel.h"
+#include "dialogs/Confirm.h"
+#include "platform/ComponentFile.h"
+#include "platform/MessageEvent.h"
+#include "settings/PublishedSettings.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Outcome = TfrmConverter::JobOutcome;
+constexpr int kRunTimeoutMs = 120000;
+
+} // namespace
+
+class ConverterRunQTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(registry_.isValid());
+        qputenv("VIREO_COMPONENT_REGISTRY", registry_.filePath("components.ini").toLocal8Bit());
+        QVERIFY(platform::RegisterComponentFile(VIREO_BINARY_DIR "/libPAVO.so", true));
+        TfrmConfirm::SetAnswerHook([this](const TfrmConfirm& dialog) {
+            (dialog.MessageMode() ? messages_ : questions_) << dialog.Text();
+            return TfrmConfirm::kYes;
+        });
+    }
+
+    void init()
+    {
+        messages_.clear();
+        questions_.clear();
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        windows_ = std::make_unique<WindowSet>();
+        PublishedSettings& s = Published();
+        s.ConvertSaveToAppointed = false;
+        s.ConvertAddNew = true;
+        s.PreserveID = true;
+        s.DeleteSource = false;
+        s.ShutDown = false;
+        converter_ = windows_->Converter;
+        panel_ = converter_->Panel();
+    }
+
+    void cleanup()
+    {
+        windows_.reset();
+        dir_.reset();
+    }
+
+    void windowStartsIdleWithAACChosen()
+    {
+        QCOMPARE(converter_->objectName(), QStringLiteral("frmConverter"));
+        QCOMPARE(converter_->windowTitle(), QStringLiteral("Vireo Audio Converter: Converter"));
+        auto* formats = converter_->findChild<QComboBox*>("comboxConvertOutputFormat");
+        QCOMPARE(formats->currentText(), QStringLiteral("AAC"));
+        QCOMPARE(formats->count(), 12);
+        QCOMPARE(formats->itemText(0), QStringLiteral("WAV"));
+        QCOMPARE(formats->itemText(11), QStringLiteral("3GP"));
+        // An empty list starts nothing.
+        Button("btnStartConvert")->click();
+        QVERIFY(!converter_->Running());
+    }
+
+    void mp3RunShowsTheSecondJobsHalfInItsRowAndOverall()
+    {
+        AddTones({"one.wav", "two.wav", "three.wav"}, 2.0);
+        QString rowAtHalf, overallAtHalf;
+        bool startHidden = false;
+        connect(converter_, &TfrmConverter::JobStarted, this, [&](int row) {
+            if (row != 1) return;
+            startHidden = Button("btnStartConvert")->isHidden() &&
+                          !Button("btnCancelConvert")->isHidden() &&
+                          !panel_->JobList()->isEnabled();
+            platform::SendMessage(converter_, 1025, 1, 50);
+            rowAtHalf = panel_->JobStatus(1);
+            overallAtHalf = Label2();
+        });
+        QVERIFY(Run("MP3"));
+        QCOMPARE(rowAtHalf, QStringLiteral("Converting: 50 % done"));
+        QCOMPARE(overallAtHalf, QStringLiteral("Converting: 50 % done"));
+        QVERIFY(startHidden);
+        QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
+        for (const char* name : {"one.mp3", "two.mp3", "three.mp3"})
+            QVERIFY2(paneltest::DecodedFrames(Path(name)) > 40000, name);
+        QCOMPARE(messages_, QStringList({"Convert finished"}));
+        QVERIFY(!Button("btnStartConvert")->isHidden());
+        QVERIFY(Button("btnCancelConvert")->isHidden());
+        QVERIFY(panel_->JobList()->isEnabled());
+        QCOMPARE(Label2(), panel_->SummaryText());
+    }
+
+    void controlFormatsWriteFilesFFmpegDecodes_data()
+    {
+        QTest::addColumn<QString>("format");
+        for (const char* format : {"AC3", "3G2", "3GP", "AAC"})
+            QTest::newRow(format) << QString::fromLatin1(format);
+    }
+
+    void controlFormatsWriteFilesFFmpegDecodes()
+    {
+        QFETCH(QString, format);
+        AddTones({"tone.wav"}, 2.0);
+        QVERIFY(Run(format));
+        QCOMPARE(Statuses(), QStringList({"Done"}));
+        const QString target = Path("tone.") + format.toLower();
+        QVERIFY2(paneltest::DecodedFrames(target) > 20000, qPrintable(target));
+        QVERIFY(!QFileInfo::exists(Path("tone_Tmp.") + format.toLower()));
+    }
+
+    void cancellingTheSecondOfThreeStopsTheRunQuietly_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("worker") << QStringLiteral("MP3");
+        QTest::newRow("control") << QStringLiteral("FLAC");
+    }
+
+    void cancellingTheSecondOfThreeStopsTheRunQuietly()
+    {
+        QFETCH(QString, format);
+        AddTones({"one.wav", "two.wav", "three.wav"}, 3.0);
+        CancelAt(1);
+        QVERIFY(Run(format));
+        QCOMPARE(Statuses(), QStringList({"Done", "Canceled", " "}));
+        const QString ext = format.toLower();
+        QVERIFY(QFileInfo(Path("one.") + ext).size() > 0);
+        QVERIFY(!QFileInfo::exists(Path("two.") + ext));
+        QVERIFY(!QFileInfo::exists(Path("three.") + ext));
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(converter_->CurrentJob(), -1);
+    }
+
+    void deleteSourceKeepsCancelledAndFailedSources_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("worker") << QStringLiteral("WAV");
+        QTest::newRow("control") << QStringLiteral("AC3");
+    }
+
+    void deleteSourceKeepsCancelledAndFailedSources()
+    {
+        QFETCH(QString, format);
+        Published().DeleteSource = true;
+        QVERIFY(paneltest::WriteJunk(Path("b-broken.wav")));
+        AddTones({"a.wav", "c.wav", "d.wav"}, 2.0);
+        QCOMPARE(panel_->JobCaption(1), Path("b-broken.wav"));
+        CancelAt(3);
+        // WAV to WAV next to the source: the target gets " New", the source must still go.
+        QVERIFY(Run(format));
+        QCOMPARE(Statuses(), QStringList({"Done", "Failed", "Done", "Canceled"}));
+        QVERIFY(!QFileInfo::exists(Path("a.wav")));
+        QVERIFY(QFileInfo::exists(Path("b-broken.wav")));
+        QVERIFY(!QFileInfo::exists(Path("c.wav")));
+        QVERIFY(QFileInfo::exists(Path("d.wav")));
+        const QString ext = format.toLower();
+        const QString suffix = format == QLatin1String("WAV") ? QStringLiteral(" New.") : ".";
+        QVERIFY(paneltest::DecodedFrames(Path("a") + suffix + ext) > 20000);
+        QVERIFY(paneltest::DecodedFrames(Path("c") + suffix + ext) > 20000);
+        QVERIFY(!QFileInfo::exists(Path("d") + suffix + ext));
+    }
+
+    void unreadableSourceFailsAndTheRunGoesOn_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("worker") << QStringLiteral("OGG");
+        QTest::newRow("control") << QStringLiteral("M4A");
+    }
+
+    void unreadableSourceFailsAndTheRunGoesOn()
+    {
+        QFETCH(QString, format);
+        QVERIFY(paneltest::WriteJunk(Path("a-broken.wav")));
+        AddTones({"b.wav"}, 1.0);
+        QVERIFY(Run(format));
+        QCOMPARE(Statuses(), QStringList({"Failed", "Done"}));
+        QVERIFY(!QFileInfo::exists(Path("a-broken.") + format.toLower()));
+        QVERIFY(paneltest::DecodedFrames(Path("b.") + format.toLower()) > 10000);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].startsWith("Convert finished, 1 of 2"), qPrintable(messages_[0]));
+    }
+
+    void closingDuringARunCancelsAndHides()
+    {
+        AddTones({"one.wav", "two.wav"}, 3.0);
+        converter_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(converter_));
+        bool hiddenAtOnce = false;
+        connect(converter_, &TfrmConverter::JobStarted, this, [&](int row) {
+            if (row != 0 || !questions_.isEmpty()) return;
+            converter_->close();
+            hiddenAtOnce = !converter_->isVisible();
+        });
+        QVERIFY(Run("MP3"));
+        QCOMPARE(questions_, QStringList({"Converting in progress, do you want to cancel ?"}));
+        QVERIFY(hiddenAtOnce);
+        QVERIFY(!converter_->isVisible());
+        QCOMPARE(Statuses(), QStringList({"Canceled", " "}));
+        QVERIFY(messages_.isEmpty());
+
+        // The next run that finishes leaves the window open.
+        converter_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(converter_));
+        QVERIFY(Run("MP3"));
+        QCOMPARE(Statuses(), QStringList({"Done", "Done"}));
+        QVERIFY(converter_->isVisible());
+        QCOMPARE(messages_, QStringList({"Convert finished"}));
+        converter_->close();
+        QVERIFY(!converter_->isVisible());
+    }
+
+    void endReportedTwiceCompletesEachJobOnce()
+    {
+        // Raw AAC sources: their packets cover the whole file, so the control reports the
+        // end of the input before its final report.
+        AddTones({"a.wav", "b.wav"}, 2.0);
+        QVERIFY(Run("AAC"));
+        panel_->btnRemoveAllClick();
+        // The folder list shows only the four readable formats; the rows are added as such.
+        for (const char* name : {"a.aac", "b.aac"})
+            panel_->AppendJob(Path(name), "AAC", "00 : 00 : 02", "1 KB");
+        QMap<int, int> completions;
+        connect(converter_, &TfrmConverter::JobFinished, this,
+                [&](int row, Outcome) { ++completions[row]; });
+        QVERIFY(Run("AC3"));
+        QTest::qWait(300); // a second end report would complete within the notify interval
+        QCOMPARE(completions.value(0), 1);
+        QCOMPARE(completions.value(1), 1);
+        QCOMPARE(Statuses(), QStringList({"Done", "Done"}));
+        QVERIFY(paneltest::DecodedFrames(Path("a.ac3")) > 20000);
+        QVERIFY(paneltest::DecodedFrames(Path("b.ac3")) > 20000);
+    }
+
+    void shutDownAtTheEndRunsTheReplacedAction()
+    {
+        const QString record = Path("powered-off");
+        const QString script = Path("recorder.sh");
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\necho called > '%1'\n").arg(record).toLocal8Bit());
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray previous = qgetenv("VIREO_SHUTDOWN_COMMAND");
+        qputenv("VIREO_SHUTDOWN_COMMAND", script.toLocal8Bit());
+        Published().ShutDown = true;
+        AddTones({"one.wav"}, 1.0);
+        const bool ran = Run("WAV");
+        qputenv("VIREO_SHUTDOWN_COMMAND", previous);
+        QVERIFY(ran);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+        QVERIFY(messages_.isEmpty());
+    }
+
+private:
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+    QPushButton* Button(const char* name) const
+    {
+        return converter_->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QString Label2() const { return panel_->findChild<QLabel*>("Label2")->text(); }
+
+    // Writes the tones into the test folder, lists it and adds every audio file in it.
+    void AddTones(const std::vector<const char*>& names, double seconds)
+    {
+        for (const char* name : names)
+            QVERIFY(paneltest::WriteTone(Path(QString::fromLatin1(name)), seconds));
+        panel_->SetTreeFolder(dir_->path());
+        panel_->ListFolder();
+        panel_->btnAddAllClick();
+    }
+
+    void CancelAt(int cancelRow)
+    {
+        connect(converter_, &TfrmConverter::JobStarted, this, [this, cancelRow](int row) {
+            if (row == cancelRow) Button("btnCancelConvert")->click();
+        });
+    }
+
+    bool Run(const QString& format)
+    {
+        converter_->findChild<QComboBox*>("comboxConvertOutputFormat")->setCurrentText(format);
+        QSignalSpy ended(converter_, &TfrmConverter::RunEnded);
+        Button("btnStartConvert")->click();
+        if (!converter_->Running()) return false;
+        return ended.wait(kRunTimeoutMs) && !converter_->Running();
+    }
+
+    QStringList Statuses() const
+    {
+        QStringList statuses;
+        for (int row = 0; row < panel_->JobCount(); ++row)
+            statuses << panel_->JobStatus(row);
+        return statuses;
+    }
+
+    QTemporaryDir registry_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<WindowSet> windows_;
+    TfrmConverter* converter_ = nullptr;
+    TSourcePanel* panel_ = nullptr;
+    QStringList messages_;
+    QStringList questions_;
+};
+
+QTEST_MAIN(ConverterRunQTest)
+#include "ConverterRunQTest.moc"
