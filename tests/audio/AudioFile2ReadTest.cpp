@@ -24,16 +24,8 @@ protected:
     // A 44100 Hz stereo tone of `frames` frames in the format the writer was given.
     QString Make(const char* name, const std::function<void(TAudioFile2&)>& choose, int64_t frames)
     {
-        TAudioFile2 writer;
-        choose(writer);
-        writer.CreateFile(Path(name));
-        writer.SetInputFormat(kRate, 2);
-        for (int64_t at = 0; at < frames; at += kRate)
-            writer.WriteSamples(
-                SampleArray(Sine(kRate, 2, std::min<int64_t>(kRate, frames - at), at), 2));
-        writer.CloseFile();
-        EXPECT_EQ(writer.ErrorCode(), 0) << name;
-        return Path(name);
+        EXPECT_TRUE(audiotest::MakeTone(dir_.filePath(name), choose, frames)) << name;
+        return dir_.filePath(name);
     }
 
     QTemporaryDir dir_;

@@ -29,15 +29,7 @@ protected:
     {
         audio::TAudioFile2LameEnc lameEnc;
         lameEnc.SetConstantBitrate(true);
-        TAudioFile2 writer;
-        choose(writer);
-        writer.CreateFile(dir_.filePath(name));
-        writer.SetInputFormat(kRate, 2);
-        for (int64_t at = 0; at < frames; at += kRate)
-            writer.WriteSamples(SampleArray(
-                audiotest::Sine(kRate, 2, std::min<int64_t>(kRate, frames - at), at), 2));
-        writer.CloseFile();
-        EXPECT_EQ(writer.ErrorCode(), 0) << name;
+        EXPECT_TRUE(audiotest::MakeTone(dir_.filePath(name), choose, frames)) << name;
         return dir_.filePath(name);
     }
     QTemporaryDir dir_;

@@ -11,6 +11,7 @@ extern "C" {
 
 #include <QString>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,13 @@ inline std::vector<float> Sine(int rate, int channels, int64_t frames, int64_t f
     return samples;
 }
 
-// A WAV tone made through TAudioFile2, in blocks of one second.
-inline bool WriteWavTone(const QString& path, int rate, int channels, int64_t frames, int bits = 16)
+// A tone of `frames` frames at rate/channels, written in one-second arrays through a
+// TAudioFile2 that `choose` gives its output format.
+inline bool MakeTone(const QString& path, const std::function<void(audio::TAudioFile2&)>& choose,
+                     int64_t frames, int rate = 44100, int channels = 2)
 {
     audio::TAudioFile2 writer;
-    writer.SetWAVFormat(rate, channels, bits);
+    choose(writer);
     writer.CreateFile(path);
     if (writer.ErrorCode() != 0) return false;
     writer.SetInputFormat(rate, channels);
@@ -42,6 +45,13 @@ inline bool WriteWavTone(const QString& path, int rate, int channels, int64_t fr
     }
     writer.CloseFile();
     return writer.ErrorCode() == 0;
+}
+
+inline bool WriteWavTone(const QString& path, int rate, int channels, int64_t frames, int bits = 16)
+{
+    return MakeTone(
+        path, [&](audio::TAudioFile2& w) { w.SetWAVFormat(rate, channels, bits); }, frames, rate,
+        channels);
 }
 
 struct Decoded

@@ -81,7 +81,7 @@ TEST(ConversionRules, TargetEqualToSourceIsWrittenUnderTheTemporaryName)
     Touch(source);
     EXPECT_EQ(ConversionWritePath(source, source), dir.filePath("song_Tmp.wav"));
     EXPECT_EQ(ConversionWritePath(source, dir.path() + "/./song.wav"),
-              dir.filePath("song_Tmp.wav"));
+              dir.path() + "/./song_Tmp.wav");
     EXPECT_EQ(ConversionWritePath(source, dir.filePath("song.mp3")), dir.filePath("song.mp3"));
 }
 

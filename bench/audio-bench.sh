@@ -1,0 +1,108 @@
+#!/bin/sh
+# Times vireo-convert against the field's tools on the same 10-minute 44100 Hz stereo WAV, in one
+# run: MP3 128 kbps CBR against lame and ffmpeg -c:a libmp3lame, OGG against ffmpeg -c:a
+# libvorbis, WMA against ffmpeg -c:a wmav2, MP3 decoding against ffmpeg -i x.mp3 x.wav. Prints
+# ours/theirs (goal <= 1.10) and peak memory; with --long also the peak memory of a 60-minute
+# input (goal < 64 MB). Then lists 1000 small files through TAudioInformation2 against
+# avformat_find_stream_info (goal >= 5x, equal durations).
+# Usage: bench/audio-bench.sh [--long] [BUILD_DIR]   (default: build)
+set -eu
+long=0
+if [ "${1:-}" = "--long" ]; then long=1; shift; fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+cmake --build "$build" --target vireo-convert audio-information-bench >/dev/null
+bin=$build/bin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The same encoder settings on both sides: LAME quality 3, Vorbis quality step 6 (0.667),
+# WMA profile 15 (44100 Hz stereo 128 kbps).
+cat >"$work/ZULCfg.ini" <<INI
+[OutputFormat]
+MP3Freq=1
+MP3Channels=1
+MP3BitRate=5
+MP3EncoderQuality=3
+MP3VBREnable=0
+OggFreq=1
+OggChannels=1
+OggBitRate=6
+WmaFormat=14
+WavFreq=5
+WavChannels=1
+WavSampleRate=1
+[OutputPath]
+ConvertAddNew=0
+ConvertSaveToAppointed=0
+INI
+
+make_source() {  # make_source SECONDS FILE
+    ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$1" \
+        -f lavfi -i "anoisesrc=color=pink:sample_rate=44100:duration=$1:amplitude=0.1" \
+        -filter_complex "[0][1]amerge=inputs=2" -c:a pcm_s16le "$2"
+}
+make_source 600 "$work/source.wav"
+
+# measure OUT_PREFIX command...: best wall time of 3 runs into OUT_PREFIX.t, peak KB into .m
+measure() {
+    prefix=$1; shift
+    best=""; peak=0
+    for _ in 1 2 3; do
+        /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>&1 || {
+            echo "failed: $*" >&2; exit 1; }
+        read -r t m <"$work/time.txt"
+        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc)" = 1 ]; then best=$t; fi
+        if [ "$m" -gt "$peak" ]; then peak=$m; fi
+    done
+    echo "$best" >"$prefix.t"; echo "$peak" >"$prefix.m"
+}
+
+ours="$bin/vireo-convert --settings $work/ZULCfg.ini --to"  # converts next to the input
+
+printf '%-22s %9s %9s %7s %10s %10s\n' job ours_s theirs_s ratio ours_MB theirs_MB
+row() {  # row NAME OURS_PREFIX THEIRS_PREFIX
+    o=$(cat "$2.t"); t=$(cat "$3.t")
+    printf '%-22s %9s %9s %7.2f %10.1f %10.1f\n' "$1" "$o" "$t" "$(echo "$o / $t" | bc -l)" \
+        "$(echo "$(cat "$2.m") / 1024" | bc -l)" "$(echo "$(cat "$3.m") / 1024" | bc -l)"
+}
+
+src=$work/source.wav
+measure "$work/ours_mp3" $ours MP3 "$src"
+measure "$work/lame" lame --quiet -b 128 --cbr -q 3 "$src" "$work/lame.mp3"
+measure "$work/ff_mp3" ffmpeg -v error -y -i "$src" -c:a libmp3lame -b:a 128k -compression_level 3 "$work/ff.mp3"
+row "MP3 vs lame" "$work/ours_mp3" "$work/lame"
+row "MP3 vs ffmpeg" "$work/ours_mp3" "$work/ff_mp3"
+measure "$work/ours_ogg" $ours OGG "$src"
+measure "$work/ff_ogg" ffmpeg -v error -y -i "$src" -c:a libvorbis -q:a 6.667 "$work/ff.ogg"
+row "OGG vs ffmpeg" "$work/ours_ogg" "$work/ff_ogg"
+measure "$work/ours_wma" $ours WMA "$src"
+measure "$work/ff_wma" ffmpeg -v error -y -i "$src" -c:a wmav2 -b:a 128k "$work/ff.wma"
+row "WMA vs ffmpeg" "$work/ours_wma" "$work/ff_wma"
+cp "$work/source.mp3" "$work/decode.mp3"
+measure "$work/ours_dec" $ours WAV "$work/decode.mp3"
+measure "$work/ff_dec" ffmpeg -v error -y -i "$work/decode.mp3" "$work/ff_decode.wav"
+row "MP3 decode vs ffmpeg" "$work/ours_dec" "$work/ff_dec"
+
+if [ "$long" = 1 ]; then
+    rm -f "$work"/*.mp3 "$work"/*.ogg "$work"/*.wma "$work"/ff_decode.wav "$work"/decode.wav
+    make_source 3600 "$work/hour.wav"
+    for f in MP3 OGG WMA; do
+        /usr/bin/time -f "%M" -o "$work/time.txt" "$bin/vireo-convert" --settings "$work/ZULCfg.ini" \
+            --to $f "$work/hour.wav" >/dev/null
+        printf 'peak memory, 60-minute input to %s: %.1f MB (goal < 64)\n' $f \
+            "$(echo "$(cat "$work/time.txt") / 1024" | bc -l)"
+    done
+    rm -f "$work/hour.wav"
+fi
+
+# 1000 small files, 200 in each of five formats.
+mkdir "$work/many"
+make_source 3 "$work/many/base.wav"
+for f in mp3 ogg wma flac; do ffmpeg -v error -i "$work/many/base.wav" "$work/many/base.$f"; done
+lame --quiet -b 128 "$work/many/base.wav" "$work/many/base.mp3" 2>/dev/null || true
+for i in $(seq 1 200); do
+    for f in wav mp3 ogg wma flac; do cp "$work/many/base.$f" "$work/many/file$i.$f"; done
+done
+rm "$work"/many/base.*
+"$bin/audio-information-bench" "$work"/many/*
