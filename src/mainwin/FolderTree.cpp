@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 
 namespace {
 
@@ -65,7 +66,7 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent)
 
 QString FolderTree::SelectedFolder() const
 {
-    const QModelIndexList selected = selectionModel()->selectedRows();
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
     if (selected.isEmpty()) return {};
     return model_->filePath(proxy_->mapToSource(selected.first()));
 }
@@ -79,8 +80,13 @@ bool FolderTree::SelectFolder(const QString& folder)
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
         expand(up);
     // Through the selection model, so the guard (a view-level rule for the user) is not asked.
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
     scrollTo(index);
+    // The model fills folders in the background; scroll again once the rows above have come.
+    QTimer::singleShot(200, this, [this, target = QPersistentModelIndex(index)] {
+        if (target.isValid()) scrollTo(target, QAbstractItemView::PositionAtCenter);
+    });
     return true;
 }
 
@@ -88,8 +94,8 @@ QItemSelectionModel::SelectionFlags FolderTree::selectionCommand(const QModelInd
                                                                  const QEvent* event) const
 {
     if (guard_ && !guard_() && event) {
-        const QModelIndexList selected = selectionModel()->selectedRows();
-        if (selected.isEmpty() || selected.first() != index) {
+        const QModelIndexList selected = selectionModel()->selectedIndexes();
+        if (selected.isEmpty() || selected.first().siblingAtColumn(0) != index.siblingAtColumn(0)) {
             const QEvent::Type type = event->type();
             if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
                 emit const_cast<FolderTree*>(this)->ChangeRefused();

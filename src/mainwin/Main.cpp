@@ -124,7 +124,7 @@ const char* const kStyle =
     "QTreeView { background: #ffffff; border: 1px solid #b8c4d3; }"
     "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
     " stop:0 #fbfcfd, stop:1 #e6ebf2); border: none; border-right: 1px solid #c9d2de;"
-    " border-bottom: 1px solid #b8c4d3; padding: 3px 5px; color: #24364f; }"
+    " border-bottom: 1px solid #b8c4d3; padding: 3px 3px; color: #24364f; }"
     "QSplitter::handle { background: #d3dbe6; }";
 
 } // namespace

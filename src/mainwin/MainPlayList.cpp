@@ -71,7 +71,11 @@ void TfrmMain::ShowStatus(const QString& text)
 
 void TfrmMain::ShowFolder(const QString& folder)
 {
-    if (!RowPlaysOrConverts()) tvFolders_->SelectFolder(folder);
+    if (RowPlaysOrConverts()) {
+        if (WithTrailingSeparator(QDir::cleanPath(folder)) != currentFolder_) FolderChangeRefused();
+        return;
+    }
+    tvFolders_->SelectFolder(folder);
     tvFoldersClick();
 }
 

@@ -1,0 +1,263 @@
+#include "app/Helpers.h"
+#include "dialogs/Confirm.h"
+#include "mainwin/Main.h"
+#include "support/MainFixtures.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace mainwintest;
+
+namespace {
+
+QStringList EnabledItems(TfrmMain* main)
+{
+    main->popPlayListPopup();
+    QStringList enabled;
+    for (const char* name : {"muConvertWAV", "muConvertMP3", "muConvertOGG", "muConvertWMA",
+                             "muCancel", "muEmail", "muRename", "muDelete"}) {
+        auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
+        if (action && action->isEnabled()) enabled << QString::fromLatin1(name);
+    }
+    return enabled;
+}
+
+void Play(const Session& session, const QString& caption)
+{
+    QVERIFY(session.Select(caption));
+    session.Main()->findChild<QToolButton*>("btnPlay")->click();
+}
+
+} // namespace
+
+class PlayListQTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listsTheAudioFilesOfTheFolderOnly()
+    {
+        Session session;
+        QVERIFY(WriteMp3(session.Path("a.MP3"), 44100, 2, 44100));
+        QVERIFY(WriteWav(session.Path("b.wav"), 8000, 1, 16000));
+        QVERIFY(WriteBytes(session.Path("c.txt"), 100));
+        QVERIFY(QDir(session.Folder()).mkdir("sub"));
+        QVERIFY(WriteWav(session.Path("sub/d.wav"), 8000, 1, 800));
+        session.Show();
+        QCOMPARE(session.Main()->CurrentFolder(), session.Folder());
+        QCOMPARE(session.Captions(), QStringList({"a.MP3", "b.wav"}));
+        const QTreeWidgetItem* wav = session.Row("b.wav");
+        QCOMPARE(wav->text(kColumnFormat), QString("WAV"));
+        QCOMPARE(wav->text(kColumnDuration), FormatDuration(2000));
+        QCOMPARE(wav->text(kColumnSize), FormatFileSize(QFileInfo(session.Path("b.wav")).size()));
+        QCOMPARE(wav->text(kColumnStatus), QString(" "));
+        QCOMPARE(session.Row("a.MP3")->text(kColumnFormat), QString("MP3"));
+        QCOMPARE(session.List()->headerItem()->text(kColumnFileName), QString("File name"));
+        QCOMPARE(session.List()->columnWidth(kColumnStatus), 140);
+
+        // The listed folder is not listed again by a click, only by a refresh.
+        QVERIFY(WriteWav(session.Path("e.wav"), 8000, 1, 800));
+        session.Main()->tvFoldersClick();
+        QCOMPARE(session.List()->topLevelItemCount(), 2);
+        session.Main()->RefreshPlayList();
+        QCOMPARE(session.Captions(), QStringList({"a.MP3", "b.wav", "e.wav"}));
+    }
+
+    void sortingBySizePutsBytesBeforeKilobytesBeforeMegabytes()
+    {
+        Session session;
+        QVERIFY(WriteBytes(session.Path("a.wav"), 3 * 1048576 + 5000));
+        QVERIFY(WriteBytes(session.Path("b.wav"), 900));
+        QVERIFY(WriteBytes(session.Path("c.wav"), 2048));
+        session.Show();
+        QCOMPARE(session.Captions(), QStringList({"a.wav", "b.wav", "c.wav"}));
+        QHeaderView* header = session.List()->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(kColumnSize) + 10, 5));
+        QCOMPARE(session.Main()->SortColumn(), int(kColumnSize));
+        QCOMPARE(session.Captions(), QStringList({"b.wav", "c.wav", "a.wav"}));
+        session.Main()->lvPlayListColumnClick(kColumnFileName);
+        QCOMPARE(session.Captions(), QStringList({"a.wav", "b.wav", "c.wav"}));
+    }
+
+    void contextMenuFollowsTheRowState()
+    {
+        Session session;
+        QVERIFY(WriteWav(session.Path("idle.wav"), 8000, 1, 8000));
+        QVERIFY(WriteWav(session.Path("long.wav"), 44100, 2, 44100 * 40));
+        QVERIFY(WriteWav(session.Path("tone.wav"), 8000, 1, 8000 * 30));
+        session.Show();
+        TfrmMain* main = session.Main();
+
+        session.List()->clearSelection();
+        QCOMPARE(EnabledItems(main), QStringList());
+
+        QVERIFY(session.Select("idle.wav"));
+        QCOMPARE(EnabledItems(main), QStringList({"muConvertMP3", "muConvertOGG", "muConvertWMA",
+                                                  "muEmail", "muRename", "muDelete"}));
+
+        Play(session, "tone.wav");
+        QCOMPARE(main->PlayingRow(), session.List()->indexOfTopLevelItem(session.Row("tone.wav")));
+        QCOMPARE(EnabledItems(main),
+                 QStringList({"muConvertMP3", "muConvertOGG", "muConvertWMA", "muEmail"}));
+
+        QVERIFY(session.Select("long.wav"));
+        main->findChild<QAction*>("muConvertOGG")->trigger();
+        QVERIFY(main->ConversionRuns());
+        QCOMPARE(EnabledItems(main), QStringList({"muCancel", "muEmail"}));
+        // While a conversion runs, an idle row can be renamed but not converted.
+        QVERIFY(session.Select("idle.wav"));
+        QCOMPARE(EnabledItems(main), QStringList({"muEmail", "muRename", "muDelete"}));
+
+        QVERIFY(session.Select("long.wav"));
+        main->popPlayListPopup();
+        main->findChild<QAction*>("muCancel")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!main->ConversionRuns(), 60000);
+        QVERIFY(!QFile::exists(session.Path("long.ogg")));
+        main->findChild<QToolButton*>("btnStop")->click();
+        QCOMPARE(main->PlayingRow(), -1);
+    }
+
+    void renameKeepsTheExtensionAndMovesTheFile()
+    {
+        Session session;
+        QVERIFY(WriteWav(session.Path("b.wav"), 8000, 1, 8000));
+        QVERIFY(WriteWav(session.Path("playing.wav"), 8000, 1, 8000 * 30));
+        session.Show();
+        TfrmMain* main = session.Main();
+        QVERIFY(session.Select("b.wav"));
+        main->findChild<QAction*>("muRename")->trigger();
+        auto* editor = session.List()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText("renamed.txt");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(QFile::exists(session.Path("renamed.wav")));
+        QVERIFY(!QFile::exists(session.Path("b.wav")));
+        QVERIFY(session.Row("renamed.wav"));
+        QVERIFY(!session.Row("b.wav"));
+
+        // A playing row cannot be renamed.
+        Play(session, "playing.wav");
+        main->muRenameClick();
+        QVERIFY(!session.List()->viewport()->findChild<QLineEdit*>() ||
+                !session.List()->viewport()->findChild<QLineEdit*>()->isVisible());
+        main->btnStopClick();
+    }
+
+    void renameOntoAnExistingFileKeepsBoth()
+    {
+        Session session;
+        QVERIFY(WriteWav(session.Path("one.wav"), 8000, 1, 8000));
+        QVERIFY(WriteWav(session.Path("two.wav"), 8000, 1, 4000));
+        const qint64 twoSize = QFileInfo(session.Path("two.wav")).size();
+        session.Show();
+        QVERIFY(session.Select("one.wav"));
+        session.Main()->muRenameClick();
+        auto* editor = session.List()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText("two");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(session.Row("one.wav"));
+        QVERIFY(QFile::exists(session.Path("one.wav")));
+        QCOMPARE(QFileInfo(session.Path("two.wav")).size(), twoSize);
+    }
+
+    void deleteRemovesTheFileAndTheRow()
+    {
+        Session session;
+        QVERIFY(WriteWav(session.Path("keep.wav"), 8000, 1, 800));
+        QVERIFY(WriteWav(session.Path("gone.wav"), 8000, 1, 800));
+        session.Show();
+        QVERIFY(session.Select("gone.wav"));
+        session.Main()->findChild<QAction*>("muDelete")->trigger();
+        QVERIFY(!QFile::exists(session.Path("gone.wav")));
+        QCOMPARE(session.Captions(), QStringList({"keep.wav"}));
+        QVERIFY(QFile::exists(session.Path("keep.wav")));
+    }
+
+    void folderCannotChangeWhilePlaying()
+    {
+        Session session;
+        QVERIFY(WriteWav(session.Path("tone.wav"), 8000, 1, 8000 * 30));
+        QVERIFY(QDir(session.Folder()).mkdir("other"));
+        QVERIFY(WriteWav(session.Path("other/x.wav"), 8000, 1, 800));
+        session.Show();
+        Play(session, "tone.wav");
+        DialogAnswers answers(TfrmConfirm::kYes);
+        session.Main()->ShowFolder(session.Path("other"));
+        QCOMPARE(
+            answers.Texts,
+            QStringList({"You will not be able to change folder while playing or converting."}));
+        QCOMPARE(session.Main()->CurrentFolder(), session.Folder());
+        QCOMPARE(session.Captions(), QStringList({"tone.wav"}));
+
+        session.Main()->btnStopClick();
+        session.Main()->ShowFolder(session.Path("other"));
+        QCOMPARE(session.Captions(), QStringList({"x.wav"}));
+        QCOMPARE(answers.Texts.size(), 1);
+    }
+
+    void refreshWhilePlayingFindsThePlayingRowAgain()
+    {
+        Session session;
+        QVERIFY(WriteWav(session.Path("m.wav"), 8000, 1, 8000 * 30));
+        QVERIFY(WriteWav(session.Path("z.wav"), 8000, 1, 800));
+        session.Show();
+        Play(session, "m.wav");
+        QVERIFY(WriteWav(session.Path("a.wav"), 8000, 1, 800));
+        session.Main()->RefreshPlayList();
+        QCOMPARE(session.Captions(), QStringList({"a.wav", "m.wav", "z.wav"}));
+        QCOMPARE(session.Main()->PlayingRow(), 1);
+        QCOMPARE(RowStateOf(session.Row("m.wav")->text(kColumnDuration)), RowState::Playing);
+        session.Main()->btnStopClick();
+        QCOMPARE(RowStateOf(session.Row("m.wav")->text(kColumnDuration)), RowState::Idle);
+    }
+
+    void emailHandsTheSelectedFileToTheMailComposer()
+    {
+        Session session;
+        QVERIFY(WriteWav(session.Path("share.wav"), 8000, 1, 800));
+        const QString record = session.Path("mail.txt");
+        const QString script = session.Path("mail.sh");
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nout=\"$1\"; shift\nprintf '%s\\n' \"$@\" > \"$out.tmp\" && "
+                   "mv \"$out.tmp\" \"$out\"\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray saved = qgetenv("VIREO_MAIL_COMMAND");
+        qputenv("VIREO_MAIL_COMMAND", (script + " " + record).toUtf8());
+        session.Show();
+        QVERIFY(session.Select("share.wav"));
+        session.Main()->findChild<QAction*>("muEmail")->trigger();
+        qputenv("VIREO_MAIL_COMMAND", saved);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+        QFile sent(record);
+        QVERIFY(sent.open(QIODevice::ReadOnly));
+        const QStringList arguments = QString::fromUtf8(sent.readAll()).split('\n');
+        QVERIFY(arguments.contains("Share with you"));
+        QVERIFY(arguments.contains("Hi"));
+        QVERIFY(arguments.contains(session.Path("share.wav")));
+    }
+
+    void rowClickShowsTheDescription()
+    {
+        Session session;
+        QVERIFY(WriteWav(session.Path("x.wav"), 8000, 1, 800));
+        session.Show();
+        QVERIFY(session.Select("x.wav"));
+        audio::TAudioInformation2 info;
+        info.OpenFile(session.Path("x.wav"));
+        QVERIFY(!info.Description().isEmpty());
+        QCOMPARE(session.Main()->findChild<QLabel*>("lbInfo")->text(), info.Description());
+    }
+};
+
+QTEST_MAIN(PlayListQTest)
+#include "PlayListQTest.moc"
