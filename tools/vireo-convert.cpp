@@ -144,7 +144,7 @@ public:
             EndLine();
             return Fail(source, QStringLiteral("cannot replace %1").arg(target));
         }
-        Print(stdout, terminal_ ? QStringLiteral("\r%1: done\n").arg(line)
+        Print(stdout, terminal_ ? QStringLiteral("\r%1: done\033[K\n").arg(line)
                                 : QStringLiteral("%1: done\n").arg(line));
         return Outcome::Converted;
     }
