@@ -6,7 +6,6 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
-#include <QTimer>
 
 namespace {
 
@@ -61,6 +60,12 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent)
     setUniformRowHeights(true);
     setAnimated(false);
     setIndentation(14);
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        if (scrollTarget_.isEmpty() || QDir::cleanPath(path) != scrollTarget_) return;
+        scrollTarget_.clear();
+        const QModelIndexList selected = selectionModel()->selectedIndexes();
+        if (!selected.isEmpty()) scrollTo(selected.first(), QAbstractItemView::PositionAtCenter);
+    });
     SelectFolder(QDir::homePath());
 }
 
@@ -83,10 +88,8 @@ bool FolderTree::SelectFolder(const QString& folder)
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                  QItemSelectionModel::Rows);
     scrollTo(index);
-    // The model fills folders in the background; scroll again once the rows above have come.
-    QTimer::singleShot(200, this, [this, target = QPersistentModelIndex(index)] {
-        if (target.isValid()) scrollTo(target, QAbstractItemView::PositionAtCenter);
-    });
+    // The model fills folders in the background; scroll again once the folder's parent is in.
+    scrollTarget_ = QDir::cleanPath(QFileInfo(clean).absolutePath());
     return true;
 }
 

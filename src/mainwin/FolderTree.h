@@ -36,4 +36,5 @@ private:
     QFileSystemModel* model_;
     QSortFilterProxyModel* proxy_;
     std::function<bool()> guard_;
+    QString scrollTarget_; // parent of the folder to bring into view once it has loaded
 };

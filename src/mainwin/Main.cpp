@@ -92,6 +92,14 @@ public:
         painter->drawLine(r.topRight(), r.bottomRight());
         painter->restore();
     }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The blanks that carry the row state would only push the time out of its cell.
+        if (index.column() == kColumnDuration) option->text = option->text.trimmed();
+    }
 };
 
 QString BandLabel(double hz)
