@@ -1,8 +1,9 @@
 #include "mainwin/PlayerIcons.h"
 
+#include "mainwin/ToolbarIcons.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace {
 
@@ -95,20 +96,5 @@ void DrawGlyph(QPainter& p, PlayerGlyph glyph)
 
 QIcon PlayerIcon(PlayerGlyph glyph)
 {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    DrawGlyph(painter, glyph);
-    painter.end();
-    QIcon icon(pixmap);
-    // A disabled button shows its picture faded rather than the style's grey stamp.
-    QPixmap faded(kSize, kSize);
-    faded.fill(Qt::transparent);
-    QPainter fade(&faded);
-    fade.setOpacity(0.35);
-    fade.drawPixmap(0, 0, pixmap);
-    fade.end();
-    icon.addPixmap(faded, QIcon::Disabled);
-    return icon;
+    return DrawnIcon(kSize, [glyph](QPainter& painter) { DrawGlyph(painter, glyph); });
 }

@@ -122,13 +122,27 @@ void DrawGlyph(QPainter& p, ToolbarGlyph glyph)
 
 } // namespace
 
-QIcon ToolbarIcon(ToolbarGlyph glyph)
+QIcon DrawnIcon(int size, const std::function<void(QPainter&)>& draw)
 {
-    QPixmap pixmap(kSize, kSize);
+    QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    DrawGlyph(painter, glyph);
+    draw(painter);
     painter.end();
-    return QIcon(pixmap);
+    QIcon icon(pixmap);
+    // A disabled button shows its picture faded rather than the style's grey stamp.
+    QPixmap faded(size, size);
+    faded.fill(Qt::transparent);
+    QPainter fade(&faded);
+    fade.setOpacity(0.35);
+    fade.drawPixmap(0, 0, pixmap);
+    fade.end();
+    icon.addPixmap(faded, QIcon::Disabled);
+    return icon;
+}
+
+QIcon ToolbarIcon(ToolbarGlyph glyph)
+{
+    return DrawnIcon(kSize, [glyph](QPainter& painter) { DrawGlyph(painter, glyph); });
 }

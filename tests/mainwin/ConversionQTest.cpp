@@ -54,6 +54,17 @@ void Convert(const Session& session, const QString& caption, const char* item)
     action->trigger();
 }
 
+// Cancels the conversion from the context menu at its first progress short of 100.
+void CancelAtFirstProgress(const Session& session, StatusRecord& record)
+{
+    record.OnProgress = [&session](int percent) {
+        if (percent < 100 && session.Main()->ConversionRuns()) {
+            session.Main()->popPlayListPopup();
+            session.Main()->findChild<QAction*>("muCancel")->trigger();
+        }
+    };
+}
+
 } // namespace
 
 class ConversionQTest : public QObject
@@ -118,12 +129,7 @@ private slots:
         QVERIFY(WriteWav(session.Path("long.wav"), 44100, 2, 44100 * 60));
         session.Show();
         StatusRecord record(session.List(), session.Row("long.wav"));
-        record.OnProgress = [&](int percent) {
-            if (percent < 100 && session.Main()->ConversionRuns()) {
-                session.Main()->popPlayListPopup();
-                session.Main()->findChild<QAction*>("muCancel")->trigger();
-            }
-        };
+        CancelAtFirstProgress(session, record);
         Convert(session, "long.wav", "muConvertMP3");
         QTRY_VERIFY_WITH_TIMEOUT(!session.Main()->ConversionRuns(), 60000);
         QVERIFY(!record.Percents().isEmpty());
@@ -204,12 +210,7 @@ private slots:
         session.Show();
         Published().ConvertAddNew = false;
         StatusRecord record(session.List(), session.Row("song.wav"));
-        record.OnProgress = [&](int percent) {
-            if (percent < 100 && session.Main()->ConversionRuns()) {
-                session.Main()->popPlayListPopup();
-                session.Main()->findChild<QAction*>("muCancel")->trigger();
-            }
-        };
+        CancelAtFirstProgress(session, record);
         Convert(session, "song.wav", "muConvertMP3");
         QTRY_VERIFY_WITH_TIMEOUT(!session.Main()->ConversionRuns(), 60000);
         QCOMPARE(QFileInfo(session.Path("song.mp3")).size(), 1234);
