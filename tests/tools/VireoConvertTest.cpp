@@ -34,9 +34,14 @@ protected:
         QString out, err;
     };
 
-    Result Run(const QStringList& arguments)
+    Result Run(const QStringList& arguments, const QString& registry = {})
     {
         QProcess process;
+        if (!registry.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("VIREO_COMPONENT_REGISTRY", registry);
+            process.setProcessEnvironment(environment);
+        }
         process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo-convert"),
                       QStringList{"--settings", dir_.filePath("settings.ini")} + arguments);
         process.waitForFinished(-1);
@@ -105,12 +110,67 @@ TEST_F(VireoConvert, OneFailureIsReportedAndTheRestConverted)
 
 TEST_F(VireoConvert, UsageErrorsAndHelp)
 {
-    EXPECT_EQ(Run({"--to", "AAC", Tone("u.wav", 100)}).exitCode, 2);
+    EXPECT_EQ(Run({"--to", "OPUS", Tone("u.wav", 100)}).exitCode, 2);
     EXPECT_EQ(Run({"--to", "MP3"}).exitCode, 2);
     const Result help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("--to")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("--settings"));
+}
+
+// The build registers the conversion library into the registry the tests use.
+TEST_F(VireoConvert, ControlFormatsGoThroughTheConversionLibrary)
+{
+    const QString source = Tone("tone.wav", 2 * kRate);
+    struct Case
+    {
+        const char* format;
+        const char* target;
+        const char* codec;
+    };
+    const Case cases[] = {{"AC3", "tone.ac3", "ac3"},
+                          {"flac", "tone.flac", "flac"},
+                          {"M4A", "tone.m4a", "aac"},
+                          {"3GP", "tone.3gp", "aac"}};
+    for (const Case& c : cases) {
+        const Result result = Run({"--to", c.format, source});
+        EXPECT_EQ(result.exitCode, 0) << c.format << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("%1: done").arg(dir_.filePath(c.target))))
+            << result.out.toStdString();
+        const auto decoded = audiotest::DecodeWithFFmpeg(dir_.filePath(c.target));
+        EXPECT_EQ(decoded.codec, c.codec) << c.format;
+        // The factory encoder format is 192 kbit/s, 44100 Hz stereo.
+        EXPECT_EQ(decoded.rate, 44100) << c.format;
+        EXPECT_EQ(decoded.channels, 2) << c.format;
+        EXPECT_NEAR(double(decoded.frames), 2.0 * kRate, 2048) << c.format;
+    }
+}
+
+TEST_F(VireoConvert, UnregisteredLibraryIsNamedAndLeavesNoTarget)
+{
+    const QString source = Tone("tone.wav", kRate);
+    const Result result = Run({"--to", "AAC", source}, dir_.filePath("empty-registry.ini"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("not registered")) << result.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("tone.aac")));
+}
+
+TEST_F(VireoConvert, DeleteSourceOnlyAfterACompleteTarget)
+{
+    const QString viaComponents = Tone("a.wav", kRate);
+    const QString viaControl = Tone("b.wav", kRate);
+    QFile bad(dir_.filePath("bad.wav"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not audio");
+    bad.close();
+    EXPECT_EQ(Run({"--delete-source", "--to", "MP3", viaComponents, bad.fileName()}).exitCode, 1);
+    EXPECT_EQ(Run({"--delete-source", "--to", "FLAC", viaControl, bad.fileName()}).exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(viaComponents));
+    EXPECT_FALSE(QFileInfo::exists(viaControl));
+    EXPECT_GT(QFileInfo(dir_.filePath("a.mp3")).size(), 0);
+    EXPECT_GT(QFileInfo(dir_.filePath("b.flac")).size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(bad.fileName()));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("bad.flac")));
 }
 
 TEST_F(VireoConvert, TagsTravelToTheTarget)
