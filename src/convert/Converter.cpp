@@ -1,5 +1,7 @@
 #include "convert/Converter.h"
 
+#include "dialogs/DrawnIcon.h"
+
 #include "app/WindowSet.h"
 #include "convert/ConversionRules.h"
 #include "convert/ConvertorThread.h"
@@ -124,14 +126,7 @@ QString TfrmConverter::HomePage()
 
 QToolButton* TfrmConverter::MakeToolButton(const char* name, const QString& hint, int glyph)
 {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    button->setIcon(PanelIcon(PanelGlyph(glyph)));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setFixedSize(34, 32);
-    return button;
+    return MakeIconButton(this, name, hint, PanelIcon(PanelGlyph(glyph)), QSize(34, 32));
 }
 
 void TfrmConverter::BuildControls()

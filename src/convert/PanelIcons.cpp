@@ -1,5 +1,7 @@
 #include "convert/PanelIcons.h"
 
+#include "dialogs/DrawnIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -7,16 +9,6 @@
 namespace {
 
 constexpr int kSize = 48; // drawn large, scaled down by the icon engine
-const QColor kInk(0x2d, 0x4b, 0x73);
-const QColor kAccent(0x3d, 0x9b, 0xe9);
-const QColor kWarm(0xe8, 0x7b, 0x2c);
-const QColor kGood(0x3a, 0x9a, 0x5b);
-const QColor kBad(0xd9, 0x46, 0x3c);
-
-QPen Stroke(const QColor& colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
 
 void DrawSheet(QPainter& p, QRectF box)
 {
@@ -28,10 +20,10 @@ void DrawSheet(QPainter& p, QRectF box)
     sheet.lineTo(box.bottomRight());
     sheet.lineTo(box.bottomLeft());
     sheet.closeSubpath();
-    p.setPen(Stroke(kInk, 2.5));
+    p.setPen(RoundPen(kIconInk, 2.5));
     p.setBrush(QColor(0xf4, 0xf7, 0xfb));
     p.drawPath(sheet);
-    p.setPen(Stroke(kAccent, 3));
+    p.setPen(RoundPen(kIconAccent, 3));
     for (int line = 1; line <= 3; ++line) {
         const qreal y = box.top() + box.height() * (0.3 + 0.18 * line);
         p.drawLine(QPointF(box.left() + 5, y), QPointF(box.right() - 5, y));
@@ -43,7 +35,7 @@ void DrawSign(QPainter& p, QPointF centre, bool plus, const QColor& colour)
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     p.drawEllipse(centre, 10, 10);
-    p.setPen(Stroke(Qt::white, 3.5));
+    p.setPen(RoundPen(Qt::white, 3.5));
     p.drawLine(centre - QPointF(5, 0), centre + QPointF(5, 0));
     if (plus) p.drawLine(centre - QPointF(0, 5), centre + QPointF(0, 5));
 }
@@ -55,17 +47,17 @@ void DrawChevron(QPainter& p, bool up, bool bar)
     const qreal foot = up ? 30 : 18;
     QPolygonF arrow;
     arrow << QPointF(10, foot) << QPointF(24, tip) << QPointF(38, foot);
-    p.setPen(Stroke(kInk, 6));
+    p.setPen(RoundPen(kIconInk, 6));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(arrow);
     if (up)
         arrow.translate(0, 12);
     else
         arrow.translate(0, -12);
-    p.setPen(Stroke(kAccent, 6));
+    p.setPen(RoundPen(kIconAccent, 6));
     if (!bar) p.drawPolyline(arrow);
     if (bar) {
-        p.setPen(Stroke(kWarm, 6));
+        p.setPen(RoundPen(kIconWarm, 6));
         const qreal y = up ? 8 : 40;
         p.drawLine(QPointF(10, y), QPointF(38, y));
     }
@@ -81,7 +73,7 @@ void DrawFolder(QPainter& p)
     folder.lineTo(43, 39);
     folder.lineTo(5, 39);
     folder.closeSubpath();
-    p.setPen(Stroke(kInk, 2.5));
+    p.setPen(RoundPen(kIconInk, 2.5));
     p.setBrush(QColor(0xf5, 0xc2, 0x5b));
     p.drawPath(folder);
     p.setBrush(QColor(0xf9, 0xd6, 0x85));
@@ -90,8 +82,8 @@ void DrawFolder(QPainter& p)
 
 void DrawGear(QPainter& p)
 {
-    p.setPen(Stroke(kInk, 2.5));
-    p.setBrush(kAccent.lighter(130));
+    p.setPen(RoundPen(kIconInk, 2.5));
+    p.setBrush(kIconAccent.lighter(130));
     QPainterPath gear;
     const QPointF c(24, 24);
     for (int tooth = 0; tooth < 8; ++tooth) {
@@ -113,25 +105,25 @@ void DrawGlyph(QPainter& p, PanelGlyph glyph)
     switch (glyph) {
     case PanelGlyph::Add:
         DrawSheet(p, QRectF(8, 5, 26, 34));
-        DrawSign(p, QPointF(34, 34), true, kGood);
+        DrawSign(p, QPointF(34, 34), true, kIconGood);
         break;
     case PanelGlyph::AddAll:
         DrawSheet(p, QRectF(14, 3, 24, 30));
         DrawSheet(p, QRectF(6, 10, 24, 30));
-        DrawSign(p, QPointF(35, 36), true, kGood);
+        DrawSign(p, QPointF(35, 36), true, kIconGood);
         break;
     case PanelGlyph::Remove:
         DrawSheet(p, QRectF(8, 5, 26, 34));
-        DrawSign(p, QPointF(34, 34), false, kBad);
+        DrawSign(p, QPointF(34, 34), false, kIconBad);
         break;
     case PanelGlyph::RemoveAll:
         DrawSheet(p, QRectF(14, 3, 24, 30));
         DrawSheet(p, QRectF(6, 10, 24, 30));
-        DrawSign(p, QPointF(35, 36), false, kBad);
+        DrawSign(p, QPointF(35, 36), false, kIconBad);
         break;
     case PanelGlyph::First:
         DrawChevron(p, true, true);
-        p.setPen(Stroke(kInk, 6));
+        p.setPen(RoundPen(kIconInk, 6));
         p.drawPolyline(QPolygonF() << QPointF(10, 36) << QPointF(24, 22) << QPointF(38, 36));
         break;
     case PanelGlyph::Up:
@@ -142,28 +134,28 @@ void DrawGlyph(QPainter& p, PanelGlyph glyph)
         break;
     case PanelGlyph::Last:
         DrawChevron(p, false, true);
-        p.setPen(Stroke(kInk, 6));
+        p.setPen(RoundPen(kIconInk, 6));
         p.drawPolyline(QPolygonF() << QPointF(10, 12) << QPointF(24, 26) << QPointF(38, 12));
         break;
     case PanelGlyph::Play:
     case PanelGlyph::Start: {
         QPolygonF play;
         play << QPointF(14, 8) << QPointF(40, 24) << QPointF(14, 40);
-        p.setPen(Stroke(kInk, 2.5));
-        p.setBrush(glyph == PanelGlyph::Start ? kGood : kAccent);
+        p.setPen(RoundPen(kIconInk, 2.5));
+        p.setBrush(glyph == PanelGlyph::Start ? kIconGood : kIconAccent);
         p.drawPolygon(play);
         break;
     }
     case PanelGlyph::Stop:
-        p.setPen(Stroke(kInk, 2.5));
-        p.setBrush(kWarm);
+        p.setPen(RoundPen(kIconInk, 2.5));
+        p.setBrush(kIconWarm);
         p.drawRoundedRect(QRectF(11, 11, 26, 26), 4, 4);
         break;
     case PanelGlyph::Cancel:
         p.setPen(Qt::NoPen);
-        p.setBrush(kBad);
+        p.setBrush(kIconBad);
         p.drawEllipse(QPointF(24, 24), 18, 18);
-        p.setPen(Stroke(Qt::white, 5));
+        p.setPen(RoundPen(Qt::white, 5));
         p.drawLine(QPointF(16, 16), QPointF(32, 32));
         p.drawLine(QPointF(32, 16), QPointF(16, 32));
         break;
@@ -174,8 +166,8 @@ void DrawGlyph(QPainter& p, PanelGlyph glyph)
         DrawGear(p);
         break;
     case PanelGlyph::Help: {
-        p.setPen(Stroke(kInk, 2.5));
-        p.setBrush(kAccent);
+        p.setPen(RoundPen(kIconInk, 2.5));
+        p.setBrush(kIconAccent);
         p.drawEllipse(QPointF(24, 24), 19, 19);
         QFont font;
         font.setPixelSize(28);
@@ -188,25 +180,25 @@ void DrawGlyph(QPainter& p, PanelGlyph glyph)
     case PanelGlyph::Home: {
         QPolygonF roof;
         roof << QPointF(5, 24) << QPointF(24, 7) << QPointF(43, 24);
-        p.setPen(Stroke(kInk, 2.5));
+        p.setPen(RoundPen(kIconInk, 2.5));
         p.setBrush(QColor(0xf4, 0xf7, 0xfb));
         p.drawRect(QRectF(11, 22, 26, 19));
-        p.setBrush(kWarm);
+        p.setBrush(kIconWarm);
         p.drawRect(QRectF(20, 29, 8, 12));
-        p.setPen(Stroke(kBad, 5));
+        p.setPen(RoundPen(kIconBad, 5));
         p.drawPolyline(roof);
         break;
     }
     case PanelGlyph::Close:
-        p.setPen(Stroke(kInk, 6));
+        p.setPen(RoundPen(kIconInk, 6));
         p.drawLine(QPointF(12, 12), QPointF(36, 36));
         p.drawLine(QPointF(36, 12), QPointF(12, 36));
         break;
     case PanelGlyph::DropDown: {
         QPolygonF down;
         down << QPointF(10, 17) << QPointF(38, 17) << QPointF(24, 33);
-        p.setPen(Stroke(kInk, 2.5));
-        p.setBrush(kAccent);
+        p.setPen(RoundPen(kIconInk, 2.5));
+        p.setBrush(kIconAccent);
         p.drawPolygon(down);
         break;
     }
@@ -217,22 +209,5 @@ void DrawGlyph(QPainter& p, PanelGlyph glyph)
 
 QIcon PanelIcon(PanelGlyph glyph)
 {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        DrawGlyph(painter, glyph);
-    }
-    QIcon icon(pixmap);
-    // A paler copy for disabled buttons, so the running look reads at a glance.
-    QPixmap faded(kSize, kSize);
-    faded.fill(Qt::transparent);
-    {
-        QPainter painter(&faded);
-        painter.setOpacity(0.35);
-        painter.drawPixmap(0, 0, pixmap);
-    }
-    icon.addPixmap(faded, QIcon::Disabled);
-    return icon;
+    return DrawnIcon(kSize, [glyph](QPainter& painter) { DrawGlyph(painter, glyph); });
 }

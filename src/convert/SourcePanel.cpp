@@ -1,5 +1,7 @@
 #include "convert/SourcePanel.h"
 
+#include "dialogs/DrawnIcon.h"
+
 #include "app/Helpers.h"
 #include "convert/InfoStrip.h"
 #include "convert/PanelIcons.h"
@@ -59,14 +61,7 @@ TSourcePanel::~TSourcePanel()
 
 QToolButton* TSourcePanel::MakeButton(const char* name, const QString& hint, int glyph)
 {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    button->setIcon(PanelIcon(PanelGlyph(glyph)));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setFixedSize(32, 30);
-    return button;
+    return MakeIconButton(this, name, hint, PanelIcon(PanelGlyph(glyph)), QSize(32, 30));
 }
 
 void TSourcePanel::BuildControls()

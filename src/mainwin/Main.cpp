@@ -146,12 +146,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     setMaximumSize(1024, 738);
 
     // Until the options window loads the stored folders, every output goes to the program folder.
-    const QString programFolder = platform::DefaultsFolder();
-    PublishedSettings& published = Published();
-    published.ConvertOutputPath = programFolder;
-    published.SplitOutputPath = programFolder;
-    published.RipOutputPath = programFolder;
-    published.JoinOutputPath = programFolder;
+    PublishProgramFolder(platform::DefaultsFolder());
 
     info_.SetUseWMA(true);
     reader_.SetUseWMA(true);

@@ -1,6 +1,6 @@
 #include "mainwin/PlayerIcons.h"
 
-#include "mainwin/ToolbarIcons.h"
+#include "dialogs/DrawnIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -8,11 +8,6 @@
 namespace {
 
 constexpr int kSize = 48; // drawn large, scaled down by the icon engine
-const QColor kInk(0x2d, 0x4b, 0x73);
-const QColor kGo(0x2e, 0x9e, 0x5b);
-const QColor kHalt(0xd9, 0x46, 0x3c);
-const QColor kAccent(0x3d, 0x9b, 0xe9);
-const QColor kMuted(0x9a, 0xa6, 0xb5);
 
 void DrawSpeaker(QPainter& p, const QColor& colour)
 {
@@ -39,53 +34,53 @@ void DrawGlyph(QPainter& p, PlayerGlyph glyph)
     case PlayerGlyph::Play: {
         QPolygonF triangle;
         triangle << QPointF(12, 6) << QPointF(42, 24) << QPointF(12, 42);
-        p.setPen(QPen(kGo.darker(130), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(kGo);
+        p.setPen(QPen(kIconGood.darker(130), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(kIconGood);
         p.drawPolygon(triangle);
         break;
     }
     case PlayerGlyph::Stop:
-        p.setPen(QPen(kHalt.darker(130), 2.5));
-        p.setBrush(kHalt);
+        p.setPen(QPen(kIconBad.darker(130), 2.5));
+        p.setBrush(kIconBad);
         p.drawRoundedRect(QRectF(9, 9, 30, 30), 4, 4);
         break;
     case PlayerGlyph::Pause:
-        p.setPen(QPen(kInk.darker(120), 2));
-        p.setBrush(kAccent);
+        p.setPen(QPen(kIconInk.darker(120), 2));
+        p.setBrush(kIconAccent);
         p.drawRoundedRect(QRectF(10, 8, 10, 32), 2.5, 2.5);
         p.drawRoundedRect(QRectF(28, 8, 10, 32), 2.5, 2.5);
         break;
     case PlayerGlyph::Mail:
-        p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(kIconInk, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(QColor(0xf6, 0xf1, 0xdc));
         p.drawRect(QRectF(5, 11, 38, 26));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(QPolygonF() << QPointF(5, 11) << QPointF(24, 27) << QPointF(43, 11));
         break;
     case PlayerGlyph::Speaker:
-        DrawSpeaker(p, kAccent);
-        p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap));
+        DrawSpeaker(p, kIconAccent);
+        p.setPen(QPen(kIconInk, 2.5, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(22, 14, 12, 20), -60 * 16, 120 * 16);
         p.drawArc(QRectF(20, 7, 22, 34), -60 * 16, 120 * 16);
         break;
     case PlayerGlyph::SpeakerMuted:
-        DrawSpeaker(p, kMuted);
-        p.setPen(QPen(kHalt, 3.5, Qt::SolidLine, Qt::RoundCap));
+        DrawSpeaker(p, kIconMuted);
+        p.setPen(QPen(kIconBad, 3.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(31, 17), QPointF(43, 31));
         p.drawLine(QPointF(43, 17), QPointF(31, 31));
         break;
     case PlayerGlyph::EqualizerOn:
-        DrawBars(p, kGo);
+        DrawBars(p, kIconGood);
         break;
     case PlayerGlyph::EqualizerOff:
-        DrawBars(p, kMuted);
+        DrawBars(p, kIconMuted);
         break;
     case PlayerGlyph::DropDown: {
         QPolygonF arrow;
         arrow << QPointF(10, 18) << QPointF(38, 18) << QPointF(24, 34);
         p.setPen(Qt::NoPen);
-        p.setBrush(kInk);
+        p.setBrush(kIconInk);
         p.drawPolygon(arrow);
         break;
     }

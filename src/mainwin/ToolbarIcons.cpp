@@ -1,5 +1,7 @@
 #include "mainwin/ToolbarIcons.h"
 
+#include "dialogs/DrawnIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -8,9 +10,6 @@
 namespace {
 
 constexpr int kSize = 64; // drawn large, scaled down by the icon engine
-const QColor kInk(0x2d, 0x4b, 0x73);
-const QColor kAccent(0x3d, 0x9b, 0xe9);
-const QColor kWarm(0xe8, 0x7b, 0x2c);
 
 void DrawDisc(QPainter& p, QRectF box, const QColor& tint)
 {
@@ -18,7 +17,7 @@ void DrawDisc(QPainter& p, QRectF box, const QColor& tint)
     gradient.setColorAt(0.0, QColor(0xf4, 0xf7, 0xfb));
     gradient.setColorAt(0.7, tint.lighter(160));
     gradient.setColorAt(1.0, tint);
-    p.setPen(QPen(kInk, 2.5));
+    p.setPen(QPen(kIconInk, 2.5));
     p.setBrush(gradient);
     p.drawEllipse(box);
     p.setBrush(Qt::white);
@@ -59,32 +58,32 @@ void DrawGlyph(QPainter& p, ToolbarGlyph glyph)
 {
     switch (glyph) {
     case ToolbarGlyph::Burner:
-        DrawDisc(p, QRectF(6, 6, 52, 52), kWarm);
+        DrawDisc(p, QRectF(6, 6, 52, 52), kIconWarm);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xd9, 0x46, 0x3c));
         p.drawEllipse(QPointF(48, 48), 9, 9);
         break;
     case ToolbarGlyph::Converter:
-        DrawWave(p, QRectF(6, 8, 52, 16), kAccent);
-        DrawArrow(p, QPointF(12, 36), QPointF(52, 36), kInk);
-        DrawWave(p, QRectF(6, 46, 52, 12), kWarm);
+        DrawWave(p, QRectF(6, 8, 52, 16), kIconAccent);
+        DrawArrow(p, QPointF(12, 36), QPointF(52, 36), kIconInk);
+        DrawWave(p, QRectF(6, 46, 52, 12), kIconWarm);
         break;
     case ToolbarGlyph::Splitter:
-        DrawWave(p, QRectF(4, 20, 56, 24), kAccent);
-        p.setPen(QPen(kWarm, 5, Qt::DashLine, Qt::RoundCap));
+        DrawWave(p, QRectF(4, 20, 56, 24), kIconAccent);
+        p.setPen(QPen(kIconWarm, 5, Qt::DashLine, Qt::RoundCap));
         p.drawLine(QPointF(32, 4), QPointF(32, 60));
         break;
     case ToolbarGlyph::Joiner:
-        DrawArrow(p, QPointF(8, 12), QPointF(34, 30), kAccent);
-        DrawArrow(p, QPointF(8, 52), QPointF(34, 34), kWarm);
-        DrawArrow(p, QPointF(36, 32), QPointF(58, 32), kInk);
+        DrawArrow(p, QPointF(8, 12), QPointF(34, 30), kIconAccent);
+        DrawArrow(p, QPointF(8, 52), QPointF(34, 34), kIconWarm);
+        DrawArrow(p, QPointF(36, 32), QPointF(58, 32), kIconInk);
         break;
     case ToolbarGlyph::Ripper:
-        DrawDisc(p, QRectF(4, 4, 42, 42), kAccent);
-        DrawArrow(p, QPointF(44, 30), QPointF(44, 58), kWarm);
+        DrawDisc(p, QRectF(4, 4, 42, 42), kIconAccent);
+        DrawArrow(p, QPointF(44, 30), QPointF(44, 58), kIconWarm);
         break;
     case ToolbarGlyph::Options: {
-        p.setPen(QPen(kInk, 2.5));
+        p.setPen(QPen(kIconInk, 2.5));
         p.setBrush(QColor(0xc9, 0xd6, 0xe6));
         QPainterPath gear;
         const QPointF c(32, 32);
@@ -101,8 +100,8 @@ void DrawGlyph(QPainter& p, ToolbarGlyph glyph)
         break;
     }
     case ToolbarGlyph::Help: {
-        p.setPen(QPen(kInk, 2.5));
-        p.setBrush(kAccent);
+        p.setPen(QPen(kIconInk, 2.5));
+        p.setBrush(kIconAccent);
         p.drawEllipse(QRectF(6, 6, 52, 52));
         QFont font;
         font.setPixelSize(38);
@@ -121,26 +120,6 @@ void DrawGlyph(QPainter& p, ToolbarGlyph glyph)
 }
 
 } // namespace
-
-QIcon DrawnIcon(int size, const std::function<void(QPainter&)>& draw)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    QIcon icon(pixmap);
-    // A disabled button shows its picture faded rather than the style's grey stamp.
-    QPixmap faded(size, size);
-    faded.fill(Qt::transparent);
-    QPainter fade(&faded);
-    fade.setOpacity(0.35);
-    fade.drawPixmap(0, 0, pixmap);
-    fade.end();
-    icon.addPixmap(faded, QIcon::Disabled);
-    return icon;
-}
 
 QIcon ToolbarIcon(ToolbarGlyph glyph)
 {

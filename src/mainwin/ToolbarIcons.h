@@ -19,7 +19,3 @@ enum class ToolbarGlyph
 
 // The toolbar's icons, drawn here so the program ships no artwork of anyone else's.
 QIcon ToolbarIcon(ToolbarGlyph glyph);
-
-// An icon of a square picture drawn by `draw` on a transparent pixmap of `size` pixels, with a
-// faded copy for the disabled state.
-QIcon DrawnIcon(int size, const std::function<void(QPainter&)>& draw);

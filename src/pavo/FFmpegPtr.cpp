@@ -4,13 +4,6 @@
 
 namespace pavo {
 
-QString ErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
 InputPtr OpenInput(const QString& path, bool strict, QString* error)
 {
     AVFormatContext* raw = nullptr;

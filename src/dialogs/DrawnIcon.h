@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPen>
+#include <QSize>
+#include <functional>
+
+class QPainter;
+class QToolButton;
+class QWidget;
+
+// The colours every drawn button picture shares.
+inline const QColor kIconInk(0x2d, 0x4b, 0x73);
+inline const QColor kIconAccent(0x3d, 0x9b, 0xe9);
+inline const QColor kIconWarm(0xe8, 0x7b, 0x2c);
+inline const QColor kIconGood(0x2e, 0x9e, 0x5b);
+inline const QColor kIconBad(0xd9, 0x46, 0x3c);
+inline const QColor kIconMuted(0x9a, 0xa6, 0xb5);
+
+// A pen with round ends and joins, as the pictures use for every line.
+QPen RoundPen(const QColor& colour, qreal width);
+
+// An icon of a square picture drawn by `draw` on a transparent pixmap of `size` pixels, with a
+// faded copy for the disabled state. The pictures are drawn here so the program ships no artwork
+// of anyone else's.
+QIcon DrawnIcon(int size, const std::function<void(QPainter&)>& draw);
+
+// A flat tool button with an icon and a hint, named for tests and style sheets.
+QToolButton* MakeIconButton(QWidget* parent, const char* objectName, const QString& hint,
+                            const QIcon& icon, QSize buttonSize, QSize iconSize = QSize(22, 22));
