@@ -70,6 +70,13 @@ void TSourcePanel::BuildControls()
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folders_->setReadOnly(true);
     folders_->setRootPath(QDir::rootPath());
+    // The model reads folders in the background: a folder chosen before its parents were read
+    // comes into view only once they are.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (scrollTarget_.isEmpty()) return;
+        tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
+        if (QDir::cleanPath(loaded) == scrollTarget_) scrollTarget_.clear();
+    });
 
     tree_ = new QTreeView(this);
     tree_->setObjectName(QStringLiteral("STV"));
@@ -207,6 +214,7 @@ void TSourcePanel::SetTreeFolder(const QString& folder)
     settingTree_ = false;
     tree_->expand(index);
     tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    scrollTarget_ = QDir::cleanPath(path);
 }
 
 QString TSourcePanel::TreeFolder() const

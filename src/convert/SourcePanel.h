@@ -147,6 +147,7 @@ private:
     bool listing_ = false;
     bool restart_ = false;
     bool settingTree_ = false; // a folder set by the window, not clicked by the user
+    QString scrollTarget_;     // folder to bring into view once the model has read its way there
     int sortColumn_ = 0;
     int clickedJob_ = -1;
     QString previewFile_;
