@@ -6,7 +6,12 @@
 #include "dialogs/Confirm.h"
 #include "platform/ComponentFile.h"
 #include "platform/MessageEvent.h"
+#include "settings/Options.h"
 #include "settings/PublishedSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
 
 #include <QComboBox>
 #include <QLabel>
@@ -242,6 +247,28 @@ private slots:
         QVERIFY(paneltest::DecodedFrames(Path("b.ac3")) > 20000);
     }
 
+    void priorityConfirmedInTheOptionsReachesTheRunningWorker()
+    {
+        AddTones({"long.wav"}, 120.0);
+        QCOMPARE(IdleThreads(), 0);
+        SettingsStore& store = windows_->Options->Store();
+        int idleSeen = 0;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this,
+                [&] { idleSeen = std::max(idleSeen, IdleThreads()); });
+        connect(converter_, &TfrmConverter::JobStarted, this, [&](int) {
+            store.Values().Priority = ConversionPriority::Background;
+            QVERIFY(store.Confirm());
+            probe.start(5);
+        });
+        QVERIFY(Run("MP3"));
+        probe.stop();
+        store.Values().Priority = ConversionPriority::Normal;
+        QVERIFY(store.Confirm());
+        QCOMPARE(Statuses(), QStringList({"Done"}));
+        QCOMPARE(idleSeen, 1);
+    }
+
     void shutDownAtTheEndRunsTheReplacedAction()
     {
         const QString record = Path("powered-off");
@@ -267,6 +294,21 @@ private:
     QPushButton* Button(const char* name) const
     {
         return converter_->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // Threads of this process running at the idle nice value.
+    static int IdleThreads()
+    {
+        int count = 0;
+        for (const QString& task :
+             QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat("/proc/self/task/" + task + "/stat");
+            if (!stat.open(QIODevice::ReadOnly)) continue;
+            const QByteArray line = stat.readAll();
+            // Fields after the parenthesised name: state is field 3, nice field 19.
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 16 && fields[16].toInt() == 19) ++count;
+        }
+        return count;
     }
     QString Label2() const { return panel_->findChild<QLabel*>("Label2")->text(); }
 
