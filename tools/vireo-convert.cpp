@@ -96,7 +96,7 @@ public:
         const QString target = ConversionTargetName(source, format_, settings_);
         // An existing file (the source itself, when the target names it) is replaced only once
         // the new one is complete.
-        const QString writePath = QFileInfo::exists(target) ? ScratchTargetName(target) : target;
+        const QString writePath = ConversionWritePath(target);
         const QString line = QStringLiteral("%1 -> %2").arg(source, target);
         shown_ = -1;
         const Outcome outcome = IsComponentFormat(format_)

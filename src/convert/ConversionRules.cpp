@@ -67,9 +67,17 @@ bool IsSameFile(const QString& a, const QString& b)
            first.canonicalFilePath() == second.canonicalFilePath();
 }
 
-QString ConversionWritePath(const QString& source, const QString& target)
+QString ConversionWritePath(const QString& target)
 {
-    return IsSameFile(source, target) ? TempFileName(target) : target;
+    if (!QFileInfo::exists(target)) return target;
+    const QString suffix = QFileInfo(target).suffix();
+    const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    const QString first = TempFileName(target);
+    const QString stem = first.left(first.size() - extension.size());
+    QString candidate = first;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = stem + QString::number(n) + extension;
+    return candidate;
 }
 
 bool SetUpWriter(const QString& format, const PublishedSettings& s, audio::TAudioFile2& writer,

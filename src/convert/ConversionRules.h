@@ -24,9 +24,10 @@ QString ConversionTargetName(const QString& source, const QString& format,
                              const PublishedSettings& settings);
 // True when both names denote the same file.
 bool IsSameFile(const QString& a, const QString& b);
-// Where the writer creates its file: the target itself, or, when the target is the source (still
-// open for reading), its TempFileName, renamed over it after success.
-QString ConversionWritePath(const QString& source, const QString& target);
+// Where the writer creates its file: the target itself when no file has that name; otherwise (an
+// overwritten file, or the source itself) a free temporary name of the TempFileName form beside it
+// ("song_Tmp.mp3", then "song_Tmp2.mp3", ...), renamed over the target only after success.
+QString ConversionWritePath(const QString& target);
 
 // Chooses the writer's output format from the settings, as the next CreateFile writes it; MP3
 // sets the encoder settings object first. False for a format that is not a component format.

@@ -300,8 +300,8 @@ void TfrmConverter::StartJob()
     target_ = ConversionTargetName(source_, runFormat_, Published());
     targetIsSource_ = IsSameFile(source_, target_);
     // An existing target is replaced only by a complete conversion, never lost to a failed one.
-    writesScratch_ = targetIsSource_ || QFileInfo::exists(target_);
-    writePath_ = writesScratch_ ? ScratchTargetName(target_) : target_;
+    writePath_ = ConversionWritePath(target_);
+    writesScratch_ = writePath_ != target_;
     if (componentRun_)
         StartComponentJob();
     else

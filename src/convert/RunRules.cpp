@@ -58,16 +58,6 @@ QString WithoutExtension(const QString& path)
     return dot > slash ? path.left(dot) : path;
 }
 
-QString ScratchTargetName(const QString& target)
-{
-    const QString base = WithoutExtension(target);
-    const QString extension = target.mid(base.size());
-    QString candidate = base + QStringLiteral("_Tmp") + extension;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = base + QStringLiteral("_Tmp") + QString::number(n) + extension;
-    return candidate;
-}
-
 bool MayDeleteSource(const QString& source, const QString& target)
 {
     const QFileInfo written(target);

@@ -23,9 +23,6 @@ QString ConvertingText(int percent);
 // normal, 1 idle.
 int32_t ControlPriorityFor(platform::ThreadPriority priority);
 
-// A free name beside `target` for writing it before it replaces what is there: the target's
-// base with "_Tmp" (then "_Tmp2", ...) and the same extension.
-QString ScratchTargetName(const QString& target);
 // `path` without its extension (the part from the last dot of the file name on).
 QString WithoutExtension(const QString& path);
 

@@ -35,7 +35,7 @@ void TfrmMain::StartPlayListConversion(const QString& format)
     targetPath_ = ConversionTargetName(source, format, settings);
     // An existing file (the source itself, or one being overwritten) is replaced only once the
     // new one is complete.
-    writePath_ = QFileInfo::exists(targetPath_) ? TempFileName(targetPath_) : targetPath_;
+    writePath_ = ConversionWritePath(targetPath_);
     const auto abandon = [this](const QString& status) {
         reader_.CloseFile();
         convertingItem_ = nullptr;

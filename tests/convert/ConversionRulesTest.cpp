@@ -74,15 +74,21 @@ TEST(ConversionRules, TargetNameNextToSourceOrInOutputFolderWithNew)
     }
 }
 
-TEST(ConversionRules, TargetEqualToSourceIsWrittenUnderTheTemporaryName)
+TEST(ConversionRules, AnExistingTargetIsWrittenUnderAFreeTemporaryName)
 {
     QTemporaryDir dir;
     const QString source = dir.filePath("song.wav");
     Touch(source);
-    EXPECT_EQ(ConversionWritePath(source, source), dir.filePath("song_Tmp.wav"));
-    EXPECT_EQ(ConversionWritePath(source, dir.path() + "/./song.wav"),
-              dir.path() + "/./song_Tmp.wav");
-    EXPECT_EQ(ConversionWritePath(source, dir.filePath("song.mp3")), dir.filePath("song.mp3"));
+    EXPECT_EQ(ConversionWritePath(source), dir.filePath("song_Tmp.wav"));
+    EXPECT_EQ(ConversionWritePath(dir.path() + "/./song.wav"), dir.path() + "/./song_Tmp.wav");
+    EXPECT_EQ(ConversionWritePath(dir.filePath("song.mp3")), dir.filePath("song.mp3"));
+    // A file already holding the temporary name is never overwritten.
+    Touch(dir.filePath("song_Tmp.wav"));
+    Touch(dir.filePath("song_Tmp2.wav"));
+    EXPECT_EQ(ConversionWritePath(source), dir.filePath("song_Tmp3.wav"));
+    // The TempFileName form cuts four characters, whatever the extension's length.
+    Touch(dir.filePath("take.flac"));
+    EXPECT_EQ(ConversionWritePath(dir.filePath("take.flac")), dir.filePath("take._Tmp.flac"));
 }
 
 TEST(ConversionRules, WriterSetUpFollowsTheSettings)

@@ -53,19 +53,14 @@ TEST(ConverterRules, TextsAndPriorities)
     EXPECT_TRUE(FinishedMessage(2, 5).contains(QStringLiteral("2 of 5")));
 }
 
-TEST(ConverterRules, ScratchNamesAndSourceDeletion)
+TEST(ConverterRules, ExtensionsAndSourceDeletion)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString target = dir.filePath(QStringLiteral("song.flac"));
-    EXPECT_EQ(ScratchTargetName(target), dir.filePath(QStringLiteral("song_Tmp.flac")));
-    QFile taken(dir.filePath(QStringLiteral("song_Tmp.flac")));
-    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-    taken.close();
-    EXPECT_EQ(ScratchTargetName(target), dir.filePath(QStringLiteral("song_Tmp2.flac")));
     EXPECT_EQ(WithoutExtension(QStringLiteral("/a.b/c")), QStringLiteral("/a.b/c"));
     EXPECT_EQ(WithoutExtension(QStringLiteral("/a/c.mp3")), QStringLiteral("/a/c"));
 
+    const QString target = dir.filePath(QStringLiteral("song.flac"));
     const QString source = dir.filePath(QStringLiteral("song.wav"));
     QFile sourceFile(source);
     ASSERT_TRUE(sourceFile.open(QIODevice::WriteOnly));

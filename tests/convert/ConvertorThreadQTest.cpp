@@ -128,7 +128,7 @@ private slots:
     {
         Window window;
         const QString source = Source("same.wav", 3 * kRate);
-        const QString writePath = ConversionWritePath(source, source);
+        const QString writePath = ConversionWritePath(source);
         QCOMPARE(writePath, dir_.filePath("same_Tmp.wav"));
         const Run run = Convert(source, writePath, window, [&](TConvertor& worker) {
             worker.SetTemporaryTarget(writePath, source, true);
@@ -142,7 +142,7 @@ private slots:
         // A cancelled replacement keeps the source as it was.
         const QString again = Source("keep.wav", 20 * kRate);
         const qint64 size = QFileInfo(again).size();
-        const QString tmp = ConversionWritePath(again, again);
+        const QString tmp = ConversionWritePath(again);
         Window other;
         const Run cancelled = Convert(again, tmp, other, [&](TConvertor& worker) {
             worker.SetTemporaryTarget(tmp, again, true);
