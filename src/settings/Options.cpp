@@ -1,5 +1,6 @@
 #include "settings/Options.h"
 
+#include "dialogs/PendingWindow.h"
 #include "platform/ProgramFolder.h"
 
 #include <QMessageBox>
@@ -21,9 +22,8 @@ TfrmOptions::TfrmOptions(const QString& settingsFolder, const QString& programFo
                          QWidget* parent)
     : QDialog(parent), store_(settingsFolder, programFolder)
 {
-    setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Options"));
-    setModal(true);
+    SetUpPendingWindow(this, QStringLiteral("frmOptions"), QStringLiteral("Options"),
+                       QSize(520, 420));
     if (const StoreResult result = store_.StartUp(); !result) ShowMessage(result.message);
 }
 

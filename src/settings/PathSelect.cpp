@@ -1,8 +1,9 @@
 #include "settings/PathSelect.h"
 
+#include "dialogs/PendingWindow.h"
+
 TfrmPathSelect::TfrmPathSelect(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPathSelect"));
-    setWindowTitle(QStringLiteral("Path Select"));
-    setModal(true);
+    SetUpPendingWindow(this, QStringLiteral("frmPathSelect"), QStringLiteral("Path Select"),
+                       QSize(360, 420));
 }
