@@ -165,18 +165,9 @@ void DrawGlyph(QPainter& p, PanelGlyph glyph)
     case PanelGlyph::Options:
         DrawGear(p);
         break;
-    case PanelGlyph::Help: {
-        p.setPen(RoundPen(kIconInk, 2.5));
-        p.setBrush(kIconAccent);
-        p.drawEllipse(QPointF(24, 24), 19, 19);
-        QFont font;
-        font.setPixelSize(28);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(5, 5, 38, 38), Qt::AlignCenter, QStringLiteral("?"));
+    case PanelGlyph::Help:
+        DrawHelpBadge(p, QRectF(5, 5, 38, 38));
         break;
-    }
     case PanelGlyph::Home: {
         QPolygonF roof;
         roof << QPointF(5, 24) << QPointF(24, 7) << QPointF(43, 24);

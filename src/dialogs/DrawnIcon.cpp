@@ -29,6 +29,19 @@ QIcon DrawnIcon(int size, const std::function<void(QPainter&)>& draw)
     return icon;
 }
 
+void DrawHelpBadge(QPainter& painter, const QRectF& disc)
+{
+    painter.setPen(RoundPen(kIconInk, 2.5));
+    painter.setBrush(kIconAccent);
+    painter.drawEllipse(disc);
+    QFont font;
+    font.setPixelSize(qRound(disc.height() * 0.73));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(disc, Qt::AlignCenter, QStringLiteral("?"));
+}
+
 QToolButton* MakeIconButton(QWidget* parent, const char* objectName, const QString& hint,
                             const QIcon& icon, QSize buttonSize, QSize iconSize)
 {

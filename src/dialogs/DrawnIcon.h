@@ -26,6 +26,9 @@ QPen RoundPen(const QColor& colour, qreal width);
 // of anyone else's.
 QIcon DrawnIcon(int size, const std::function<void(QPainter&)>& draw);
 
+// The help picture: a white "?" on an accent disc filling `disc`.
+void DrawHelpBadge(QPainter& painter, const QRectF& disc);
+
 // A flat tool button with an icon and a hint, named for tests and style sheets.
 QToolButton* MakeIconButton(QWidget* parent, const char* objectName, const QString& hint,
                             const QIcon& icon, QSize buttonSize, QSize iconSize = QSize(22, 22));

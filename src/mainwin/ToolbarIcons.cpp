@@ -99,18 +99,9 @@ void DrawGlyph(QPainter& p, ToolbarGlyph glyph)
         p.drawEllipse(c, 8, 8);
         break;
     }
-    case ToolbarGlyph::Help: {
-        p.setPen(QPen(kIconInk, 2.5));
-        p.setBrush(kIconAccent);
-        p.drawEllipse(QRectF(6, 6, 52, 52));
-        QFont font;
-        font.setPixelSize(38);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(6, 6, 52, 52), Qt::AlignCenter, QStringLiteral("?"));
+    case ToolbarGlyph::Help:
+        DrawHelpBadge(p, QRectF(6, 6, 52, 52));
         break;
-    }
     case ToolbarGlyph::Close:
         p.setPen(QPen(QColor(0xd9, 0x46, 0x3c), 8, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(16, 16), QPointF(48, 48));
