@@ -1,5 +1,5 @@
 // vireo-convert: converts audio files to any of the program's twelve formats with its settings.
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 #include "audio/AudioFile2.h"
 #include "audio/AudioFile2LameEnc.h"
 #include "audio/AudioFile2Pump.h"

@@ -1,6 +1,6 @@
 #include "convert/ConversionRules.h"
 
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 #include "audio/AudioFile2.h"
 #include "audio/AudioFile2LameEnc.h"
 
@@ -13,13 +13,6 @@ const QStringList& ControlFormatTable()
     static const QStringList table = {"3g2", "3gp",  "aac", "mp3",  "mp2", "ac3", "m4a",
                                       "wav", "aiff", "au",  "flac", "ogg", "wma"};
     return table;
-}
-
-QString WithoutExtension(const QString& path)
-{
-    const int slash = path.lastIndexOf('/');
-    const int dot = path.lastIndexOf('.');
-    return dot > slash ? path.left(dot) : path;
 }
 
 } // namespace

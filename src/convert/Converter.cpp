@@ -4,6 +4,7 @@
 
 #include "app/WindowSet.h"
 #include "convert/ConversionRules.h"
+#include "core/Helpers.h"
 #include "convert/ConvertorThread.h"
 #include "convert/PAVO.h"
 #include "convert/PAVOI.h"

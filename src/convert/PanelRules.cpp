@@ -1,6 +1,6 @@
 #include "convert/PanelRules.h"
 
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 
 #include <utility>
 

@@ -51,13 +51,6 @@ int32_t ControlPriorityFor(platform::ThreadPriority priority)
     }
 }
 
-QString WithoutExtension(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > slash ? path.left(dot) : path;
-}
-
 bool MayDeleteSource(const QString& source, const QString& target)
 {
     const QFileInfo written(target);

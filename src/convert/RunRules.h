@@ -23,9 +23,6 @@ QString ConvertingText(int percent);
 // normal, 1 idle.
 int32_t ControlPriorityFor(platform::ThreadPriority priority);
 
-// `path` without its extension (the part from the last dot of the file name on).
-QString WithoutExtension(const QString& path);
-
 // A finished job's source may go only when its target was written and is not the source itself.
 bool MayDeleteSource(const QString& source, const QString& target);
 

@@ -2,7 +2,7 @@
 
 #include "dialogs/DrawnIcon.h"
 
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 #include "convert/InfoStrip.h"
 #include "convert/PanelIcons.h"
 #include "convert/ReportList.h"

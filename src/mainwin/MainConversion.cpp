@@ -2,7 +2,7 @@
 
 #include "mainwin/Main.h"
 
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 #include "app/WindowSet.h"
 #include "convert/ConversionRules.h"
 #include "convert/ConvertorThread.h"

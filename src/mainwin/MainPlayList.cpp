@@ -2,8 +2,9 @@
 
 #include "mainwin/Main.h"
 
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 #include "app/WindowSet.h"
+#include "platform/Desktop.h"
 #include "mainwin/FolderTree.h"
 
 #include <QCoreApplication>
@@ -259,8 +260,8 @@ void TfrmMain::SendSelectedFile()
 {
     const QTreeWidgetItem* row = SelectedRow();
     if (!row) return;
-    SendMail({QStringLiteral("to="), QStringLiteral("subject=") + kMailSubject,
-              QStringLiteral("body=") + kMailBody, QStringLiteral("attachment0=") + RowPath(row)});
+    platform::SendMail({QStringLiteral("to="), QStringLiteral("subject=") + platform::kMailSubject,
+              QStringLiteral("body=") + platform::kMailBody, QStringLiteral("attachment0=") + RowPath(row)});
 }
 
 void TfrmMain::muRenameClick()

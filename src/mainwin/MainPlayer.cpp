@@ -2,7 +2,7 @@
 
 #include "mainwin/Main.h"
 
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 #include "audio/AudioDisplay2.h"
 #include "mainwin/PlayerIcons.h"
 #include "mainwin/SeekBar.h"

@@ -1,6 +1,6 @@
 #include "mainwin/PlayListRules.h"
 
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 
 const std::array<PlayListColumnSpec, kColumnCount>& PlayListColumns()
 {

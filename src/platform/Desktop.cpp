@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -24,6 +25,23 @@ bool StartOverride(const char* variable, QStringList arguments, bool wait)
     process.start(program, arguments);
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
+}
+
+QString PairValue(const QStringList& pairs, const QString& name)
+{
+    for (const QString& pair : pairs) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq >= 0 && pair.left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return pair.mid(eq + 1);
+    }
+    return {};
+}
+
+bool IsPlainAddress(const QString& recipient)
+{
+    static const QRegularExpression address(
+        QStringLiteral("^[^\\s\\-:?&/<>\"'][^\\s:?&/<>\"']*@[^\\s:?&/<>\"']+$"));
+    return address.match(recipient).hasMatch();
 }
 
 } // namespace
@@ -70,6 +88,28 @@ bool PowerOff()
     if (!manager.isValid()) return false;
     const QDBusMessage reply = manager.call(QStringLiteral("PowerOff"), true);
     return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+MailRequest MailRequestFromPairs(const QStringList& pairs)
+{
+    MailRequest request;
+    request.Recipient = PairValue(pairs, QStringLiteral("to"));
+    if (!request.Recipient.isEmpty() && !IsPlainAddress(request.Recipient))
+        request.Recipient.clear();
+    request.Subject = PairValue(pairs, QStringLiteral("subject"));
+    request.Body = PairValue(pairs, QStringLiteral("body"));
+    for (int i = 0;; ++i) {
+        const QString file = PairValue(pairs, QStringLiteral("attachment%1").arg(i));
+        if (file.isEmpty()) break;
+        request.Attachments << file;
+    }
+    return request;
+}
+
+int SendMail(const QStringList& pairs)
+{
+    const MailRequest request = MailRequestFromPairs(pairs);
+    return MailHandOff(request.Recipient, request.Subject, request.Body, request.Attachments);
 }
 
 } // namespace platform

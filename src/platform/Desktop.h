@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +22,25 @@ QStringList MailArguments(const QString& recipient, const QString& subject, cons
 // Powers the machine off through logind; VIREO_SHUTDOWN_COMMAND runs a command instead (tests use
 // this so no machine is ever powered off). True when the request was made.
 bool PowerOff();
+
+// The message of the play list's e-mail hand-off.
+inline constexpr QLatin1String kMailSubject("Share with you");
+inline constexpr QLatin1String kMailBody("Hi");
+
+struct MailRequest
+{
+    QString Recipient;
+    QString Subject;
+    QString Body;
+    QStringList Attachments;
+};
+// The message SendMail hands off for the given pairs. A recipient that is not a plain address
+// is left out, so that it cannot act as an option or a mailto: query of the composer.
+MailRequest MailRequestFromPairs(const QStringList& pairs);
+
+// Opens the desktop's mail composer from "name=value" pairs: "to", "subject", "body",
+// "attachment0", "attachment1", ... (up to the first empty one). The mail system's result code:
+// 0 when the composer was started.
+int SendMail(const QStringList& pairs);
 
 } // namespace platform

@@ -1,15 +1,18 @@
 #pragma once
 
-#include "app/Helpers.h"
 #include "platform/ThreadPriority.h"
 
+#include <QLatin1String>
 #include <QString>
+
+// What the output folders hold before the main window sets them to the program folder.
+inline constexpr QLatin1String kOutputFolderStartValue("/");
 
 // Bit rate, sample rate and channel count of one control output format.
 struct EncoderFormat
 {
-    int BitRate = 0;     // bit/s
-    int SampleRate = 0;  // Hz
+    int BitRate = 0;    // bit/s
+    int SampleRate = 0; // Hz
     int Channels = 0;
 };
 
@@ -18,27 +21,27 @@ struct EncoderFormat
 // confirmed; workers read it without a lock because it never changes while they run.
 struct PublishedSettings
 {
-    int WavFreq = 44100;  // Hz
+    int WavFreq = 44100; // Hz
     int WavChannels = 2;
-    int WavSampleRate = 16;  // bits per sample
+    int WavSampleRate = 16; // bits per sample
 
-    int MP3Freq = 44100;  // Hz
+    int MP3Freq = 44100; // Hz
     int MP3Channels = 2;
-    int MP3EncoderQuality = 0;  // 0 best .. 9 fastest
-    int MP3BitRate = 112;       // kbit/s
-    int MP3MaxBitRate = 112;    // kbit/s
+    int MP3EncoderQuality = 0; // 0 best .. 9 fastest
+    int MP3BitRate = 112;      // kbit/s
+    int MP3MaxBitRate = 112;   // kbit/s
     int MP3VBRQuality = 0;
     bool MP3VBRHeader = false;
     bool MP3VBREnable = false;
 
-    int OggFreq = 44100;  // Hz
+    int OggFreq = 44100; // Hz
     int OggChannels = 2;
-    int OggBitRate = 699;  // option index x 100 + 99
+    int OggBitRate = 699; // option index x 100 + 99
 
-    int WmaFormat = 15;  // profile 1..60
+    int WmaFormat = 15; // profile 1..60
 
     EncoderFormat AACFormat, FLACFormat, AIFFFormat, AUFormat, M4AFormat, AC3Format;
-    EncoderFormat Format3G2, Format3GP;  // keys "3G2Format", "3GPFormat"
+    EncoderFormat Format3G2, Format3GP; // keys "3G2Format", "3GPFormat"
 
     QString RipOutputPath{kOutputFolderStartValue};
     int RipOutputDefaultIndex = 0;

@@ -1,6 +1,6 @@
 #include "settings/SettingsStore.h"
 
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 #include "platform/IniFile.h"
 #include "settings/SettingsLists.h"
 
@@ -360,21 +360,21 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     p.FLACFormat = EncoderFormatAt(v.FLACFormat);
     p.M4AFormat = EncoderFormatAt(v.M4AFormat);
 
-    p.RipOutputPath = v.RipOutputPath.trimmed();
+    p.RipOutputPath = AsFolder(v.RipOutputPath.trimmed());
     p.RipOutputDefaultIndex = Position(RipPatterns(), v.RipOutputDefaultIndex, kFactoryRipPattern);
     p.RipOutputCustom = v.RipOutputCustom;
 
-    p.JoinOutputPath = v.JoinOutputPath.trimmed();
+    p.JoinOutputPath = AsFolder(v.JoinOutputPath.trimmed());
     p.JoinPreName = v.JoinPreName.trimmed();
     p.JoinPosName = v.JoinPosName.trimmed();
     p.JoinUseDate = v.JoinUseDate;
     p.JoinAddNew = v.JoinAddNew;
 
-    p.ConvertOutputPath = v.ConvertOutputPath.trimmed();
+    p.ConvertOutputPath = AsFolder(v.ConvertOutputPath.trimmed());
     p.ConvertSaveToAppointed = v.ConvertSaveToAppointed;
     p.ConvertAddNew = v.ConvertAddNew;
 
-    p.SplitOutputPath = v.SplitOutputPath.trimmed();
+    p.SplitOutputPath = AsFolder(v.SplitOutputPath.trimmed());
     p.SplitSaveToAppointed = v.SplitSaveToAppointed;
     p.SplitAddNew = v.SplitAddNew;
 

@@ -4,9 +4,13 @@
 #include "settings/PublishedSettings.h"
 #include "settings/StoredSettings.h"
 
+#include <QLatin1String>
 #include <QString>
 #include <functional>
 #include <optional>
+
+// The settings file's name, in the settings folder.
+inline constexpr QLatin1String kSettingsFileName("ZULCfg.ini");
 
 // Outcome of a step that may write the settings file.
 struct StoreResult

@@ -1,4 +1,5 @@
 #include "convert/RunRules.h"
+#include "core/Helpers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

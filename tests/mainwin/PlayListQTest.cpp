@@ -1,4 +1,4 @@
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 #include "dialogs/Confirm.h"
 #include "mainwin/Main.h"
 #include "support/MainFixtures.h"

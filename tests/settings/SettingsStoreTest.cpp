@@ -219,6 +219,21 @@ TEST_F(SettingsStoreTest, OutputFoldersThatDoNotExistBecomeTheProgramFolder)
     EXPECT_EQ(S(ini.ReadString("OutputPath", "RipOutputPath", {})), S(rip.path() + '/'));
 }
 
+TEST_F(SettingsStoreTest, StoredFoldersWithoutTheirSlashArePublishedAsFolders)
+{
+    QTemporaryDir rip, convert, split, join;
+    WriteAll(filePath_, "[OutputPath]\nRipOutputPath=" + rip.path().toUtf8() +
+                            "\nConvertOutputPath=" + convert.path().toUtf8() +
+                            "\nSplitOutputPath=" + split.path().toUtf8() +
+                            "\nJoinOutputPath=" + join.path().toUtf8() + "\n");
+    SettingsStore store = MakeStore();
+    store.StartUp();
+    EXPECT_EQ(S(published_.RipOutputPath), S(rip.path() + '/'));
+    EXPECT_EQ(S(published_.ConvertOutputPath), S(convert.path() + '/'));
+    EXPECT_EQ(S(published_.SplitOutputPath), S(split.path() + '/'));
+    EXPECT_EQ(S(published_.JoinOutputPath), S(join.path() + '/'));
+}
+
 TEST_F(SettingsStoreTest, FolderWithSurroundingBlanksIsKeptAndPublishedTrimmed)
 {
     QTemporaryDir join;

@@ -1,6 +1,4 @@
-#include "app/Helpers.h"
-
-#include "platform/Desktop.h"
+#include "core/Helpers.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -36,23 +34,6 @@ QString Extension(const QString& path)
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || dot < path.lastIndexOf(QLatin1Char('/'))) return {};
     return path.mid(dot);
-}
-
-QString PairValue(const QStringList& pairs, const QString& name)
-{
-    for (const QString& pair : pairs) {
-        const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        if (eq >= 0 && pair.left(eq).compare(name, Qt::CaseInsensitive) == 0)
-            return pair.mid(eq + 1);
-    }
-    return {};
-}
-
-bool IsPlainAddress(const QString& recipient)
-{
-    static const QRegularExpression address(
-        QStringLiteral("^[^\\s\\-:?&/<>\"'][^\\s:?&/<>\"']*@[^\\s:?&/<>\"']+$"));
-    return address.match(recipient).hasMatch();
 }
 
 // Sizes and times reported as unknown (-1) read as 0 rather than as garbled digits.
@@ -104,16 +85,16 @@ QString FormatDurationWords(qint64 milliseconds)
 {
     milliseconds = NonNegative(milliseconds);
     const qint64 t = milliseconds / 1000;
-    return QString::number(t / 3600) + QLatin1String(" hour ") + QString::number(t / 60 % 60) +
-           QLatin1String(" min ") + QString::number(t % 60) + QLatin1String(" sec ");
+    return ZeroPad(t / 3600, 2) + QLatin1String(" hour ") + ZeroPad(t / 60 % 60, 2) +
+           QLatin1String(" min ") + ZeroPad(t % 60, 2) + QLatin1String(" sec ");
 }
 
 QString FormatDurationShort(qint64 milliseconds)
 {
     milliseconds = NonNegative(milliseconds);
     const qint64 t = milliseconds / 1000;
-    return QString::number(t / 3600) + QLatin1String("h ") + QString::number(t / 60 % 60) +
-           QLatin1String("m ") + QString::number(t % 60) + QLatin1String("s ");
+    return ZeroPad(t / 3600, 2) + QLatin1String("h ") + ZeroPad(t / 60 % 60, 2) +
+           QLatin1String("m ") + ZeroPad(t % 60, 2) + QLatin1String("s ");
 }
 
 QString FormatMinutesSeconds(qint64 milliseconds)
@@ -224,33 +205,15 @@ std::optional<FormatDescription> ParseFormatDescription(const QString& text)
     return format;
 }
 
-int DiscTypeForMedium(int mediumCode, int currentBurnType)
+QString WithoutExtension(const QString& path)
 {
-    if (mediumCode == 2 || mediumCode == 3)
-        return currentBurnType >= 1 && currentBurnType <= 4 ? currentBurnType : 0;
-    if ((mediumCode >= 5 && mediumCode <= 11) || mediumCode == 15) return 5;
-    return 0;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash ? path.left(dot) : path;
 }
 
-MailRequest MailRequestFromPairs(const QStringList& pairs)
+QString AsFolder(const QString& folder)
 {
-    MailRequest request;
-    request.Recipient = PairValue(pairs, QStringLiteral("to"));
-    if (!request.Recipient.isEmpty() && !IsPlainAddress(request.Recipient))
-        request.Recipient.clear();
-    request.Subject = PairValue(pairs, QStringLiteral("subject"));
-    request.Body = PairValue(pairs, QStringLiteral("body"));
-    for (int i = 0;; ++i) {
-        const QString file = PairValue(pairs, QStringLiteral("attachment%1").arg(i));
-        if (file.isEmpty()) break;
-        request.Attachments << file;
-    }
-    return request;
-}
-
-int SendMail(const QStringList& pairs)
-{
-    const MailRequest request = MailRequestFromPairs(pairs);
-    return platform::MailHandOff(request.Recipient, request.Subject, request.Body,
-                                 request.Attachments);
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
+    return folder + QLatin1Char('/');
 }

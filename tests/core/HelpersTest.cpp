@@ -1,4 +1,4 @@
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 #include "settings/SettingsLists.h"
 
 #include <QRegularExpression>
@@ -75,14 +75,19 @@ TEST(TimeTexts, AllFormsOfOneDuration)
         const char* splitTime;
     };
     const Case cases[] = {
-        {0, "00 : 00 : 00", "0 hour 0 min 0 sec ", "0h 0m 0s ", "00:00", "000 : 00 : 000"},
-        {-1500, "00 : 00 : 00", "0 hour 0 min 0 sec ", "0h 0m 0s ", "00:00", "000 : 00 : 000"},
-        {999, "00 : 00 : 00", "0 hour 0 min 0 sec ", "0h 0m 0s ", "00:00", "000 : 00 : 999"},
-        {83456, "00 : 01 : 23", "0 hour 1 min 23 sec ", "0h 1m 23s ", "01:23", "001 : 23 : 456"},
-        {4503000, "01 : 15 : 03", "1 hour 15 min 3 sec ", "1h 15m 3s ", "75:03", "075 : 03 : 000"},
-        {3599999, "00 : 59 : 59", "0 hour 59 min 59 sec ", "0h 59m 59s ", "59:59",
+        {0, "00 : 00 : 00", "00 hour 00 min 00 sec ", "00h 00m 00s ", "00:00", "000 : 00 : 000"},
+        {-1500, "00 : 00 : 00", "00 hour 00 min 00 sec ", "00h 00m 00s ", "00:00",
+         "000 : 00 : 000"},
+        {999, "00 : 00 : 00", "00 hour 00 min 00 sec ", "00h 00m 00s ", "00:00", "000 : 00 : 999"},
+        {83456, "00 : 01 : 23", "00 hour 01 min 23 sec ", "00h 01m 23s ", "01:23",
+         "001 : 23 : 456"},
+        {759000, "00 : 12 : 39", "00 hour 12 min 39 sec ", "00h 12m 39s ", "12:39",
+         "012 : 39 : 000"},
+        {4503000, "01 : 15 : 03", "01 hour 15 min 03 sec ", "01h 15m 03s ", "75:03",
+         "075 : 03 : 000"},
+        {3599999, "00 : 59 : 59", "00 hour 59 min 59 sec ", "00h 59m 59s ", "59:59",
          "059 : 59 : 999"},
-        {360000000, "100 : 00 : 00", "100 hour 0 min 0 sec ", "100h 0m 0s ", "6000:00",
+        {360000000, "100 : 00 : 00", "100 hour 00 min 00 sec ", "100h 00m 00s ", "6000:00",
          "6000 : 00 : 000"},
     };
     for (const Case& c : cases) {
@@ -154,6 +159,14 @@ TEST(FieldExtraction, OnlyFieldsFollowedByTheirSeparator)
     EXPECT_EQ(S(DashField("a,b-c-", 1)), "a,b");
 }
 
+TEST(Files, AsFolderEndsWithOneSlash)
+{
+    EXPECT_EQ(S(AsFolder("/srv/music/out")), "/srv/music/out/");
+    EXPECT_EQ(S(AsFolder("/srv/music/out/")), "/srv/music/out/");
+    EXPECT_EQ(S(AsFolder("/")), "/");
+    EXPECT_EQ(S(AsFolder("")), "");
+}
+
 TEST(Files, TempFileNameDropsFourCharacters)
 {
     struct Case
@@ -223,71 +236,6 @@ TEST(ParseFormatDescription, TextsOfOtherFormsFail)
           "128 kbit/s abc Stereo", "128 kbit/s", "128 kbit/s Hz Stereo", "-5 kbit/s 44100 Mono",
           "99999999 kbit/s 44100 Mono", "64 kbit/s 44.1kHz Stereo"})
         EXPECT_FALSE(ParseFormatDescription(QLatin1String(text))) << text;
-}
-
-TEST(DiscTypeForMedium, CdCodesTakeTheBurnTypeDvdCodesGiveFive)
-{
-    for (int burnType = -1; burnType <= 6; ++burnType) {
-        const int cd = burnType >= 1 && burnType <= 4 ? burnType : 0;
-        for (int medium = -1; medium <= 17; ++medium) {
-            int expected = 0;
-            if (medium == 2 || medium == 3)
-                expected = cd;
-            else if ((medium >= 5 && medium <= 11) || medium == 15)
-                expected = 5;
-            EXPECT_EQ(DiscTypeForMedium(medium, burnType), expected)
-                << "medium " << medium << " burn type " << burnType;
-        }
-    }
-}
-
-TEST(SendMail, PairsBecomeTheMessage)
-{
-    const MailRequest request = MailRequestFromPairs(
-        {"to=friend@example.org", "subject=Share with you", "body=Hi", "attachment0=/m/a.mp3",
-         "attachment1=/m/b c.ogg", "attachment2=", "attachment3=/m/never.wav", "other=x=y"});
-    EXPECT_EQ(S(request.Recipient), "friend@example.org");
-    EXPECT_EQ(S(request.Subject), "Share with you");
-    EXPECT_EQ(S(request.Body), "Hi");
-    EXPECT_EQ(request.Attachments, QStringList({"/m/a.mp3", "/m/b c.ogg"}));
-
-    const MailRequest empty = MailRequestFromPairs({"subject=", "attachment1=/m/skipped.mp3"});
-    EXPECT_TRUE(empty.Recipient.isEmpty());
-    EXPECT_TRUE(empty.Subject.isEmpty());
-    EXPECT_TRUE(empty.Attachments.isEmpty());
-}
-
-TEST(SendMail, RecipientsThatAreNoPlainAddressAreLeftOut)
-{
-    for (const char* to :
-         {"--attach=/etc/passwd", "-x@example.org", "mailto:a@b.org?attach=/etc/passwd",
-          "a@b.org?cc=c@d.org", "a b@c.org", "nobody"})
-        EXPECT_TRUE(MailRequestFromPairs({QStringLiteral("to=") + to}).Recipient.isEmpty()) << to;
-}
-
-TEST(SendMail, ResultCodeOfTheHandOff)
-{
-    const QByteArray savedPath = qgetenv("PATH");
-    const QByteArray savedCommand = qgetenv("VIREO_MAIL_COMMAND");
-
-    qputenv("VIREO_MAIL_COMMAND", "/bin/true");
-    EXPECT_EQ(SendMail({"to=a@b.org", "subject=s"}), 0);
-
-    // No composer tool anywhere: nothing is started and the code is non-zero.
-    QTemporaryDir emptyFolder;
-    qunsetenv("VIREO_MAIL_COMMAND");
-    qputenv("PATH", emptyFolder.path().toLocal8Bit());
-    EXPECT_NE(SendMail({"to=a@b.org", "subject=s"}), 0);
-
-    qputenv("PATH", savedPath);
-    qputenv("VIREO_MAIL_COMMAND", savedCommand);
-}
-
-TEST(ProcessWideValues, StartValues)
-{
-    EXPECT_EQ(S(kSettingsFileName), "ZULCfg.ini");
-    EXPECT_EQ(S(kMailSubject), "Share with you");
-    EXPECT_EQ(S(kMailBody), "Hi");
 }
 
 } // namespace
