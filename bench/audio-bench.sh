@@ -11,7 +11,7 @@ long=0
 if [ "${1:-}" = "--long" ]; then long=1; shift; fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-cmake --build "$build" --target vireo-convert audio-information-bench >/dev/null
+cmake --build "$build" --target vireo audio-information-bench >/dev/null
 bin=$build/bin
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

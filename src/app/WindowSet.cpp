@@ -16,32 +16,46 @@
 #include "settings/PathSelect.h"
 #include "splitter/Splitter.h"
 
+#include "platform/ProgramFolder.h"
+#include "settings/SettingsStore.h"
+
 #include <cassert>
 
 namespace {
 WindowSet* current = nullptr;
 }
 
-template <typename Window> Window* WindowSet::Create()
+template <typename Window, typename... Args> Window* WindowSet::Create(Args&&... args)
 {
-    auto window = std::make_unique<Window>();
+    auto window = std::make_unique<Window>(std::forward<Args>(args)...);
     Window* pointer = window.get();
     created_.push_back(std::move(window));
     return pointer;
 }
 
 WindowSet::WindowSet()
+    : WindowSet(
+          std::make_unique<SettingsStore>(platform::SettingsFolder(), platform::DefaultsFolder()),
+          nullptr)
+{
+}
+
+WindowSet::WindowSet(SettingsStore& store) : WindowSet(nullptr, &store) {}
+
+WindowSet::WindowSet(std::unique_ptr<SettingsStore> ownStore, SettingsStore* store)
+    : ownStore_(std::move(ownStore)), store_(store ? *store : *ownStore_)
 {
     assert(!current);
     current = this;
+    const StoreResult loaded = ownStore_ ? store_.StartUp() : StoreResult{};
     Main = Create<TfrmMain>();
-    Options = Create<TfrmOptions>();
+    Options = Create<TfrmOptions>(store_);
     PathSelect = Create<TfrmPathSelect>();
     Confirm = Create<TfrmConfirm>();
     Splitter = Create<TfrmSplitter>();
     Burner = Create<TfrmBurner>();
     Joiner = Create<TfrmJoiner>();
-    Converter = Create<TfrmConverter>();
+    Converter = Create<TfrmConverter>(store_);
     BurningProgress = Create<TfrmBurningProgress>();
     Device = Create<TfrmDevice>();
     EraseProgress = Create<TfrmEraseProgress>();
@@ -49,6 +63,9 @@ WindowSet::WindowSet()
     Ripper = Create<TfrmRipper>();
     RProgress = Create<TfrmRProgress>();
     Trans = Create<TfrmTrans>();
+    // New files may have appeared in the folder the main window shows.
+    QObject::connect(Converter, &TfrmConverter::FilesWritten, Main, &TfrmMain::RefreshPlayList);
+    if (!loaded) Options->ShowMessage(loaded.message);
 }
 
 WindowSet::~WindowSet()
@@ -70,6 +87,39 @@ WindowSet& Windows()
 {
     assert(current);
     return *current;
+}
+
+void OpenConverter(const QString& browserFolder)
+{
+    Windows().Converter->SetBrowserFolder(browserFolder);
+    Windows().Converter->exec();
+}
+
+void OpenSplitter(const QString& file)
+{
+    Windows().Splitter->SetFileName(file);
+    Windows().Splitter->exec();
+}
+
+void OpenJoiner(const QString& browserFolder)
+{
+    Windows().Joiner->SetBrowserFolder(browserFolder);
+    Windows().Joiner->exec();
+}
+
+void OpenRipper()
+{
+    Windows().Ripper->exec();
+}
+
+void OpenBurner()
+{
+    Windows().Burner->exec();
+}
+
+void OpenOptions()
+{
+    Windows().Options->exec();
 }
 
 void ShowMessage(const QString& text)

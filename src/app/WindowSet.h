@@ -6,6 +6,7 @@
 #include <vector>
 
 class QWidget;
+class SettingsStore;
 class TfrmMain;
 class TfrmOptions;
 class TfrmPathSelect;
@@ -22,20 +23,24 @@ class TfrmRipper;
 class TfrmRProgress;
 class TfrmTrans;
 
-// Every window of the program, created once in a fixed order and kept until the set goes. The
-// main window comes first, so its creation sets the output folders before the options window
-// loads the stored ones; every window exists before the message loop, so any window may call any
-// other through Windows().
+// Every window of the program, created once in a fixed order and kept until the set goes; every
+// window exists before the message loop. Windows reach each other through the functions below,
+// never through each other's headers.
 class WindowSet
 {
 public:
+    // The program's own settings store in the program's folders, loaded (or created) first; a
+    // first save that fails is told to the user once the windows exist.
     WindowSet();
+    // The windows on a store the caller owns and has started.
+    explicit WindowSet(SettingsStore& store);
     ~WindowSet();
     WindowSet(const WindowSet&) = delete;
     WindowSet& operator=(const WindowSet&) = delete;
 
     // Object names of the windows in the order they were created.
     QStringList CreationOrder() const;
+    SettingsStore& Settings() { return store_; }
 
     TfrmMain* Main = nullptr;
     TfrmOptions* Options = nullptr;
@@ -54,13 +59,24 @@ public:
     TfrmTrans* Trans = nullptr;
 
 private:
-    template <typename Window> Window* Create();
+    WindowSet(std::unique_ptr<SettingsStore> ownStore, SettingsStore* store);
+    template <typename Window, typename... Args> Window* Create(Args&&... args);
 
+    std::unique_ptr<SettingsStore> ownStore_;
+    SettingsStore& store_;
     std::vector<std::unique_ptr<QWidget>> created_; // in creation order
 };
 
 // The program's window set; exists from start-up to the end of the message loop.
 WindowSet& Windows();
+
+// The tool windows, shown modally.
+void OpenConverter(const QString& browserFolder);
+void OpenSplitter(const QString& file);
+void OpenJoiner(const QString& browserFolder);
+void OpenRipper();
+void OpenBurner();
+void OpenOptions();
 
 // Shows text in the message dialog (one "Ok" button).
 void ShowMessage(const QString& text);

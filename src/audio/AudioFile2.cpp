@@ -85,9 +85,10 @@ void TAudioFile2::SetWAVFormat(int sampleRate, int channels, int bitsPerSample)
     });
 }
 
-void TAudioFile2::SetMP3Format(int sampleRate, int bitRate, int channels)
+void TAudioFile2::SetMP3Format(int sampleRate, int bitRate, int channels,
+                               const TAudioFile2LameEnc& encoder)
 {
-    codec::Mp3Format format = TAudioFile2LameEnc::Current();
+    codec::Mp3Format format = encoder.Format();
     format.SampleRate = sampleRate;
     format.BitRate = bitRate;
     format.Channels = channels;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AudioFile2LameEnc.h"
 #include "audio/SampleArray.h"
 
 #include <QString>
@@ -14,8 +15,6 @@ class Decoder;
 class Encoder;
 class Resampler;
 } // namespace codec
-
-class TAudioFile2LameEnc;
 
 // Reads one audio file as sample arrays, or writes sample arrays to a WAV, MP3, OGG or WMA file.
 // One file at a time. Threads: an object is used by one thread at a time (created on the
@@ -60,8 +59,9 @@ public:
 
     // Writing: choose a format, CreateFile, SetInputFormat, WriteSamples..., CloseFile.
     void SetWAVFormat(int sampleRate, int channels, int bitsPerSample);
-    // Uses the TAudioFile2LameEnc values set last.
-    void SetMP3Format(int sampleRate, int bitRate, int channels);
+    // The encoder settings travel with the choice; the default is LAME's usual constant rate.
+    void SetMP3Format(int sampleRate, int bitRate, int channels,
+                      const TAudioFile2LameEnc& encoder = TAudioFile2LameEnc());
     // quality: option index x 100 + 99; the three fixed arguments are accepted as passed.
     void SetOGGFormat(int sampleRate, int channels, int fixedA, int fixedB, int fixedC,
                       int quality);

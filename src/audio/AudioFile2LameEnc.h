@@ -4,29 +4,32 @@
 
 namespace audio {
 
-// MP3 encoder settings. What is set here applies to every MP3 output that any TAudioFile2
-// chooses afterwards with SetMP3Format (callers set these right before that call), so the last
-// values set are kept process-wide behind a mutex: set on the user-interface thread, read by
-// whichever thread calls SetMP3Format.
+// MP3 encoder settings, filled before an MP3 output is chosen and handed to the writer with
+// TAudioFile2::SetMP3Format as a value, so every writer encodes with the settings it was given.
+// A plain value: used by one thread at a time.
 class TAudioFile2LameEnc
 {
 public:
-    void SetConstantBitrate(bool on);
-    void SetVBRMaxBitrate(int kbps);
-    void SetWriteVBRHeader(bool on);
-    void SetVBRMode(int mode); // accepted and kept; LAME's default variable mode is used
-    void SetVBRQuality(int quality);
-    void SetEncoderQuality(int quality);
+    void SetConstantBitrate(bool on) { format_.ConstantBitrate = on; }
+    void SetVBRMaxBitrate(int kbps) { format_.VBRMaxBitrate = kbps; }
+    void SetWriteVBRHeader(bool on) { format_.WriteVBRHeader = on; }
+    void SetVBRMode(int mode) { vbrMode_ = mode; } // kept; LAME's default variable mode is used
+    void SetVBRQuality(int quality) { format_.VBRQuality = quality; }
+    void SetEncoderQuality(int quality) { format_.EncoderQuality = quality; }
 
-    bool ConstantBitrate() const { return Current().ConstantBitrate; }
-    int VBRMaxBitrate() const { return Current().VBRMaxBitrate; }
-    bool WriteVBRHeader() const { return Current().WriteVBRHeader; }
-    int VBRMode() const;
-    int VBRQuality() const { return Current().VBRQuality; }
-    int EncoderQuality() const { return Current().EncoderQuality; }
+    bool ConstantBitrate() const { return format_.ConstantBitrate; }
+    int VBRMaxBitrate() const { return format_.VBRMaxBitrate; }
+    bool WriteVBRHeader() const { return format_.WriteVBRHeader; }
+    int VBRMode() const { return vbrMode_; }
+    int VBRQuality() const { return format_.VBRQuality; }
+    int EncoderQuality() const { return format_.EncoderQuality; }
 
-    // The settings the next SetMP3Format takes (rate, bit rate and channels left at defaults).
-    static codec::Mp3Format Current();
+    // The encoder settings (rate, bit rate and channels left at their defaults).
+    const codec::Mp3Format& Format() const { return format_; }
+
+private:
+    codec::Mp3Format format_;
+    int vbrMode_ = 0;
 };
 
 } // namespace audio

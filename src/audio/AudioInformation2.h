@@ -18,6 +18,15 @@ public:
     int Channels() const { return channels_; }
     QString Description() const { return description_; }
 
+    struct Tags
+    {
+        QString Title, Artist, Album, Genre, Comment;
+        int Year = 0;
+        int Track = 0;
+    };
+    // The current file's common tags; empty when it has none or cannot be read.
+    Tags ReadTags() const;
+
     // Copies title, artist, album, year, track, genre, comment and the front cover of the
     // current file into the target file. False when nothing could be written.
     bool WriteTags(const QString& targetFileName) const;

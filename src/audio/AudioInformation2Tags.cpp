@@ -143,4 +143,24 @@ bool TAudioInformation2::WriteTags(const QString& targetFileName) const
     return target.save();
 }
 
+TAudioInformation2::Tags TAudioInformation2::ReadTags() const
+{
+    Tags tags;
+    if (fileName_.isEmpty()) return tags;
+    const TagLib::FileRef file(QFile::encodeName(fileName_).constData(), false);
+    const TagLib::Tag* tag = file.isNull() ? nullptr : file.tag();
+    if (!tag) return tags;
+    const auto text = [](const TagLib::String& value) {
+        return QString::fromStdString(value.to8Bit(true));
+    };
+    tags.Title = text(tag->title());
+    tags.Artist = text(tag->artist());
+    tags.Album = text(tag->album());
+    tags.Genre = text(tag->genre());
+    tags.Comment = text(tag->comment());
+    tags.Year = int(tag->year());
+    tags.Track = int(tag->track());
+    return tags;
+}
+
 } // namespace audio

@@ -1,41 +1,27 @@
 #pragma once
 
-#include "audio/AudioFile2.h"
-#include "audio/AudioFile2LameEnc.h"
-#include "audio/AudioInformation2.h"
+#include "jobs/BatchRun.h"
+#include "jobs/JobOutcome.h"
 
 #include <QDialog>
-#include <QTimer>
-#include <memory>
 
 class QComboBox;
 class QPushButton;
 class QToolButton;
-class TConvertor;
-class TPAVO;
-class TPAVOI;
+class SettingsStore;
 class TSourcePanel;
-struct PavoRelay;
 
 // The batch converter: converts the job list, one row after the other, to the chosen format with
-// the conversion worker (WAV, MP3, OGG, WMA) or the PAVO control (the other formats).
-// Threads: the window and its run live on the user-interface thread. The worker alone uses
-// AF_IN_ and AF_OUT_ from its start until its completion routine has run here. The control's
-// reports arrive on its conversion thread and only pass through the relay, which posts them to
-// this window; the relay's lock guards nothing but the window pointer, cleared when the window
-// goes.
+// a batch run of conversion jobs (the components for WAV, MP3, OGG, WMA; the PAVO control for the
+// others), and shows the run in the rows and the information strip.
+// Threads: the window and its run live on the user-interface thread; the run reports by signals.
 class TfrmConverter : public QDialog
 {
     Q_OBJECT
 public:
-    enum class JobOutcome
-    {
-        Done,
-        Canceled,
-        Failed
-    };
+    using JobOutcome = ::JobOutcome;
 
-    explicit TfrmConverter(QWidget* parent = nullptr);
+    explicit TfrmConverter(SettingsStore& store, QWidget* parent = nullptr);
     ~TfrmConverter() override;
 
     // The folder the converter's folder browser shows when it opens next.
@@ -43,8 +29,9 @@ public:
     const QString& BrowserFolder() const { return browserFolder_; }
 
     TSourcePanel* Panel() const { return panel_; }
-    bool Running() const { return running_; }
-    int CurrentJob() const { return currentJob_; }
+    const BatchRun& Run() const { return run_; }
+    bool Running() const { return run_.Running(); }
+    int CurrentJob() const { return run_.CurrentJob(); }
 
     void btnStartConvertClick();
     void btnCancelConvertClick();
@@ -64,10 +51,11 @@ signals:
     void JobFinished(int row, JobOutcome outcome);
     // The run is over (finished or cancelled) and the idle look is back.
     void RunEnded();
+    // The run may have written files (the shell lists the main window's folder again).
+    void FilesWritten();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void customEvent(QEvent* event) override;
     // Every way of closing the window comes here (title bar, Escape, the close button).
     void reject() override;
 
@@ -75,19 +63,9 @@ private:
     void BuildControls();
     QToolButton* MakeToolButton(const char* name, const QString& hint, int glyph);
     void SetRunningLook(bool running);
-    void StartJob();
-    void StartComponentJob();
-    void StartControlJob();
-    void FailToStart(const QString& reason);
-    void ConvertorDone(TConvertor* worker);
-    void tmPAVODoneNitifyTimer();
-    void CompleteJob(JobOutcome outcome);
-    void FinishRun();
-    void ComponentProgress(int percent);
-    void ControlReport(qint64 word, int percent);
+    void ShowJobStatus(int row, const QString& text);
     void ShowOverall(int percent);
-    void AskMainWindowToRelist();
-    void SetWorkerPriority();
+    void RunFinished(bool cancelled);
 
     TSourcePanel* panel_ = nullptr;
     QComboBox* comboxConvertOutputFormat_ = nullptr;
@@ -95,34 +73,8 @@ private:
     QPushButton* btnStartConvert_ = nullptr;
     QPushButton* btnCancelConvert_ = nullptr;
 
-    audio::TAudioFile2 AF_IN_;
-    audio::TAudioFile2 AF_OUT_;
-    audio::TAudioFile2LameEnc AudioFile2LameEnc1_;
-    audio::TAudioInformation2 AI_;
-    std::unique_ptr<TPAVO> PAVO_;
-    std::unique_ptr<TPAVOI> PAVOI_;
-    std::shared_ptr<PavoRelay> relay_;
-    QTimer tmPAVODoneNitify_;
-
+    BatchRun run_;
     QString browserFolder_;
     bool browserFolderPending_ = false;
-
-    QString runFormat_;
-    bool componentRun_ = true;
-    bool running_ = false;
-    bool cancelRequested_ = false;
     bool closeWhenDone_ = false;
-    int jobCount_ = 0;
-    int currentJob_ = -1;
-    int failedCount_ = 0;
-    QString lastFailure_;
-    QString source_;
-    QString target_;
-    QString writePath_;          // the file this job writes: the target, or a scratch beside it
-    bool writesScratch_ = false; // the target existed (or is the source) and is replaced at the end
-    bool targetIsSource_ = false;
-    TConvertor* worker_ = nullptr;
-    bool controlJobActive_ = false;
-    bool controlFailed_ = false;
-    int controlSerial_ = 0;
 };

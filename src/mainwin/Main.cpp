@@ -2,10 +2,7 @@
 
 #include "app/WindowSet.h"
 #include "audio/AudioDisplay2.h"
-#include "burner/Burner.h"
-#include "convert/Converter.h"
-#include "convert/ConvertorThread.h"
-#include "joiner/Joiner.h"
+#include "jobs/ConversionJob.h"
 #include "mainwin/FolderTree.h"
 #include "mainwin/PlayerIcons.h"
 #include "mainwin/SeekBar.h"
@@ -14,10 +11,7 @@
 #include "platform/Desktop.h"
 #include "platform/MessageEvent.h"
 #include "platform/ProgramFolder.h"
-#include "ripper/Ripper.h"
-#include "settings/Options.h"
 #include "settings/PublishedSettings.h"
-#include "splitter/Splitter.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -145,12 +139,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     setMinimumSize(200, 50);
     setMaximumSize(1024, 738);
 
-    // Until the options window loads the stored folders, every output goes to the program folder.
-    PublishProgramFolder(platform::DefaultsFolder());
-
     info_.SetUseWMA(true);
-    reader_.SetUseWMA(true);
-    writer_.SetUseWMA(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -190,17 +179,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     setStyleSheet(QString::fromLatin1(kStyle));
 }
 
-TfrmMain::~TfrmMain()
-{
-    // The window goes while a conversion runs only when the program is torn down without the
-    // close guard; the worker must not outlive the files it uses, nor leave its partial target.
-    if (TConvertor* worker = worker_) {
-        worker->SetOnTerminate({});
-        worker->Terminate();
-        worker->wait();
-        QFile::remove(writePath_);
-    }
-}
+// A conversion still running when the window goes (the program torn down without the close
+// guard) is stopped by its job, which removes its partial target.
+TfrmMain::~TfrmMain() = default;
 
 QWidget* TfrmMain::CreateToolbar()
 {
@@ -495,13 +476,12 @@ QString TfrmMain::SelectedFilePath() const
 
 void TfrmMain::btnBurnerClick()
 {
-    Windows().Burner->exec();
+    OpenBurner();
 }
 
 void TfrmMain::btnConverterClick()
 {
-    Windows().Converter->SetBrowserFolder(currentFolder_);
-    Windows().Converter->exec();
+    OpenConverter(currentFolder_);
 }
 
 void TfrmMain::btnSplitterClick()
@@ -511,24 +491,22 @@ void TfrmMain::btnSplitterClick()
         ShowMessage(QStringLiteral("Please select an audio file"));
         return;
     }
-    Windows().Splitter->SetFileName(path);
-    Windows().Splitter->exec();
+    OpenSplitter(path);
 }
 
 void TfrmMain::btnJoinerClick()
 {
-    Windows().Joiner->SetBrowserFolder(currentFolder_);
-    Windows().Joiner->exec();
+    OpenJoiner(currentFolder_);
 }
 
 void TfrmMain::btnRipperClick()
 {
-    Windows().Ripper->exec();
+    OpenRipper();
 }
 
 void TfrmMain::btnOptionsClick()
 {
-    Windows().Options->exec();
+    OpenOptions();
 }
 
 void TfrmMain::btnHelpClick()
@@ -549,15 +527,5 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     }
     event->accept();
     StopPlayback();
-    reader_.CloseFile();
-    writer_.CloseFile();
     emit Closed();
-}
-
-void TfrmMain::customEvent(QEvent* event)
-{
-    if (event->type() != platform::MessageEvent::Type()) return QWidget::customEvent(event);
-    const auto* message = static_cast<const platform::MessageEvent*>(event);
-    if (message->Message() == kProgressMessage && message->WParam() == 1)
-        ConversionProgress(int(message->LParam()));
 }

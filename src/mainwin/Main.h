@@ -1,7 +1,6 @@
 #pragma once
 
 #include "audio/AudioFile2.h"
-#include "audio/AudioFile2LameEnc.h"
 #include "audio/AudioInformation2.h"
 #include "audio/AudioPlayer2.h"
 #include "audio/WMAFile2.h"
@@ -10,6 +9,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class FolderTree;
 class QAction;
@@ -24,7 +24,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SeekBar;
-class TConvertor;
+class ConversionJob;
 class TitleBar;
 
 namespace audio {
@@ -35,17 +35,14 @@ class TAudioDisplay2;
 // conversion of single play-list files, under its own title bar and the toolbar that opens the
 // tool windows.
 //
-// Threads: everything here runs on the user-interface thread, the player's events included. The
-// one exception is a play-list conversion: from its start to its completion routine the reader
-// and the writer belong to the TConvertor thread, and the window does not touch them; the worker
-// talks back only by posted messages, so no lock is needed.
+// Threads: everything here runs on the user-interface thread, the player's events and the
+// play-list conversion's signals included; the conversion job keeps its files to itself.
 class TfrmMain : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 717;
     static constexpr int kClientHeight = 550;
-    static constexpr int kProgressMessage = 1025; // WM_USER + 1
 
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -78,7 +75,7 @@ public:
     // Play-list conversion.
     void StartPlayListConversion(const QString& format);
     void FinishPlayListConversion();
-    bool ConversionRuns() const { return worker_ != nullptr; }
+    bool ConversionRuns() const { return job_ != nullptr; }
 
     void btnBurnerClick();
     void btnConverterClick();
@@ -121,7 +118,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void customEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -207,13 +203,6 @@ private:
     bool sliderDragged_ = false;
     EqualizerPositions customPositions_{};
 
-    // Play-list conversion.
-    audio::TAudioFile2 reader_;
-    audio::TAudioFile2 writer_;
-    audio::TAudioFile2LameEnc lameEnc_;
-    audio::TWMAFile2 wmaFile_;
-    TConvertor* worker_ = nullptr; // from the start of a job to its completion routine
-    QString targetPath_;
-    QString writePath_;
-    bool cancelled_ = false;
+    // Play-list conversion, from its start to the end of its completion routine.
+    std::unique_ptr<ConversionJob> job_;
 };

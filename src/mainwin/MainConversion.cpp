@@ -1,16 +1,13 @@
-// Conversion of single play-list files on a TConvertor worker.
+// Conversion of single play-list files, as a conversion job.
 
 #include "mainwin/Main.h"
 
-#include "core/Helpers.h"
 #include "app/WindowSet.h"
-#include "convert/ConversionRules.h"
-#include "convert/ConvertorThread.h"
+#include "jobs/ConversionJob.h"
 #include "settings/PublishedSettings.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
 
@@ -27,40 +24,22 @@ void TfrmMain::muConvertClick(const QString& format)
 void TfrmMain::StartPlayListConversion(const QString& format)
 {
     const QString source = selectedFilePath_;
-    reader_.SetUseWMA(true);
-    writer_.SetUseWMA(true);
-    reader_.CloseFile();
-    writer_.CloseFile();
-    const PublishedSettings& settings = Published();
-    targetPath_ = ConversionTargetName(source, format, settings);
-    // An existing file (the source itself, or one being overwritten) is replaced only once the
-    // new one is complete.
-    writePath_ = ConversionWritePath(targetPath_);
-    const auto abandon = [this](const QString& status) {
-        reader_.CloseFile();
+    // The play list's conversion copies no tags, deletes no source and runs at normal priority.
+    ConversionRequest request{source, format};
+    auto job = std::make_unique<ConversionJob>(std::move(request), Published());
+    if (!job->Start()) {
         convertingItem_ = nullptr;
         convertingName_.clear();
-        ShowStatus(status);
-    };
-    if (!SetUpWriter(format, settings, writer_, lameEnc_))
-        return abandon(QStringLiteral("Cannot convert to %1").arg(format));
-    reader_.OpenFile(source, 0, 1);
-    if (reader_.ErrorCode() != 0)
-        return abandon(QStringLiteral("Cannot read %1").arg(QFileInfo(source).fileName()));
-    writer_.CreateFile(writePath_, 0);
-    if (writer_.ErrorCode() != 0)
-        return abandon(QStringLiteral("Cannot create %1").arg(targetPath_));
-    writer_.SetInputFormat(reader_.FileSampleRate(), reader_.FileChannels());
-
-    auto* worker = new TConvertor(&reader_, this, &writer_);
-    if (writePath_ != targetPath_) worker->SetTemporaryTarget(writePath_, targetPath_, false);
-    worker->SetPriority(platform::ThreadPriority::Normal);
-    worker->SetOnTerminate([this] { FinishPlayListConversion(); });
-    worker_ = worker;
+        ShowStatus(QStringLiteral("Cannot convert %1: %2")
+                       .arg(QFileInfo(source).fileName(), job->ErrorText()));
+        return;
+    }
+    connect(job.get(), &ConversionJob::Progress, this, &TfrmMain::ConversionProgress);
+    connect(job.get(), &ConversionJob::Finished, this, &TfrmMain::FinishPlayListConversion);
+    job_ = std::move(job);
     UpdateRowState(convertingItem_);
     ShowStatus(QStringLiteral("Converting %1 to %2")
-                   .arg(QFileInfo(source).fileName(), QFileInfo(targetPath_).fileName()));
-    worker->Start();
+                   .arg(QFileInfo(source).fileName(), QFileInfo(job_->Target()).fileName()));
 }
 
 void TfrmMain::ConversionProgress(int percent)
@@ -72,49 +51,48 @@ void TfrmMain::ConversionProgress(int percent)
 
 void TfrmMain::FinishPlayListConversion()
 {
-    const bool succeeded = worker_ && worker_->Succeeded();
-    const QString error = worker_ ? worker_->ErrorText() : QString();
-    worker_ = nullptr;
+    // Deleted later: this runs inside the job's own signal.
+    ConversionJob* job = job_.release();
+    job->deleteLater();
     if (QTreeWidgetItem* row = convertingItem_) {
         convertingItem_ = nullptr;
         row->setText(kColumnStatus, QString());
         UpdateRowState(row);
     }
     convertingName_.clear();
-    const QString targetName = QFileInfo(targetPath_).fileName();
-    if (cancelled_ || !succeeded) {
-        // The worker has closed the target; what it wrote is incomplete.
-        QFile::remove(writePath_);
-        ShowStatus(cancelled_
-                       ? QStringLiteral("Conversion canceled")
-                       : QStringLiteral("Conversion to %1 failed: %2").arg(targetName, error));
-    } else {
+    const QString target = job->Target();
+    const QString targetName = QFileInfo(target).fileName();
+    switch (job->Outcome()) {
+    case JobOutcome::Canceled:
+        ShowStatus(QStringLiteral("Conversion canceled"));
+        break;
+    case JobOutcome::Failed:
+        ShowStatus(QStringLiteral("Conversion to %1 failed: %2").arg(targetName, job->ErrorText()));
+        break;
+    case JobOutcome::Done: {
         ShowStatus(QStringLiteral("Converted to %1").arg(targetName));
-        const QString targetFolder = QDir::cleanPath(QFileInfo(targetPath_).absolutePath());
+        const QString targetFolder = QDir::cleanPath(QFileInfo(target).absolutePath());
         if (!currentFolder_.isEmpty() && targetFolder == QDir::cleanPath(currentFolder_))
-            AddConvertedFile(targetPath_);
+            AddConvertedFile(target);
+        break;
     }
-    cancelled_ = false;
-    reader_.CloseFile();
-    writer_.CloseFile();
+    }
     emit ConversionFinished();
 }
 
 void TfrmMain::muCancelClick()
 {
-    if (!worker_) return;
-    cancelled_ = true;
-    worker_->Terminate();
+    if (job_) job_->Cancel();
 }
 
 bool TfrmMain::FormCloseQuery()
 {
-    if (!worker_) return true;
+    if (!job_) return true;
     if (!AskYesNo(QStringLiteral("Converting in progress, do you want to cancel ?"))) return false;
-    muCancelClick();
-    // The completion routine runs in this loop and removes the partial target.
+    // The job's end runs in this loop and removes the partial target.
     QEventLoop wait;
     connect(this, &TfrmMain::ConversionFinished, &wait, &QEventLoop::quit);
-    if (worker_) wait.exec();
+    muCancelClick();
+    if (job_) wait.exec();
     return true;
 }

@@ -2,10 +2,10 @@
 
 #include "mainwin/Main.h"
 
-#include "core/Helpers.h"
 #include "app/WindowSet.h"
-#include "platform/Desktop.h"
+#include "core/Helpers.h"
 #include "mainwin/FolderTree.h"
+#include "platform/Desktop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,7 +61,7 @@ int TfrmMain::ConvertingRow() const
 
 bool TfrmMain::RowPlaysOrConverts() const
 {
-    return !playingName_.isEmpty() || worker_;
+    return !playingName_.isEmpty() || ConversionRuns();
 }
 
 void TfrmMain::ShowStatus(const QString& text)
@@ -131,7 +131,7 @@ void TfrmMain::ListFolder()
         }
     }
     playingItem_ = FindRow(playingName_);
-    convertingItem_ = worker_ ? FindRow(convertingName_) : nullptr;
+    convertingItem_ = ConversionRuns() ? FindRow(convertingName_) : nullptr;
     UpdateRowState(playingItem_);
     UpdateRowState(convertingItem_);
     if (complete) {
@@ -261,7 +261,8 @@ void TfrmMain::SendSelectedFile()
     const QTreeWidgetItem* row = SelectedRow();
     if (!row) return;
     platform::SendMail({QStringLiteral("to="), QStringLiteral("subject=") + platform::kMailSubject,
-              QStringLiteral("body=") + platform::kMailBody, QStringLiteral("attachment0=") + RowPath(row)});
+                        QStringLiteral("body=") + platform::kMailBody,
+                        QStringLiteral("attachment0=") + RowPath(row)});
 }
 
 void TfrmMain::muRenameClick()

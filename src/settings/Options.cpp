@@ -1,7 +1,6 @@
 #include "settings/Options.h"
 
 #include "dialogs/PendingWindow.h"
-#include "platform/ProgramFolder.h"
 
 #include <QMessageBox>
 
@@ -13,18 +12,10 @@ TfrmOptions::MessageHook& Hook()
 }
 } // namespace
 
-TfrmOptions::TfrmOptions(QWidget* parent)
-    : TfrmOptions(platform::SettingsFolder(), platform::DefaultsFolder(), parent)
-{
-}
-
-TfrmOptions::TfrmOptions(const QString& settingsFolder, const QString& programFolder,
-                         QWidget* parent)
-    : QDialog(parent), store_(settingsFolder, programFolder)
+TfrmOptions::TfrmOptions(SettingsStore& store, QWidget* parent) : QDialog(parent), store_(store)
 {
     SetUpPendingWindow(this, QStringLiteral("frmOptions"), QStringLiteral("Options"),
                        QSize(520, 420));
-    if (const StoreResult result = store_.StartUp(); !result) ShowMessage(result.message);
 }
 
 bool TfrmOptions::SaveAtExit()

@@ -1,5 +1,7 @@
 #include "settings/SettingsLists.h"
 
+#include "audio/codec/WmaEncoder.h"
+
 namespace settings_lists {
 
 const QStringList& WavFrequencies()
@@ -50,17 +52,8 @@ const QStringList& OggQualities()
 
 const QStringList& WmaProfiles()
 {
-    // Profiles 16 to 60 repeat the texts of 1 to 15; the WMA writer gives each number its meaning.
-    static const QStringList list = [] {
-        const QStringList profiles{
-            "8000Hz,mono,4kbps",     "8000Hz,mono,5kbps",     "8000Hz,mono,6kbps",
-            "8000Hz,mono,8kbps",     "11025Hz,mono,10kbps",   "16000Hz,mono,16kbps",
-            "22050Hz,mono,20kbps",   "22050Hz,stereo,20kbps", "22050Hz,stereo,32kbps",
-            "32000Hz,stereo,32kbps", "32000Hz,stereo,40kbps", "32000Hz,stereo,48kbps",
-            "44100Hz,stereo,64kbps", "44100Hz,stereo,96kbps", "44100Hz,stereo,128kbps"};
-        return profiles + profiles + profiles + profiles;
-    }();
-    return list;
+    // The WMA writer's own profile table: the list shows what each number writes.
+    return audio::codec::WmaProfileTexts();
 }
 
 const QStringList& EncoderFormats()

@@ -315,15 +315,8 @@ void SettingsStore::Publish()
 StoreResult SettingsStore::Confirm()
 {
     if (StoreResult check = CheckIntegers(); !check) return check;
-    PublishSteps([this] {
-        if (priorityHook_) priorityHook_(published_.ConvertPriority);
-    });
+    PublishSteps([this] { emit ConversionPriorityChanged(published_.ConvertPriority); });
     return Save();
-}
-
-void SettingsStore::SetConversionPriorityHook(std::function<void(platform::ThreadPriority)> hook)
-{
-    priorityHook_ = std::move(hook);
 }
 
 void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOptions)

@@ -5,6 +5,7 @@
 #include "settings/StoredSettings.h"
 
 #include <QLatin1String>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -29,9 +30,11 @@ struct StoreResult
 
 // The settings file and the values it holds. Loads "ZULCfg.ini" from the settings folder into
 // StoredSettings, writes them back atomically, and derives PublishedSettings from them.
-// Used on the user-interface thread only; workers read the published record, never this store.
-class SettingsStore
+// Created by start-up and handed to the windows that need it. Used on the user-interface thread
+// only; jobs receive a copy of the published record when they start, never this store.
+class SettingsStore : public QObject
 {
+    Q_OBJECT
 public:
     // settingsFolder holds the file; programFolder is what every output-folder default means.
     // Both with or without a trailing '/'.
@@ -53,10 +56,6 @@ public:
     // conversion its new priority right after the conversion options), then Save.
     StoreResult Confirm();
 
-    // Called during Confirm with the newly published conversion priority; the converter sets it
-    // on its running worker, if any.
-    void SetConversionPriorityHook(std::function<void(platform::ThreadPriority)> hook);
-
     StoredSettings& Values() { return values_; }
     const StoredSettings& Values() const { return values_; }
     const QString& ProgramFolder() const { return programFolder_; }
@@ -65,6 +64,11 @@ public:
     // The factory values, with the program folder for the four output folders.
     static StoredSettings Factory(const QString& programFolder);
     static platform::ThreadPriority ThreadPriorityFor(ConversionPriority priority);
+
+signals:
+    // During Confirm, with the newly published conversion priority: the one value that reaches a
+    // running conversion.
+    void ConversionPriorityChanged(platform::ThreadPriority priority);
 
 private:
     // A text that is not an integer gives the standard conversion message.
@@ -77,5 +81,4 @@ private:
     QString filePath_;
     PublishedSettings& published_;
     StoredSettings values_;
-    std::function<void(platform::ThreadPriority)> priorityHook_;
 };

@@ -71,8 +71,6 @@ TEST_F(AudioFile2Read, PastTheEndEveryReadIsEmpty)
 TEST_F(AudioFile2Read, SeekIsFrameExactInEveryFormat)
 {
     const int64_t frames = 6 * kRate + 300;
-    audio::TAudioFile2LameEnc lameEnc;
-    lameEnc.SetConstantBitrate(true);
     struct Case
     {
         const char* name;
@@ -107,8 +105,6 @@ TEST_F(AudioFile2Read, SeekIsFrameExactInEveryFormat)
 
 TEST_F(AudioFile2Read, Mp3LengthIsExactAndGapless)
 {
-    audio::TAudioFile2LameEnc lameEnc;
-    lameEnc.SetConstantBitrate(true);
     const int64_t frames = 3 * kRate + 5;
     const QString path = Make(
         "g.mp3", [](TAudioFile2& w) { w.SetMP3Format(kRate, 192, 2); }, frames);

@@ -82,7 +82,7 @@ TEST_F(AudioFile2Write, Mp3OfTenMinutesDecodesToTheInputLength)
     lameEnc.SetConstantBitrate(true);
     lameEnc.SetEncoderQuality(5);
     TAudioFile2 writer;
-    writer.SetMP3Format(kRate, 128, 2);
+    writer.SetMP3Format(kRate, 128, 2, lameEnc);
     WriteTone(writer, Path("long.mp3"), frames);
     const auto decoded = DecodeWithFFmpeg(Path("long.mp3"));
     EXPECT_EQ(decoded.codec, "mp3float");
@@ -104,7 +104,7 @@ TEST_F(AudioFile2Write, Mp3VbrCarriesItsHeaderOnlyWhenAsked)
         lameEnc.SetVBRQuality(4);
         lameEnc.SetEncoderQuality(2);
         TAudioFile2 writer;
-        writer.SetMP3Format(32000, 128, 1);
+        writer.SetMP3Format(32000, 128, 1, lameEnc);
         WriteTone(writer, Path("vbr.mp3"), 5 * kRate);
         EXPECT_TRUE(writer.FormatText().contains("VBR")) << writer.FormatText().toStdString();
         const auto facts = Mp3FactsOf(Path("vbr.mp3"));

@@ -27,8 +27,6 @@ class AudioInformation2 : public ::testing::Test
 protected:
     QString Make(const char* name, const std::function<void(TAudioFile2&)>& choose, int64_t frames)
     {
-        audio::TAudioFile2LameEnc lameEnc;
-        lameEnc.SetConstantBitrate(true);
         EXPECT_TRUE(audiotest::MakeTone(dir_.filePath(name), choose, frames)) << name;
         return dir_.filePath(name);
     }

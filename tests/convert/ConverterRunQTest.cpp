@@ -4,6 +4,8 @@
 #include "convert/ReportList.h"
 #include "convert/SourcePanel.h"
 #include "dialogs/Confirm.h"
+#include "jobs/ConversionJob.h"
+#include "jobs/ConvertorThread.h"
 #include "platform/ComponentFile.h"
 #include "platform/MessageEvent.h"
 #include "settings/Options.h"
@@ -89,7 +91,8 @@ private slots:
             startHidden = Button("btnStartConvert")->isHidden() &&
                           !Button("btnCancelConvert")->isHidden() &&
                           !panel_->JobList()->isEnabled();
-            platform::SendMessage(converter_, 1025, 1, 50);
+            // As the job's worker reports half of the second file.
+            platform::SendMessage(converter_->Run().Job(), TConvertor::kProgressMessage, 1, 50);
             rowAtHalf = panel_->JobStatus(1);
             overallAtHalf = Label2();
         });

@@ -10,45 +10,40 @@ class OptionsQTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void creationLoadsOrCreatesTheSettingsAndPublishes()
+    void windowOnTheStoreSavesItsValuesAtExit()
     {
         QTemporaryDir settings, program;
         QStringList messages;
         TfrmOptions::SetMessageHook([&](const QString& text) { messages << text; });
-        const QString file = settings.path() + "/ZULCfg.ini";
         {
-            Published().WmaFormat = 0;
-            TfrmOptions options(settings.path(), program.path());
+            SettingsStore store(settings.path(), program.path());
+            QVERIFY(store.StartUp());
+            TfrmOptions options(store);
             QCOMPARE(options.objectName(), QString("frmOptions"));
             QCOMPARE(options.windowTitle(), QString("Options"));
             QVERIFY(options.isModal());
-            QVERIFY(QFile::exists(file));
-            QCOMPARE(options.Store().FilePath(), file);
-            QCOMPARE(Published().WmaFormat, 15);
-            QCOMPARE(Published().JoinOutputPath, program.path() + '/');
-
-            options.Store().Values().WmaFormat = 2;
+            QCOMPARE(&options.Store(), &store);
+            store.Values().WmaFormat = 2;
             QVERIFY(options.SaveAtExit());
         }
-        {
-            TfrmOptions options(settings.path(), program.path());
-            QCOMPARE(options.Store().Values().WmaFormat, 2);
-            QCOMPARE(Published().WmaFormat, 3);
-        }
+        SettingsStore again(settings.path(), program.path());
+        again.Load();
+        QCOMPARE(again.Values().WmaFormat, 2);
         TfrmOptions::SetMessageHook({});
         QVERIFY(messages.isEmpty());
     }
 
-    void firstSaveThatFailsShowsWhereItCouldNotWrite()
+    void saveThatFailsShowsWhereItCouldNotWrite()
     {
         QTemporaryDir program;
         const QString missing = program.path() + "/missing";
         QStringList messages;
         TfrmOptions::SetMessageHook([&](const QString& text) { messages << text; });
-        TfrmOptions options(missing, program.path());
-        QCOMPARE(messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
+        SettingsStore store(missing, program.path());
+        QVERIFY(!store.StartUp());
+        TfrmOptions options(store);
         QVERIFY(!options.SaveAtExit());
-        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
         TfrmOptions::SetMessageHook({});
     }
 

@@ -486,10 +486,11 @@ TEST_F(SettingsStoreTest, ConfirmPublishesSetsThePriorityThenSaves)
     ASSERT_TRUE(store.StartUp());
     std::vector<platform::ThreadPriority> told;
     bool publishedBeforeHook = false;
-    store.SetConversionPriorityHook([&](platform::ThreadPriority priority) {
-        told.push_back(priority);
-        publishedBeforeHook = published_.ShutDown;
-    });
+    QObject::connect(&store, &SettingsStore::ConversionPriorityChanged,
+                     [&](platform::ThreadPriority priority) {
+                         told.push_back(priority);
+                         publishedBeforeHook = published_.ShutDown;
+                     });
 
     struct Case
     {
@@ -525,7 +526,8 @@ TEST_F(SettingsStoreTest, ConfirmWithPortOrTimeOutNotAnIntegerChangesNothing)
     ASSERT_TRUE(store.StartUp());
     const QByteArray before = ReadAll(filePath_);
     bool hookCalled = false;
-    store.SetConversionPriorityHook([&](platform::ThreadPriority) { hookCalled = true; });
+    QObject::connect(&store, &SettingsStore::ConversionPriorityChanged,
+                     [&](platform::ThreadPriority) { hookCalled = true; });
 
     struct Case
     {

@@ -55,7 +55,7 @@ bool WriteMp3(const QString& path, int rate, int channels, qint64 frames)
     audio::TAudioFile2LameEnc settings;
     settings.SetConstantBitrate(true);
     audio::TAudioFile2 writer;
-    writer.SetMP3Format(rate, 128, channels);
+    writer.SetMP3Format(rate, 128, channels, settings);
     return WriteFrames(writer, path, rate, channels, frames, false);
 }
 

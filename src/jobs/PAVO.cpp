@@ -1,4 +1,4 @@
-#include "convert/PAVO.h"
+#include "jobs/PAVO.h"
 
 #include "pavo/PavoInterface.h"
 

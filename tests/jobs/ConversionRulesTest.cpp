@@ -1,4 +1,4 @@
-#include "convert/ConversionRules.h"
+#include "jobs/ConversionRules.h"
 
 #include "audio/AudioFile2.h"
 #include "audio/AudioFile2LameEnc.h"
@@ -121,21 +121,26 @@ TEST(ConversionRules, WriterSetUpFollowsTheSettings)
                           {"WMA", "Windows Media Audio 2, 22050 Hz, Stereo, 24 kbps"}};
     for (const Case& c : cases) {
         audio::TAudioFile2 writer;
-        audio::TAudioFile2LameEnc lameEnc;
-        ASSERT_TRUE(SetUpWriter(c.format, s, writer, lameEnc));
+        ASSERT_TRUE(SetUpWriter(c.format, s, writer));
         writer.CreateFile(dir.filePath(QStringLiteral("out.") + QString(c.format).toLower()));
         ASSERT_EQ(writer.ErrorCode(), 0) << c.format;
         EXPECT_EQ(writer.FormatText(), c.formatText);
         writer.CloseFile();
     }
-    audio::TAudioFile2LameEnc lameEnc;
-    EXPECT_FALSE(lameEnc.ConstantBitrate());
-    EXPECT_EQ(lameEnc.EncoderQuality(), 7);
+    // The encoder settings travel with each writer: a constant-rate writer chosen after a
+    // variable one is not touched by it, nor the variable one by the later choice.
+    audio::TAudioFile2 variable, constant;
+    SetUpWriter("MP3", s, variable);
     s.MP3VBREnable = false;
-    audio::TAudioFile2 writer;
-    SetUpWriter("MP3", s, writer, lameEnc);
-    EXPECT_TRUE(lameEnc.ConstantBitrate());
-    EXPECT_FALSE(SetUpWriter("AAC", s, writer, lameEnc));
+    SetUpWriter("MP3", s, constant);
+    constant.CreateFile(dir.filePath("cbr.mp3"));
+    variable.CreateFile(dir.filePath("vbr.mp3"));
+    EXPECT_TRUE(constant.FormatText().startsWith("MPEG Layer-3, 32000 Hz, Mono, 96 kbps"))
+        << constant.FormatText().toStdString();
+    EXPECT_TRUE(variable.FormatText().contains("VBR quality 3"));
+    constant.CloseFile();
+    variable.CloseFile();
+    EXPECT_FALSE(SetUpWriter("AAC", s, constant));
 }
 
 TEST(ConversionRules, ControlParametersOfTheEightControlFormats)

@@ -1,5 +1,5 @@
-#include "convert/PAVO.h"
-#include "convert/PAVOI.h"
+#include "jobs/PAVO.h"
+#include "jobs/PAVOI.h"
 #include "platform/ComponentFile.h"
 
 #include <QDataStream>

@@ -1,6 +1,6 @@
-#include "convert/RunRules.h"
+#include "jobs/RunRules.h"
 
-#include "convert/ConversionRules.h"
+#include "jobs/ConversionRules.h"
 
 #include <QFileInfo>
 #include <cmath>

@@ -1,8 +1,7 @@
 #include "../audio/AudioTestFiles.h"
 
 #include "audio/AudioFile2.h"
-#include "convert/ConversionRules.h"
-#include "convert/ConvertorThread.h"
+#include "jobs/ConvertorThread.h"
 #include "platform/MessageEvent.h"
 
 #include <QEventLoop>
@@ -65,6 +64,7 @@ private:
         writer.CreateFile(writePath);
         if (reader.ErrorCode() != 0 || writer.ErrorCode() != 0) return {};
         auto* worker = new TConvertor(&reader, &window, &writer);
+        worker->SetFreeOnTerminate(true);
         Run run;
         QEventLoop loop;
         worker->SetOnTerminate([&] {
@@ -119,39 +119,9 @@ private slots:
                                 [](TConvertor& worker) { worker.Terminate(); });
         QVERIFY(!run.succeeded);
         QCOMPARE(window.percents, (std::vector<qint64>{10}));
-        // The partial target is closed and left for the window, which deletes it.
+        // The partial target is closed and left for the owner, which deletes it.
         QVERIFY(QFileInfo::exists(target));
         QVERIFY(QFile::remove(target));
-    }
-
-    void targetEqualToSourceReplacesItOnlyAfterSuccess()
-    {
-        Window window;
-        const QString source = Source("same.wav", 3 * kRate);
-        const QString writePath = ConversionWritePath(source);
-        QCOMPARE(writePath, dir_.filePath("same_Tmp.wav"));
-        const Run run = Convert(source, writePath, window, [&](TConvertor& worker) {
-            worker.SetTemporaryTarget(writePath, source, true);
-        });
-        QVERIFY(run.succeeded);
-        QVERIFY(!QFileInfo::exists(writePath));
-        const auto decoded = audiotest::DecodeWithFFmpeg(source);
-        QCOMPARE(decoded.codec, std::string("pcm_u8"));
-        QCOMPARE(decoded.rate, 8000);
-
-        // A cancelled replacement keeps the source as it was.
-        const QString again = Source("keep.wav", 20 * kRate);
-        const qint64 size = QFileInfo(again).size();
-        const QString tmp = ConversionWritePath(again);
-        Window other;
-        const Run cancelled = Convert(again, tmp, other, [&](TConvertor& worker) {
-            worker.SetTemporaryTarget(tmp, again, true);
-            worker.Terminate();
-        });
-        QVERIFY(!cancelled.succeeded);
-        QVERIFY(!QFileInfo::exists(tmp));
-        QCOMPARE(QFileInfo(again).size(), size);
-        QCOMPARE(audiotest::DecodeWithFFmpeg(again).codec, std::string("pcm_s16le"));
     }
 };
 

@@ -1,5 +1,5 @@
-#include "convert/RunRules.h"
 #include "core/Helpers.h"
+#include "jobs/RunRules.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "convert/PAVOI.h"
+#include "jobs/PAVOI.h"
 
 #include "pavo/PavoInterface.h"
 

@@ -1,20 +1,11 @@
 #pragma once
 
+#include "jobs/OutputFormats.h"
 #include "settings/PublishedSettings.h"
 
 #include <QString>
-#include <QStringList>
 #include <optional>
 
-namespace audio {
-class TAudioFile2;
-class TAudioFile2LameEnc;
-} // namespace audio
-
-// The output format names in list order: four component formats, then the control formats.
-const QStringList& OutputFormatNames();
-// "WAV", "MP3", "OGG", "WMA", compared exactly.
-bool IsComponentFormat(const QString& format);
 // Position (from 1) in the control's format table, by trimmed upper-case comparison; 0 if none.
 int ControlFormatNumber(const QString& format);
 
@@ -29,10 +20,10 @@ bool IsSameFile(const QString& a, const QString& b);
 // ("song_Tmp.mp3", then "song_Tmp2.mp3", ...), renamed over the target only after success.
 QString ConversionWritePath(const QString& target);
 
-// Chooses the writer's output format from the settings, as the next CreateFile writes it; MP3
-// sets the encoder settings object first. False for a format that is not a component format.
+// Chooses the writer's output format from the settings, as the next CreateFile writes it. False
+// for a format that is not a component format.
 bool SetUpWriter(const QString& format, const PublishedSettings& settings,
-                 audio::TAudioFile2& writer, audio::TAudioFile2LameEnc& lameEnc);
+                 audio::TAudioFile2& writer);
 
 // What the conversion control receives for a control format.
 struct ControlParameters

@@ -1,0 +1,79 @@
+#include "jobs/ConversionRules.h"
+
+#include "core/Helpers.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QStringList& ControlFormatTable()
+{
+    static const QStringList table = {"3g2", "3gp",  "aac", "mp3",  "mp2", "ac3", "m4a",
+                                      "wav", "aiff", "au",  "flac", "ogg", "wma"};
+    return table;
+}
+
+} // namespace
+
+int ControlFormatNumber(const QString& format)
+{
+    const QString wanted = format.trimmed().toUpper();
+    const QStringList& table = ControlFormatTable();
+    for (int i = 0; i < table.size(); ++i)
+        if (table[i].trimmed().toUpper() == wanted) return i + 1;
+    return 0;
+}
+
+QString ConversionTargetName(const QString& source, const QString& format,
+                             const PublishedSettings& settings)
+{
+    const QString extension = QLatin1Char('.') + format.toLower();
+    QString base =
+        settings.ConvertSaveToAppointed
+            ? AsFolder(settings.ConvertOutputPath) + WithoutExtension(QFileInfo(source).fileName())
+            : WithoutExtension(source);
+    if (settings.ConvertAddNew)
+        while (QFileInfo::exists(base + extension))
+            base += QStringLiteral(" New");
+    return base + extension;
+}
+
+bool IsSameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.absoluteFilePath() == second.absoluteFilePath()) return true;
+    return first.exists() && second.exists() &&
+           first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+QString ConversionWritePath(const QString& target)
+{
+    if (!QFileInfo::exists(target)) return target;
+    const QString suffix = QFileInfo(target).suffix();
+    const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    const QString first = TempFileName(target);
+    const QString stem = first.left(first.size() - extension.size());
+    QString candidate = first;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = stem + QString::number(n) + extension;
+    return candidate;
+}
+
+bool SetUpWriter(const QString& format, const PublishedSettings& settings,
+                 audio::TAudioFile2& writer)
+{
+    const OutputFormat* entry = FindOutputFormat(format);
+    if (!entry || !entry->SetUpWriter) return false;
+    entry->SetUpWriter(settings, writer);
+    return true;
+}
+
+std::optional<ControlParameters> ControlParametersFor(const QString& format,
+                                                      const PublishedSettings& settings)
+{
+    const OutputFormat* entry = FindOutputFormat(format);
+    if (!entry || !entry->ControlValues) return std::nullopt;
+    const EncoderFormat& values = settings.*(entry->ControlValues);
+    return ControlParameters{ControlFormatNumber(format), entry->Extension(), values.BitRate,
+                             values.SampleRate, values.Channels};
+}

@@ -1,0 +1,26 @@
+#include "jobs/ConvertorThread.h"
+
+#include "audio/AudioFile2.h"
+#include "audio/AudioFile2Pump.h"
+#include "platform/MessageEvent.h"
+
+TConvertor::TConvertor(audio::TAudioFile2* source, QObject* receiver, audio::TAudioFile2* target)
+    : source_(source), receiver_(receiver), target_(target)
+{
+}
+
+void TConvertor::Execute()
+{
+    QObject* receiver = receiver_.data();
+    const auto report = [receiver](int percent) {
+        if (receiver) platform::PostMessage(receiver, kProgressMessage, 1, percent);
+    };
+    const audio::PumpEnd end =
+        audio::PumpSamples(*source_, *target_, report, [this] { return Terminated(); });
+    target_->CloseFile();
+    source_->CloseFile();
+    const bool ok =
+        end == audio::PumpEnd::EndOfData && target_->ErrorCode() == audio::TAudioFile2::kNoError;
+    if (!ok && end != audio::PumpEnd::Stopped) errorText_ = target_->ErrorText();
+    succeeded_.store(ok);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/WorkerThread.h"
+
+#include <QPointer>
+#include <QString>
+#include <atomic>
+
+namespace audio {
+class TAudioFile2;
+}
+
+// Pumps one open source file into one created target file and posts WM_USER + 1 (wParam 1,
+// lParam the percentage; 100 also at the end of the data) to the object that started it, then
+// closes both files.
+// Threads: the owner creates the object and hands over both file objects, which only this thread
+// touches until the completion routine runs on the owner's thread; the results below are written
+// before the thread ends and read in that routine, so no lock is needed. What happens to the
+// written file afterwards (kept, renamed, removed) is the owner's.
+class TConvertor : public platform::WorkerThread
+{
+    Q_OBJECT
+public:
+    static constexpr int kProgressMessage = 1025;
+
+    TConvertor(audio::TAudioFile2* source, QObject* receiver, audio::TAudioFile2* target);
+
+    // Results, valid in the completion routine: the data ran to its end and the target was
+    // completed; otherwise why not (empty when stopped by Terminate).
+    bool Succeeded() const { return succeeded_.load(); }
+    QString ErrorText() const { return errorText_; }
+
+protected:
+    void Execute() override;
+
+private:
+    audio::TAudioFile2* source_;
+    QPointer<QObject> receiver_;
+    audio::TAudioFile2* target_;
+    std::atomic<bool> succeeded_{false};
+    QString errorText_;
+};

@@ -1,0 +1,293 @@
+#include "../audio/AudioTestFiles.h"
+
+#include "jobs/BatchRun.h"
+#include "jobs/ControlSession.h"
+#include "jobs/ConversionJob.h"
+#include "platform/ComponentFile.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr int kTimeoutMs = 60000;
+
+// Settings that write small, quick files: 8-bit mono WAV at 8000 Hz.
+PublishedSettings SmallWav()
+{
+    PublishedSettings s;
+    s.WavFreq = 8000;
+    s.WavChannels = 1;
+    s.WavSampleRate = 8;
+    s.ConvertSaveToAppointed = false;
+    s.ConvertAddNew = true;
+    return s;
+}
+
+} // namespace
+
+class ConversionJobQTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(registry_.isValid());
+        qputenv("VIREO_COMPONENT_REGISTRY", registry_.filePath("components.ini").toLocal8Bit());
+        QVERIFY(platform::RegisterComponentFile(VIREO_BINARY_DIR "/libPAVO.so", true));
+    }
+
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void componentJobReportsRisingProgressThenOneEnd()
+    {
+        const QString source = Tone("song.wav", 5);
+        ConversionJob job({source, "MP3"}, SmallWav());
+        QSignalSpy progress(&job, &ConversionJob::Progress);
+        QSignalSpy finished(&job, &ConversionJob::Finished);
+        QSignalSpy status(&job, &ConversionJob::StatusChanged);
+        QVERIFY(job.Start());
+        QCOMPARE(job.Target(), Path("song.mp3"));
+        QVERIFY(finished.wait(kTimeoutMs));
+        Drain();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).value<JobOutcome>(), JobOutcome::Done);
+        QVERIFY(progress.size() >= 2);
+        for (qsizetype i = 1; i < progress.size(); ++i)
+            QVERIFY(progress.at(i).at(0).toInt() >= progress.at(i - 1).at(0).toInt());
+        QCOMPARE(progress.last().at(0).toInt(), 100);
+        QCOMPARE(status.last().at(0).toString(), QStringLiteral("Done"));
+        QVERIFY(std::llabs(audiotest::DecodeWithFFmpeg(job.Target()).frames - 5 * 44100) < 2000);
+        QVERIFY(QFileInfo::exists(source));
+    }
+
+    // Every way a job can end, and what it leaves on disk: the target, the old file under the
+    // target's name, and the source.
+    void endsLeaveTheRightFiles_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<bool>("sameAsSource");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("deleteSource");
+        QTest::newRow("new target, deleting the source") << false << false << false << true;
+        QTest::newRow("new target, cancelled: source kept") << false << false << true << true;
+        QTest::newRow("overwritten target") << true << false << false << false;
+        QTest::newRow("overwrite cancelled: old target kept") << true << false << true << false;
+        QTest::newRow("source replaced") << true << true << false << true;
+        QTest::newRow("source replace cancelled: source kept") << true << true << true << true;
+    }
+
+    void endsLeaveTheRightFiles()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(bool, sameAsSource);
+        QFETCH(bool, cancel);
+        QFETCH(bool, deleteSource);
+        const QString source = Tone("in.wav", 20);
+        const QString target = sameAsSource ? source : Path("in.ogg");
+        const QString format = sameAsSource ? QStringLiteral("WAV") : QStringLiteral("OGG");
+        if (overwrite && !sameAsSource) Write(target, "old contents");
+        const QByteArray sourceBytes = Read(source);
+        const QByteArray oldTarget = Read(target);
+        PublishedSettings settings = SmallWav();
+        settings.ConvertAddNew = !overwrite;
+
+        ConversionJob job({source, format, false, deleteSource}, settings);
+        QSignalSpy finished(&job, &ConversionJob::Finished);
+        if (cancel) connect(&job, &ConversionJob::Progress, &job, &ConversionJob::Cancel);
+        QVERIFY(job.Start());
+        QCOMPARE(job.Target(), target);
+        QVERIFY(finished.wait(kTimeoutMs));
+        const auto outcome = finished.at(0).at(0).value<JobOutcome>();
+        QCOMPARE(outcome, cancel ? JobOutcome::Canceled : JobOutcome::Done);
+        // No scratch file stays beside the target.
+        QCOMPARE(QDir(dir_->path()).entryList({"*_Tmp*"}, QDir::Files), QStringList());
+        if (cancel) {
+            QCOMPARE(Read(source), sourceBytes);
+            QCOMPARE(QFileInfo::exists(target), overwrite);
+            if (overwrite) QCOMPARE(Read(target), oldTarget);
+            return;
+        }
+        const auto decoded = audiotest::DecodeWithFFmpeg(target);
+        QCOMPARE(decoded.codec, std::string(sameAsSource ? "pcm_u8" : "vorbis"));
+        QCOMPARE(QFileInfo::exists(source), sameAsSource || !deleteSource);
+    }
+
+    void jobsThatCannotStartSayWhyAndWriteNothing_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not an output format") << "song.wav"
+                                              << "MP2"
+                                              << "not an output format";
+        QTest::newRow("lower-case name") << "song.wav"
+                                         << "mp3"
+                                         << "not an output format";
+        QTest::newRow("missing source") << "missing.wav"
+                                        << "MP3"
+                                        << "no such file";
+        QTest::newRow("not audio") << "junk.wav"
+                                   << "MP3"
+                                   << "cannot read it";
+        QTest::newRow("control without a session") << "song.wav"
+                                                   << "FLAC"
+                                                   << "not available";
+    }
+
+    void jobsThatCannotStartSayWhyAndWriteNothing()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, format);
+        QFETCH(QString, reason);
+        Tone("song.wav", 1);
+        Write(Path("junk.wav"), "this is not a sound file");
+        const QStringList before = QDir(dir_->path()).entryList(QDir::Files);
+        ConversionJob job({Path(source), format}, SmallWav());
+        QSignalSpy finished(&job, &ConversionJob::Finished);
+        QVERIFY(!job.Start());
+        QVERIFY2(job.ErrorText().contains(reason), qPrintable(job.ErrorText()));
+        Drain();
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), before);
+    }
+
+    void controlJobOnASessionWritesTheFormat()
+    {
+        const QString source = Tone("song.wav", 3);
+        ControlSession session;
+        PublishedSettings settings = SmallWav();
+        settings.FLACFormat = {0, 44100, 2};
+        ConversionJob job({source, "FLAC"}, settings, &session);
+        QSignalSpy finished(&job, &ConversionJob::Finished);
+        QVERIFY(job.Start());
+        QVERIFY(finished.wait(kTimeoutMs));
+        QCOMPARE(finished.at(0).at(0).value<JobOutcome>(), JobOutcome::Done);
+        const auto decoded = audiotest::DecodeWithFFmpeg(Path("song.flac"));
+        QCOMPARE(decoded.codec, std::string("flac"));
+        QVERIFY(std::llabs(decoded.frames - 3 * 44100) < 2000);
+    }
+
+    void aJobDestroyedWhileRunningRemovesItsPartialTarget()
+    {
+        const QString source = Tone("long.wav", 120);
+        {
+            ConversionJob job({source, "MP3"}, SmallWav());
+            QSignalSpy progress(&job, &ConversionJob::Progress);
+            QVERIFY(job.Start());
+            QVERIFY(progress.wait(kTimeoutMs));
+        }
+        QVERIFY(!QFileInfo::exists(Path("long.mp3")));
+        QVERIFY(QFileInfo::exists(source));
+    }
+
+    void batchGoesOnAfterAFailureAndCountsIt()
+    {
+        const QStringList sources{Tone("a.wav", 1), Path("missing.wav"), Tone("c.wav", 1)};
+        BatchRun run;
+        QList<int> started;
+        QList<QPair<int, JobOutcome>> ended;
+        connect(&run, &BatchRun::JobStarted, this, [&](int index) { started << index; });
+        connect(&run, &BatchRun::JobFinished, this,
+                [&](int index, JobOutcome outcome) { ended << qMakePair(index, outcome); });
+        QSignalSpy finished(&run, &BatchRun::Finished);
+        QVERIFY(run.Start(sources, "WAV", SmallWav()));
+        QVERIFY(!run.Start(sources, "WAV", SmallWav()));
+        QVERIFY(finished.wait(kTimeoutMs));
+        Drain();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(started, QList<int>({0, 2}));
+        QCOMPARE(ended,
+                 (QList<QPair<int, JobOutcome>>{
+                     {0, JobOutcome::Done}, {1, JobOutcome::Failed}, {2, JobOutcome::Done}}));
+        QCOMPARE(run.FailedCount(), 1);
+        QCOMPARE(run.EndMessage(), "Convert finished, 1 of 3 files could not be converted\n" +
+                                       sources[1] + ": no such file");
+        QVERIFY(!run.Running());
+        QCOMPARE(run.CurrentJob(), -1);
+    }
+
+    void batchKeepsItsSettingsButTakesANewPriority()
+    {
+        const QStringList sources{Tone("a.wav", 8), Tone("b.wav", 8)};
+        PublishedSettings settings = SmallWav();
+        BatchRun run;
+        QSignalSpy finished(&run, &BatchRun::Finished);
+        QList<platform::ThreadPriority> priorities;
+        connect(&run, &BatchRun::JobStarted, this, [&](int index) {
+            priorities << run.Job()->Request().Priority;
+            if (index == 0) run.SetPriority(platform::ThreadPriority::Idle);
+            // The caller's record changes; the run converts with its copy.
+            settings.WavFreq = 44100;
+        });
+        QVERIFY(run.Start(sources, "WAV", settings));
+        QVERIFY(finished.wait(kTimeoutMs));
+        QCOMPARE(priorities, (QList<platform::ThreadPriority>{platform::ThreadPriority::Normal,
+                                                              platform::ThreadPriority::Idle}));
+        // Both targets exist beside their sources under new names (" New" as a WAV exists).
+        QCOMPARE(audiotest::DecodeWithFFmpeg(Path("a New.wav")).rate, 8000);
+        QCOMPARE(audiotest::DecodeWithFFmpeg(Path("b New.wav")).rate, 8000);
+    }
+
+    void batchCancelStopsAfterTheCurrentJob()
+    {
+        const QStringList sources{Tone("a.wav", 1), Tone("b.wav", 60), Tone("c.wav", 1)};
+        BatchRun run;
+        QList<QPair<int, JobOutcome>> ended;
+        connect(&run, &BatchRun::JobFinished, this,
+                [&](int index, JobOutcome outcome) { ended << qMakePair(index, outcome); });
+        connect(&run, &BatchRun::JobProgress, this, [&](int index, int) {
+            if (index == 1) run.Cancel();
+        });
+        QSignalSpy finished(&run, &BatchRun::Finished);
+        QVERIFY(run.Start(sources, "MP3", SmallWav()));
+        QVERIFY(finished.wait(kTimeoutMs));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(ended,
+                 (QList<QPair<int, JobOutcome>>{{0, JobOutcome::Done}, {1, JobOutcome::Canceled}}));
+        QVERIFY(QFileInfo::exists(Path("a.mp3")));
+        QVERIFY(!QFileInfo::exists(Path("b.mp3")));
+        QVERIFY(!QFileInfo::exists(Path("c.mp3")));
+    }
+
+private:
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+    QString Tone(const QString& name, int seconds) const
+    {
+        const QString path = Path(name);
+        if (!QFileInfo::exists(path))
+            audiotest::WriteWavTone(path, kRate, 2, int64_t(seconds) * kRate);
+        return path;
+    }
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Delivers whatever is still queued, so that a signal that should not come would be seen.
+    static void Drain()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir registry_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(ConversionJobQTest)
+#include "ConversionJobQTest.moc"

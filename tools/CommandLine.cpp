@@ -1,0 +1,82 @@
+#include "CommandLine.h"
+
+#include "platform/ProgramFolder.h"
+#include "settings/SettingsStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cli {
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    // Only async-signal-safe work here: the event loop reads the pipe.
+    [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+void Print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+bool LoadSettings(const QString& file, PublishedSettings& settings, QString* error)
+{
+    QString folder = platform::SettingsFolder();
+    QTemporaryDir copy;
+    if (!file.isEmpty()) {
+        const QFileInfo info(file);
+        if (!info.isFile()) {
+            *error = QStringLiteral("settings file %1 not found").arg(file);
+            return false;
+        }
+        if (info.fileName() == kSettingsFileName) {
+            folder = info.absolutePath() + '/';
+        } else {
+            // The store reads its fixed file name: give it a copy under that name.
+            if (!copy.isValid() ||
+                !QFile::copy(file, copy.path() + '/' + QString(kSettingsFileName))) {
+                *error = QStringLiteral("cannot read settings file %1").arg(file);
+                return false;
+            }
+            folder = copy.path() + '/';
+        }
+    }
+    SettingsStore store(folder, platform::DefaultsFolder(), settings);
+    if (QFileInfo::exists(store.FilePath()))
+        store.Load();
+    else
+        store.ResetToFactory();
+    store.Publish();
+    return true;
+}
+
+void OnInterrupt(std::function<void()> onInterrupt)
+{
+    if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [callback = std::move(onInterrupt)] {
+                         char bytes[16];
+                         while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
+                         }
+                         callback();
+                     });
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace cli

@@ -1,0 +1,149 @@
+// vireo convert: converts audio files to any of the twelve formats with the program's settings.
+#include "CommandLine.h"
+
+#include "jobs/BatchRun.h"
+#include "jobs/ConversionJob.h"
+#include "jobs/ConversionRules.h"
+#include "jobs/OutputFormats.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace {
+
+// One progress line per file: rewritten in place on a terminal, only its end otherwise.
+class ProgressLines
+{
+public:
+    explicit ProgressLines(bool terminal) : terminal_(terminal) {}
+
+    void Begin(const QString& line)
+    {
+        line_ = line;
+        shown_ = -1;
+    }
+    void Percent(int percent)
+    {
+        if (terminal_ && percent != shown_)
+            cli::Print(stdout, QStringLiteral("\r%1: %2 %").arg(line_).arg(percent));
+        shown_ = percent;
+    }
+    void Done()
+    {
+        cli::Print(stdout, terminal_ ? QStringLiteral("\r%1: done\033[K\n").arg(line_)
+                                     : QStringLiteral("%1: done\n").arg(line_));
+        shown_ = -1;
+    }
+    // Ends a line left open, before a message on the error stream.
+    void Break()
+    {
+        if (terminal_ && shown_ >= 0) cli::Print(stdout, QStringLiteral("\n"));
+        shown_ = -1;
+    }
+
+private:
+    bool terminal_;
+    QString line_;
+    int shown_ = -1;
+};
+
+} // namespace
+
+int RunConvert(const QString& name, const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Converts audio files to WAV, MP3, OGG, WMA, AAC, FLAC, AIFF, AU, M4A, AC3, 3G2 or 3GP "
+            "with the encoder settings of Vireo Audio Converter (its ZULCfg.ini, or the file given "
+            "with --settings). The last eight formats go through the PAVO conversion library, "
+            "which "
+            "must be registered (vireo-regsvr libPAVO.so).\n"
+            "Each target is written next to its source, or into the converter output folder when "
+            "the settings say so, and gets \" New\" added to its name while that name exists (when "
+            "the settings ask for it). Tags are copied when \"Preserve ID Tags\" is on.\n"
+            "A file that fails is reported on one line and the others are still converted; a "
+            "failed "
+            "or interrupted target is removed, and a file that existed under the target's name is "
+            "replaced only by a complete conversion. With --delete-source a source is deleted once "
+            "its target is complete and not empty. Exit status: 0 when every file converted, 1 "
+            "when "
+            "any failed, 2 for a usage error, 130 when interrupted (Ctrl-C).\n"
+            "Example: %1 --to MP3 song.wav live.flac")
+            .arg(name));
+    parser.addHelpOption();
+    const QCommandLineOption to(
+        QStringList{"t", "to"},
+        QStringLiteral("Target format: %1.").arg(OutputFormatNames().join(QStringLiteral(", "))),
+        QStringLiteral("format"));
+    const QCommandLineOption settingsOption(
+        QStringList{"s", "settings"},
+        QStringLiteral("Settings file to use instead of the program's ZULCfg.ini."),
+        QStringLiteral("file"));
+    const QCommandLineOption deleteSource(
+        QStringLiteral("delete-source"),
+        QStringLiteral("Delete each source once its target is written completely."));
+    parser.addOption(to);
+    parser.addOption(settingsOption);
+    parser.addOption(deleteSource);
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Audio files to convert."),
+                                 QStringLiteral("FILE..."));
+    parser.process(arguments);
+
+    const QString format = parser.value(to).trimmed().toUpper();
+    const QStringList files = parser.positionalArguments();
+    if (!FindOutputFormat(format) || files.isEmpty()) {
+        cli::Print(stderr, QStringLiteral("%1: give --to %2 and at least one file (see --help)\n")
+                               .arg(name, OutputFormatNames().join('|')));
+        return cli::kExitUsage;
+    }
+    PublishedSettings settings;
+    QString error;
+    if (!cli::LoadSettings(parser.value(settingsOption), settings, &error)) {
+        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
+        return cli::kExitUsage;
+    }
+    settings.DeleteSource = parser.isSet(deleteSource);
+
+    BatchRun run;
+    ProgressLines lines(isatty(STDOUT_FILENO));
+    bool interrupted = false;
+    bool allConverted = true;
+    QObject::connect(&run, &BatchRun::JobStarted, [&](int index) {
+        lines.Begin(QStringLiteral("%1 -> %2").arg(files.at(index), run.Job()->Target()));
+    });
+    QObject::connect(&run, &BatchRun::JobProgress,
+                     [&](int, int percent) { lines.Percent(percent); });
+    QObject::connect(
+        &run, &BatchRun::JobFinished,
+        [&](int index, JobOutcome outcome, const QString& target, const QString& why) {
+            const QString& source = files.at(index);
+            if (outcome == JobOutcome::Done) {
+                lines.Done();
+                if (settings.DeleteSource && QFileInfo::exists(source) &&
+                    !IsSameFile(source, target))
+                    cli::Print(stderr, QStringLiteral("%1: %2: converted, but cannot delete it\n")
+                                           .arg(name, source));
+                return;
+            }
+            lines.Break();
+            allConverted = false;
+            if (outcome == JobOutcome::Canceled)
+                cli::Print(
+                    stderr,
+                    QStringLiteral("%1: %2: interrupted, %3 removed\n").arg(name, source, target));
+            else
+                cli::Print(stderr, QStringLiteral("%1: %2: %3\n").arg(name, source, why));
+        });
+    QObject::connect(&run, &BatchRun::Finished, [](bool) { QCoreApplication::quit(); });
+    cli::OnInterrupt([&] {
+        interrupted = true;
+        run.Cancel();
+    });
+    if (!run.Start(files, format, settings)) return cli::kExitFailed;
+    QCoreApplication::exec();
+    if (interrupted) return cli::kExitInterrupted;
+    return allConverted ? cli::kExitOk : cli::kExitFailed;
+}
