@@ -250,26 +250,37 @@ private slots:
         QVERIFY(paneltest::DecodedFrames(Path("b.ac3")) > 20000);
     }
 
-    void priorityConfirmedInTheOptionsReachesTheRunningWorker()
+    void optionsConfirmedDuringARunChangeOnlyItsPriority()
     {
+        QVERIFY(paneltest::WriteTone(Path("next.wav"), 30.0));
         AddTones({"long.wav"}, 120.0);
         QCOMPARE(IdleThreads(), 0);
         SettingsStore& store = windows_->Options->Store();
+        const int storedBitRate = store.Values().MP3BitRate;
         int idleSeen = 0;
         QTimer probe;
         connect(&probe, &QTimer::timeout, this,
                 [&] { idleSeen = std::max(idleSeen, IdleThreads()); });
-        connect(converter_, &TfrmConverter::JobStarted, this, [&](int) {
+        connect(converter_, &TfrmConverter::JobStarted, this, [&](int row) {
+            if (row != 0) return;
             store.Values().Priority = ConversionPriority::Background;
+            store.Values().MP3BitRate = 0; // 320 kbit/s
             QVERIFY(store.Confirm());
             probe.start(5);
         });
         QVERIFY(Run("MP3"));
         probe.stop();
         store.Values().Priority = ConversionPriority::Normal;
+        store.Values().MP3BitRate = storedBitRate;
         QVERIFY(store.Confirm());
-        QCOMPARE(Statuses(), QStringList({"Done"}));
+        QCOMPARE(Statuses(), QStringList({"Done", "Done"}));
         QCOMPARE(idleSeen, 1);
+        // The second file has the first one's bit rate, not the newly confirmed one.
+        const double first = QFileInfo(Path("long.mp3")).size() / 120.0;
+        const double second = QFileInfo(Path("next.mp3")).size() / 30.0;
+        QVERIFY2(std::abs(first - second) < first / 20,
+                 qPrintable(QString::number(second / first)));
+        QVERIFY(second * 8 < 200000);
     }
 
     void shutDownAtTheEndRunsTheReplacedAction()

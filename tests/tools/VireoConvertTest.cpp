@@ -16,9 +16,16 @@ namespace {
 
 constexpr int kRate = 44100;
 
-class VireoConvert : public ::testing::Test
+// Each test runs the converter under both of its names: `vireo convert` and `vireo-convert`.
+class VireoConvert : public ::testing::TestWithParam<bool>
 {
 protected:
+    static QString Program()
+    {
+        return QStringLiteral(VIREO_BINARY_DIR) + (GetParam() ? "/vireo" : "/vireo-convert");
+    }
+    static QStringList Subcommand() { return GetParam() ? QStringList{"convert"} : QStringList{}; }
+
     void SetUp() override
     {
         QFile settings(dir_.filePath("settings.ini"));
@@ -42,8 +49,9 @@ protected:
             environment.insert("VIREO_COMPONENT_REGISTRY", registry);
             process.setProcessEnvironment(environment);
         }
-        process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo-convert"),
-                      QStringList{"--settings", dir_.filePath("settings.ini")} + arguments);
+        process.start(Program(), Subcommand() +
+                                     QStringList{"--settings", dir_.filePath("settings.ini")} +
+                                     arguments);
         process.waitForFinished(-1);
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromLocal8Bit(process.readAllStandardOutput()),
@@ -60,7 +68,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(VireoConvert, ConvertsToEachFormatWithTheSettings)
+TEST_P(VireoConvert, ConvertsToEachFormatWithTheSettings)
 {
     const QString source = Tone("tone.wav", 3 * kRate);
     struct Case
@@ -90,7 +98,7 @@ TEST_F(VireoConvert, ConvertsToEachFormatWithTheSettings)
     EXPECT_TRUE(QFileInfo::exists(dir_.filePath("tone New.mp3")));
 }
 
-TEST_F(VireoConvert, OneFailureIsReportedAndTheRestConverted)
+TEST_P(VireoConvert, OneFailureIsReportedAndTheRestConverted)
 {
     const QString good = Tone("good.wav", kRate);
     QFile bad(dir_.filePath("bad.wav"));
@@ -108,7 +116,7 @@ TEST_F(VireoConvert, OneFailureIsReportedAndTheRestConverted)
     EXPECT_TRUE(lines[1].contains(dir_.filePath("missing.wav")));
 }
 
-TEST_F(VireoConvert, UsageErrorsAndHelp)
+TEST_P(VireoConvert, UsageErrorsAndHelp)
 {
     EXPECT_EQ(Run({"--to", "OPUS", Tone("u.wav", 100)}).exitCode, 2);
     EXPECT_EQ(Run({"--to", "MP3"}).exitCode, 2);
@@ -119,7 +127,7 @@ TEST_F(VireoConvert, UsageErrorsAndHelp)
 }
 
 // The build registers the conversion library into the registry the tests use.
-TEST_F(VireoConvert, ControlFormatsGoThroughTheConversionLibrary)
+TEST_P(VireoConvert, ControlFormatsGoThroughTheConversionLibrary)
 {
     const QString source = Tone("tone.wav", 2 * kRate);
     struct Case
@@ -146,7 +154,7 @@ TEST_F(VireoConvert, ControlFormatsGoThroughTheConversionLibrary)
     }
 }
 
-TEST_F(VireoConvert, UnregisteredLibraryIsNamedAndLeavesNoTarget)
+TEST_P(VireoConvert, UnregisteredLibraryIsNamedAndLeavesNoTarget)
 {
     const QString source = Tone("tone.wav", kRate);
     const Result result = Run({"--to", "AAC", source}, dir_.filePath("empty-registry.ini"));
@@ -155,7 +163,7 @@ TEST_F(VireoConvert, UnregisteredLibraryIsNamedAndLeavesNoTarget)
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath("tone.aac")));
 }
 
-TEST_F(VireoConvert, DeleteSourceOnlyAfterACompleteTarget)
+TEST_P(VireoConvert, DeleteSourceOnlyAfterACompleteTarget)
 {
     const QString viaComponents = Tone("a.wav", kRate);
     const QString viaControl = Tone("b.wav", kRate);
@@ -173,7 +181,7 @@ TEST_F(VireoConvert, DeleteSourceOnlyAfterACompleteTarget)
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath("bad.flac")));
 }
 
-TEST_F(VireoConvert, TagsTravelToTheTarget)
+TEST_P(VireoConvert, TagsTravelToTheTarget)
 {
     const QString source = Tone("tagged.wav", kRate);
     {
@@ -189,7 +197,7 @@ TEST_F(VireoConvert, TagsTravelToTheTarget)
     EXPECT_EQ(target.tag()->artist(), "Someone");
 }
 
-TEST_F(VireoConvert, InterruptedConversionLeavesNoTarget)
+TEST_P(VireoConvert, InterruptedConversionLeavesNoTarget)
 {
     const QString source = Tone("long.wav", int64_t(600) * kRate);
     const QString target = dir_.filePath("long.mp3");
@@ -204,8 +212,8 @@ TEST_F(VireoConvert, InterruptedConversionLeavesNoTarget)
         if (QFileInfo::exists(target)) loop.quit();
     });
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo-convert"),
-                  {"--settings", dir_.filePath("settings.ini"), "--to", "MP3", source});
+    process.start(Program(), Subcommand() + QStringList{"--settings", dir_.filePath("settings.ini"),
+                                                        "--to", "MP3", source});
     loop.exec();
     ASSERT_EQ(process.state(), QProcess::Running) << "finished before it could be interrupted";
     ::kill(pid_t(process.processId()), SIGINT);
@@ -215,5 +223,9 @@ TEST_F(VireoConvert, InterruptedConversionLeavesNoTarget)
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("interrupted"));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothNames, VireoConvert, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "vireo_convert" : "vireo_dash_convert";
+});
 
 } // namespace

@@ -1,0 +1,122 @@
+#include "../audio/AudioTestFiles.h"
+
+#include "audio/AudioFile2.h"
+
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+struct Result
+{
+    int exitCode = -1;
+    QString out, err;
+};
+
+Result Vireo(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"), arguments);
+    process.waitForFinished(-1);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+TEST(Vireo, SubcommandsUsageAndExitCodes)
+{
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        const char* said; // on the output for 0, on the error stream otherwise
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "convert"},
+        {{"--help"}, 0, "info"},
+        {{}, 2, "Subcommands"},
+        {{"split-everything"}, 2, "unknown subcommand split-everything"},
+        {{"convert", "--help"}, 0, "--delete-source"},
+        {{"info", "--help"}, 0, "--json"},
+        {{"convert", "--to", "MP2", "a.wav"}, 2, "give --to"},
+        {{"info"}, 2, "at least one file"},
+        {{"info", "/no/such/file.wav"}, 1, "/no/such/file.wav: no such file"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Vireo(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        const QString& text = c.exitCode == 0 ? result.out : result.err;
+        EXPECT_TRUE(text.contains(c.said))
+            << c.arguments.join(' ').toStdString() << ": " << text.toStdString();
+    }
+}
+
+class VireoInfo : public ::testing::Test
+{
+protected:
+    QString Path(const char* name) const { return dir_.filePath(name); }
+    static qint64 ReaderFrames(const QString& path)
+    {
+        audio::TAudioFile2 reader;
+        reader.OpenFile(path);
+        return reader.SampleCount();
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(VireoInfo, ExactLengthsAsTheReaderGivesThemAndTags)
+{
+    // An odd frame count, so a length rounded to blocks or with the encoder delay left in shows.
+    const int64_t frames = 3 * kRate + 77;
+    ASSERT_TRUE(audiotest::WriteWavTone(Path("tone.wav"), kRate, 2, frames));
+    ASSERT_TRUE(audiotest::MakeTone(
+        Path("tone.mp3"), [](audio::TAudioFile2& w) { w.SetMP3Format(kRate, 128, 2); }, frames));
+    ASSERT_EQ(Vireo({"convert", "--to", "FLAC", Path("tone.wav")}).exitCode, 0);
+    {
+        TagLib::FileRef ref(QFile::encodeName(Path("tone.mp3")).constData());
+        ref.tag()->setTitle("Night Song");
+        ref.tag()->setYear(1999);
+        ASSERT_TRUE(ref.save());
+    }
+
+    const QStringList files{Path("tone.wav"), Path("tone.flac"), Path("tone.mp3")};
+    const Result json = Vireo(QStringList{"info", "--json"} + files);
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonArray list = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(list.size(), 3) << json.out.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject file = list.at(i).toObject();
+        EXPECT_EQ(file["path"].toString(), files[i]);
+        EXPECT_EQ(file["sample_rate"].toInt(), kRate);
+        EXPECT_EQ(file["channels"].toInt(), 2);
+        EXPECT_EQ(file["frames"].toInteger(), ReaderFrames(files[i])) << files[i].toStdString();
+        EXPECT_EQ(file["frames"].toInteger(), frames) << files[i].toStdString();
+        EXPECT_DOUBLE_EQ(file["duration_seconds"].toDouble(), double(frames) / kRate);
+        EXPECT_FALSE(file["format"].toString().isEmpty());
+    }
+    EXPECT_EQ(list.at(2).toObject()["tags"].toObject()["title"].toString(), "Night Song");
+    EXPECT_EQ(list.at(2).toObject()["tags"].toObject()["year"].toInt(), 1999);
+
+    // One line per file; a file that cannot be read is named and fails the run.
+    const Result lines = Vireo({"info", Path("tone.mp3"), "/no/such.wav", Path("tone.wav")});
+    EXPECT_EQ(lines.exitCode, 1);
+    const QStringList out = lines.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_TRUE(out[0].startsWith(Path("tone.mp3") + '\t'));
+    EXPECT_TRUE(out[0].contains(QStringLiteral("(%1 frames)").arg(frames)));
+    EXPECT_TRUE(out[0].contains("title=Night Song"));
+    EXPECT_TRUE(out[1].startsWith(Path("tone.wav") + '\t'));
+    EXPECT_TRUE(lines.err.contains("/no/such.wav"));
+}
+
+} // namespace
