@@ -20,15 +20,15 @@ namespace audio {
 // Plays pushed sample arrays.
 //
 // Threads: the player lives on the thread that created it (the user-interface thread), which
-// makes every call and receives every event. Between Play and Stop an audio thread owned by the
+// makes every call and receives every event. From Play to Stop an audio thread owned by the
 // player runs an event loop of its own: every kServiceMs it renders queued frames, applies the
 // equalizer and feeds the output, which it alone starts, pumps, stops and destroys. mutex_ guards
-// the queue, the frame counters and the history; the equalizer's gains cross under gainsMutex_,
-// the switch and the volume as atomics. The audio thread never waits for the user-interface
-// thread: it posts a wake (at most one in flight) tagged with its Play generation, and the wake
-// raises the events here; Play, Reset, Stop and the destructor join the audio thread first, so a
-// wake from an earlier run is recognised and dropped. The null output (environment
-// VIREO_AUDIO_OUTPUT=null) stands in for a sound device.
+// the queue, the frame counters and the history; new equalizer gains cross under gainsMutex_, the
+// equalizer switch and the volume as atomics. The audio thread never waits for the other: it
+// posts a wake (one at a time) tagged with its Play generation, and the wake raises the events on
+// the user-interface thread. Play, Reset, Stop and the destructor join the audio thread first, so
+// nothing is posted after they return and a wake from an earlier run is dropped. The null output
+// (environment VIREO_AUDIO_OUTPUT=null) stands in for a sound device.
 //
 // Events: OnRequestOnLoadArray when less than kLeadMs of data waits to be played and no request
 // is unanswered; OnEndArrayPlay when the last frame of one queued array has sounded;
@@ -149,8 +149,8 @@ private:
     unsigned generation_ = 0; // bumped by Play, Reset and Stop, so a handler's call ends a wake
     qint64 played_ = 0;       // frames sounded as of the latest event
 
-    // Written by the user-interface thread only while no audio thread runs; then the audio
-    // thread's until it is joined.
+    // Set by the user-interface thread only while no audio thread runs, and then read by both;
+    // the equalizer is the audio thread's alone while it runs.
     Equalizer equalizer_;
     int streamChannels_ = 2;
     qint64 leadFrames_ = 0;
