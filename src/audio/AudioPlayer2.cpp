@@ -4,22 +4,89 @@
 #include "audio/output/SinkOutput.h"
 
 #include <QAudio>
+#include <QElapsedTimer>
 #include <QMediaDevices>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <utility>
 
 namespace audio {
 
+// One run of the output, from Play (or Reset) to Stop. run() opens the output, services it from a
+// timer of the thread's own event loop until the player quits that loop, then closes and destroys
+// it, so the output and everything Qt Multimedia makes for it never leave this thread.
+class TAudioPlayer2::AudioThread final : public QThread
+{
+public:
+    AudioThread(TAudioPlayer2& player, std::unique_ptr<AudioOutput> output, int sampleRate,
+                int channels, int bufferMs, qint64 playedBase, unsigned generation)
+        : player_(player), output_(std::move(output)), sampleRate_(sampleRate), channels_(channels),
+          bufferMs_(bufferMs), playedBase_(playedBase), generation_(generation),
+          render_([this](float* out, int frames) { return player_.Render(out, frames); })
+    {
+    }
+
+    std::future<bool> Opened() { return opened_.get_future(); }
+
+private:
+    void run() override
+    {
+        appliedGain_ = player_.outputGain_.load();
+        output_->SetVolume(appliedGain_);
+        const bool started = output_->Start(sampleRate_, channels_, bufferMs_);
+        opened_.set_value(started);
+        if (started) {
+            QTimer service;
+            service.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&service, &QTimer::timeout, &service, [this] { Service(); });
+            sinceTick_.start();
+            service.start(kServiceMs);
+            exec();
+            service.stop();
+            output_->Stop();
+        }
+        output_.reset();
+    }
+
+    void Service()
+    {
+        const float gain = player_.outputGain_.load();
+        if (gain != appliedGain_) {
+            appliedGain_ = gain;
+            output_->SetVolume(gain);
+        }
+        output_->Pump(render_);
+        const bool tickDue = sinceTick_.elapsed() >= kTimerMs;
+        if (tickDue) sinceTick_.restart();
+        if (player_.Publish(playedBase_ + output_->SoundedFrames(), output_->Failed(), tickDue))
+            player_.WakeOwner(generation_);
+    }
+
+    TAudioPlayer2& player_;
+    std::unique_ptr<AudioOutput> output_;
+    const int sampleRate_;
+    const int channels_;
+    const int bufferMs_;
+    const qint64 playedBase_;
+    const unsigned generation_;
+    const RenderFunction render_;
+    std::promise<bool> opened_;
+    QElapsedTimer sinceTick_;
+    float appliedGain_ = 1.0f;
+};
+
 TAudioPlayer2::TAudioPlayer2(QObject* parent) : QObject(parent)
 {
-    service_.setTimerType(Qt::PreciseTimer);
-    connect(&service_, &QTimer::timeout, this, &TAudioPlayer2::Service);
+    outputGain_.store(OutputGain());
 }
 
 TAudioPlayer2::~TAudioPlayer2()
 {
-    StopOutput();
+    StopThread();
 }
 
 bool TAudioPlayer2::NullOutputChosen()
@@ -48,177 +115,244 @@ qint64 TAudioPlayer2::SamplesToMilliseconds(qint64 samples) const
 
 std::unique_ptr<AudioOutput> TAudioPlayer2::MakeOutput() const
 {
+    if (outputFactory_) return outputFactory_();
     if (NullOutputChosen()) return std::make_unique<NullOutput>();
+    // Devices are looked up here, so Qt Multimedia's device registry is made on this thread.
     const QList<QAudioDevice> devices = QMediaDevices::audioOutputs();
     if (outputDevice_ >= 0 && outputDevice_ < devices.size())
         return std::make_unique<SinkOutput>(devices[outputDevice_]);
     return std::make_unique<SinkOutput>(QMediaDevices::defaultAudioOutput());
 }
 
-bool TAudioPlayer2::StartOutput()
+bool TAudioPlayer2::StartThread(qint64 playedBase)
 {
-    output_ = MakeOutput();
-    ApplyVolume();
-    if (!output_->Start(sampleRate_, channels_, tuning_ > 0 ? tuning_ * 10 : 0)) {
-        output_.reset();
-        return false;
-    }
-    return true;
+    std::unique_ptr<AudioOutput> output = MakeOutput();
+    if (!output) return false;
+    wakePending_.store(false);
+    thread_ =
+        std::make_unique<AudioThread>(*this, std::move(output), sampleRate_, streamChannels_,
+                                      tuning_ > 0 ? tuning_ * 10 : 0, playedBase, generation_);
+    std::future<bool> opened = thread_->Opened();
+    thread_->start();
+    if (opened.get()) return true;
+    thread_->wait();
+    thread_.reset();
+    return false;
 }
 
-void TAudioPlayer2::StopOutput()
+void TAudioPlayer2::StopThread()
 {
-    service_.stop();
-    if (output_) {
-        lastPlayed_ = Sounded();
-        output_->Stop();
-        output_.reset();
-    }
+    if (!thread_) return;
+    thread_->quit();
+    thread_->wait();
+    thread_.reset();
+    const std::lock_guard lock(mutex_);
+    played_ = sounded_;
+}
+
+void TAudioPlayer2::ClearQueue()
+{
+    const std::lock_guard lock(mutex_);
+    queue_.clear();
+    endOfData_ = requestOpen_ = failed_ = tickDue_ = false;
 }
 
 void TAudioPlayer2::Play()
 {
     ++generation_;
-    StopOutput();
-    queue_.clear();
-    loaded_ = rendered_ = playedBase_ = lastPlayed_ = 0;
-    endOfData_ = requestOpen_ = false;
+    StopThread();
+    ClearQueue();
+    {
+        const std::lock_guard lock(mutex_);
+        loaded_ = rendered_ = sounded_ = 0;
+    }
+    played_ = 0;
     errorCode_ = NoError;
     if (sampleRate_ <= 0 || channels_ <= 0) {
         errorCode_ = BadFormat;
         return;
     }
-    equalizer_.Reset(sampleRate_, channels_);
-    historyFrames_ = size_t(std::max<qint64>(MillisecondsToSamples(kHistoryMs), 1));
-    history_.assign(historyFrames_ * size_t(channels_), 0.0f);
-    if (!StartOutput()) {
-        errorCode_ = OutputFailed;
-        return;
+    streamChannels_ = channels_;
+    leadFrames_ = MillisecondsToSamples(kLeadMs);
+    {
+        const std::lock_guard lock(gainsMutex_);
+        equalizer_.SetGains(gains_);
+        gainsChanged_.store(false);
     }
-    sinceTick_.start();
-    service_.start(kServiceMs);
+    equalizer_.SetEnabled(equalizerEnabled_.load());
+    equalizer_.Reset(sampleRate_, streamChannels_);
+    historyFrames_ = size_t(std::max<qint64>(MillisecondsToSamples(kHistoryMs), 1));
+    {
+        const std::lock_guard lock(mutex_);
+        history_.assign(historyFrames_ * size_t(streamChannels_), 0.0f);
+    }
+    if (!StartThread(0)) errorCode_ = OutputFailed;
 }
 
 void TAudioPlayer2::Stop()
 {
     ++generation_;
-    StopOutput();
-    queue_.clear();
-    endOfData_ = requestOpen_ = false;
+    StopThread();
+    ClearQueue();
 }
 
 void TAudioPlayer2::Reset()
 {
-    if (!output_) return;
+    if (!thread_) return;
     ++generation_;
-    playedBase_ = Sounded();
-    output_->Stop();
-    queue_.clear();
-    loaded_ = rendered_ = playedBase_;
-    endOfData_ = requestOpen_ = false;
-    if (!output_->Start(sampleRate_, channels_, tuning_ > 0 ? tuning_ * 10 : 0)) {
-        errorCode_ = OutputFailed;
-        StopOutput();
+    StopThread();
+    ClearQueue();
+    {
+        const std::lock_guard lock(mutex_);
+        loaded_ = rendered_ = sounded_ = played_;
     }
+    if (!StartThread(played_)) errorCode_ = OutputFailed;
 }
 
 void TAudioPlayer2::LoadArray(const SampleArray& array)
 {
+    const std::lock_guard lock(mutex_);
     requestOpen_ = false;
-    if (!output_) return;
+    if (!thread_) return;
     if (array.IsEmpty()) {
         endOfData_ = true;
         return;
     }
-    const qint64 frames = qint64(array.SampleCount() / size_t(channels_));
+    const qint64 frames = qint64(array.SampleCount() / size_t(streamChannels_));
     if (frames <= 0) return;
     queue_.push_back(Queued{array, loaded_, loaded_ + frames});
     loaded_ += frames;
 }
 
-qint64 TAudioPlayer2::Sounded() const
-{
-    if (!output_) return lastPlayed_;
-    return std::min(playedBase_ + output_->SoundedFrames(), rendered_);
-}
-
-qint64 TAudioPlayer2::PlayedSamples() const
-{
-    return Sounded();
-}
-
 int TAudioPlayer2::Render(float* out, int frames)
 {
+    const size_t channels = size_t(streamChannels_);
     int done = 0;
-    for (const Queued& item : queue_) {
-        if (done == frames) break;
-        if (item.end <= rendered_) continue;
-        const qint64 offset = rendered_ - item.start;
-        const int take = int(std::min<qint64>(item.end - rendered_, frames - done));
-        std::memcpy(out + size_t(done) * size_t(channels_),
-                    item.array.Data() + size_t(offset) * size_t(channels_),
-                    size_t(take) * size_t(channels_) * sizeof(float));
-        done += take;
-        rendered_ += take;
+    qint64 first = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        first = rendered_;
+        for (const Queued& item : queue_) {
+            if (done == frames) break;
+            if (item.end <= rendered_) continue;
+            const qint64 offset = rendered_ - item.start;
+            const int take = int(std::min<qint64>(item.end - rendered_, frames - done));
+            std::memcpy(out + size_t(done) * channels,
+                        item.array.Data() + size_t(offset) * channels,
+                        size_t(take) * channels * sizeof(float));
+            done += take;
+            rendered_ += take;
+        }
     }
+    // The filter runs unlocked; no reader looks at these frames before Publish counts them.
+    TakeEqualizerSettings();
     equalizer_.Process(out, done);
+    const std::lock_guard lock(mutex_);
     for (int i = 0; i < done; ++i) {
-        const size_t slot = size_t((rendered_ - done + i) % qint64(historyFrames_));
-        std::memcpy(&history_[slot * size_t(channels_)], out + size_t(i) * size_t(channels_),
-                    size_t(channels_) * sizeof(float));
+        const size_t slot = size_t((first + i) % qint64(historyFrames_));
+        std::memcpy(&history_[slot * channels], out + size_t(i) * channels,
+                    channels * sizeof(float));
     }
     return done;
 }
 
-void TAudioPlayer2::Service()
+void TAudioPlayer2::TakeEqualizerSettings()
 {
-    if (!output_) return;
-    const unsigned generation = generation_;
-    output_->Pump([this](float* out, int frames) { return Render(out, frames); });
-    if (output_->Failed()) {
-        StopOutput();
-        queue_.clear();
-        emit OnEndPlay();
+    if (gainsChanged_.exchange(false)) {
+        const std::lock_guard lock(gainsMutex_);
+        equalizer_.SetGains(gains_);
+    }
+    equalizer_.SetEnabled(equalizerEnabled_.load());
+}
+
+bool TAudioPlayer2::Publish(qint64 sounded, bool failed, bool tickDue)
+{
+    const std::lock_guard lock(mutex_);
+    sounded_ = std::max(sounded_, std::min(sounded, rendered_));
+    failed_ = failed_ || failed;
+    tickDue_ = tickDue_ || tickDue;
+    return failed_ || tickDue_ || (!queue_.empty() && queue_.front().end <= sounded_) ||
+           (endOfData_ && sounded_ >= loaded_) ||
+           (!endOfData_ && !requestOpen_ && loaded_ - rendered_ < leadFrames_);
+}
+
+void TAudioPlayer2::WakeOwner(unsigned generation)
+{
+    if (wakePending_.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        this, [this, generation] { Deliver(generation); }, Qt::QueuedConnection);
+}
+
+void TAudioPlayer2::Deliver(unsigned generation)
+{
+    if (generation != generation_ || !thread_) return;
+    // Cleared before reading, so whatever the audio thread publishes from now on wakes again.
+    wakePending_.store(false);
+    bool failed = false;
+    {
+        const std::lock_guard lock(mutex_);
+        played_ = sounded_;
+        failed = failed_;
+    }
+    if (failed) {
+        EndPlay();
         return;
     }
-    const qint64 sounded = Sounded();
-    while (!queue_.empty() && queue_.front().end <= sounded) {
-        queue_.pop_front();
+    for (;;) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (queue_.empty() || queue_.front().end > played_) break;
+            queue_.pop_front();
+        }
         emit OnEndArrayPlay();
         if (generation != generation_) return;
     }
-    if (endOfData_ && sounded >= loaded_) {
-        StopOutput();
-        queue_.clear();
-        endOfData_ = false;
-        ++generation_;
-        emit OnEndPlay();
+    bool ended = false;
+    bool request = false;
+    {
+        const std::lock_guard lock(mutex_);
+        ended = endOfData_ && played_ >= loaded_;
+        request = !endOfData_ && !requestOpen_ && loaded_ - rendered_ < leadFrames_;
+        requestOpen_ = requestOpen_ || request;
+    }
+    if (ended) {
+        EndPlay();
         return;
     }
-    if (!endOfData_ && !requestOpen_ && loaded_ - rendered_ < MillisecondsToSamples(kLeadMs)) {
-        requestOpen_ = true;
+    if (request) {
         emit OnRequestOnLoadArray();
         if (generation != generation_) return;
     }
-    if (sinceTick_.elapsed() >= kTimerMs) {
-        sinceTick_.restart();
-        qint64 left = 0;
-        qint64 right = 0;
-        Levels(sounded, left, right);
-        emit OnTimer(sounded, left, right);
+    bool tick = false;
+    qint64 left = 0;
+    qint64 right = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        tick = std::exchange(tickDue_, false);
+        if (tick) Levels(played_, left, right);
     }
+    if (tick) emit OnTimer(played_, left, right);
+}
+
+void TAudioPlayer2::EndPlay()
+{
+    ++generation_;
+    StopThread();
+    ClearQueue();
+    emit OnEndPlay();
 }
 
 void TAudioPlayer2::Levels(qint64 sounded, qint64& left, qint64& right) const
 {
+    const size_t channels = size_t(streamChannels_);
     const qint64 window = std::min<qint64>(MillisecondsToSamples(kTimerMs), qint64(historyFrames_));
     const qint64 first =
         std::max<qint64>({sounded - window, rendered_ - qint64(historyFrames_), 0});
     float peaks[2] = {0.0f, 0.0f};
     for (qint64 frame = first; frame < sounded; ++frame) {
-        const float* f = &history_[size_t(frame % qint64(historyFrames_)) * size_t(channels_)];
+        const float* f = &history_[size_t(frame % qint64(historyFrames_)) * channels];
         peaks[0] = std::max(peaks[0], std::abs(f[0]));
-        peaks[1] = std::max(peaks[1], std::abs(f[channels_ > 1 ? 1 : 0]));
+        peaks[1] = std::max(peaks[1], std::abs(f[channels > 1 ? 1 : 0]));
     }
     // Levels never exceed the frame count, so callers taking the largest value get the count.
     left = std::min<qint64>(std::lround(std::min(peaks[0], 1.0f) * 100.0f), sounded);
@@ -227,52 +361,50 @@ void TAudioPlayer2::Levels(qint64 sounded, qint64& left, qint64& right) const
 
 SampleArray TAudioPlayer2::GetPlayingSamples(int count) const
 {
-    if (!output_ || count <= 0 || historyFrames_ == 0) return {};
-    std::vector<float> samples(size_t(count) * size_t(channels_), 0.0f);
-    const qint64 end = Sounded();
+    if (!thread_ || count <= 0 || historyFrames_ == 0) return {};
+    const size_t channels = size_t(streamChannels_);
+    std::vector<float> samples(size_t(count) * channels, 0.0f);
+    const std::lock_guard lock(mutex_);
     const qint64 oldest = std::max<qint64>(rendered_ - qint64(historyFrames_), 0);
     for (int i = 0; i < count; ++i) {
-        const qint64 frame = end - count + i;
+        const qint64 frame = played_ - count + i;
         if (frame < oldest) continue;
-        std::memcpy(&samples[size_t(i) * size_t(channels_)],
-                    &history_[size_t(frame % qint64(historyFrames_)) * size_t(channels_)],
-                    size_t(channels_) * sizeof(float));
+        std::memcpy(&samples[size_t(i) * channels],
+                    &history_[size_t(frame % qint64(historyFrames_)) * channels],
+                    channels * sizeof(float));
     }
-    return SampleArray(std::move(samples), channels_);
+    return SampleArray(std::move(samples), streamChannels_);
 }
 
 void TAudioPlayer2::SetEqualizer(std::span<const float> gainsDb)
 {
-    equalizer_.SetGains(gainsDb);
-}
-
-void TAudioPlayer2::SetEqualizerEnabled(bool enabled)
-{
-    equalizer_.SetEnabled(enabled);
+    {
+        const std::lock_guard lock(gainsMutex_);
+        for (size_t band = 0; band < gains_.size(); ++band)
+            gains_[band] = band < gainsDb.size() ? gainsDb[band] : 0.0f;
+    }
+    gainsChanged_.store(true);
 }
 
 void TAudioPlayer2::SetVolume(int volume)
 {
     if (!MixerLineIsWave()) return;
     volume_ = std::clamp(volume, 0, 65535);
-    ApplyVolume();
+    outputGain_.store(OutputGain());
 }
 
 void TAudioPlayer2::SetMute(bool mute)
 {
     mute_ = mute;
-    ApplyVolume();
+    outputGain_.store(OutputGain());
 }
 
-void TAudioPlayer2::ApplyVolume()
+float TAudioPlayer2::OutputGain() const
 {
-    if (!output_) return;
     // The slider scale is perceptual; the output takes a linear gain.
-    const float linear =
-        mute_ ? 0.0f
-              : float(QAudio::convertVolume(volume_ / 65535.0, QAudio::LogarithmicVolumeScale,
-                                            QAudio::LinearVolumeScale));
-    output_->SetVolume(linear);
+    return mute_ ? 0.0f
+                 : float(QAudio::convertVolume(volume_ / 65535.0, QAudio::LogarithmicVolumeScale,
+                                               QAudio::LinearVolumeScale));
 }
 
 int TAudioPlayer2::OutputDeviceCount() const

@@ -1,8 +1,12 @@
 #include "PlayerTestSignals.h"
 #include "audio/AudioPlayer2.h"
+#include "audio/output/NullOutput.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <array>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using audio::SampleArray;
@@ -21,6 +25,34 @@ SampleArray RampArray(qint64 firstFrame, int frames, int channels)
             samples[size_t(i * channels + ch)] = float(firstFrame + i) / kScale;
     return SampleArray(std::move(samples), channels);
 }
+
+// Delivers every event posted so far. Once Stop (or the end of play) has joined the audio thread
+// nothing more can be posted, so what arrives here is all that ever will.
+void DrainEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Counts every event the player raises.
+struct EventSpies
+{
+    QSignalSpy requests;
+    QSignalSpy endArrays;
+    QSignalSpy endPlays;
+    QSignalSpy ticks;
+
+    explicit EventSpies(TAudioPlayer2& player)
+        : requests(&player, &TAudioPlayer2::OnRequestOnLoadArray),
+          endArrays(&player, &TAudioPlayer2::OnEndArrayPlay),
+          endPlays(&player, &TAudioPlayer2::OnEndPlay), ticks(&player, &TAudioPlayer2::OnTimer)
+    {
+    }
+    qsizetype Total() const
+    {
+        return requests.count() + endArrays.count() + endPlays.count() + ticks.count();
+    }
+};
 
 // Answers every request and every end of array with one array, as the windows do, and an empty
 // array once `arrays` arrays have been handed over. Records what the player reports.
@@ -139,11 +171,15 @@ private slots:
         player.Play();
         QVERIFY(timer.wait(10000));
         QTRY_VERIFY_WITH_TIMEOUT(player.PlayedSamples() > 0, 10000);
+        const EventSpies afterStop(player);
         player.Stop();
         const qint64 reached = player.PlayedSamples();
         QVERIFY(reached > 0);
         QVERIFY(!player.Playing());
         QVERIFY(player.GetPlayingSamples(64).IsEmpty());
+        DrainEvents();
+        QCOMPARE(afterStop.Total(), 0);
+        QCOMPARE(player.PlayedSamples(), reached);
 
         // A second run to its end: had the Stop raised OnEndPlay, or left an event behind, the
         // counts below would show it.
@@ -156,6 +192,142 @@ private slots:
         QCOMPARE(feeder.endPlays, 1);
         QCOMPARE(feeder.endArrays - endArraysBefore, 2);
         QCOMPARE(player.PlayedSamples(), qint64(2 * 800));
+    }
+
+    // A handler may stop or restart the player inside any event: the run it ends raises nothing
+    // more, and a restarted run counts only its own arrays and frames.
+    void HandlerStoppingOrRestartingInsideAnEvent()
+    {
+        enum class Event
+        {
+            Request,
+            EndArray,
+            Tick,
+            EndPlay
+        };
+        struct Case
+        {
+            const char* name;
+            Event event;
+            bool restart;
+        };
+        const Case cases[] = {{"stop in request", Event::Request, false},
+                              {"stop in end of array", Event::EndArray, false},
+                              {"stop in tick", Event::Tick, false},
+                              {"restart in request", Event::Request, true},
+                              {"restart in end of array", Event::EndArray, true},
+                              {"restart in tick", Event::Tick, true},
+                              {"restart in end of play", Event::EndPlay, true}};
+        constexpr int kFrames = 400; // 50 ms at 8000 Hz
+        for (const Case& c : cases) {
+            TAudioPlayer2 player;
+            player.SetFormat(8000, 1);
+            Feeder feeder(player, 4, kFrames, 1);
+            bool acted = false;
+            int endArraysAtAct = 0;
+            int endPlaysAtAct = 0;
+            // What the feeder had seen once the handler's Stop returned.
+            std::array<size_t, 4> seenAtStop{};
+            const auto seen = [&feeder] {
+                return std::array<size_t, 4>{size_t(feeder.requests), size_t(feeder.endArrays),
+                                             feeder.ticks.size(), size_t(feeder.endPlays)};
+            };
+            const auto act = [&] {
+                if (acted) return;
+                acted = true;
+                endArraysAtAct = feeder.endArrays;
+                endPlaysAtAct = feeder.endPlays;
+                if (!c.restart) {
+                    player.Stop();
+                    seenAtStop = seen();
+                    return;
+                }
+                feeder.arrays = feeder.loaded + 2;
+                player.Play();
+            };
+            switch (c.event) {
+            case Event::Request:
+                connect(&player, &TAudioPlayer2::OnRequestOnLoadArray, this, act);
+                break;
+            case Event::EndArray:
+                connect(&player, &TAudioPlayer2::OnEndArrayPlay, this, act);
+                break;
+            case Event::Tick:
+                connect(&player, &TAudioPlayer2::OnTimer, this, act);
+                break;
+            case Event::EndPlay:
+                connect(&player, &TAudioPlayer2::OnEndPlay, this, act);
+                break;
+            }
+            player.Play();
+            QTRY_VERIFY2_WITH_TIMEOUT(acted, c.name, 10000);
+            if (!c.restart) {
+                QVERIFY2(!player.Playing(), c.name);
+                DrainEvents();
+                QVERIFY2(seen() == seenAtStop, c.name);
+                QVERIFY2(feeder.endPlays == 0, c.name);
+                continue;
+            }
+            QTRY_VERIFY2_WITH_TIMEOUT(feeder.endPlays == endPlaysAtAct + 1, c.name, 20000);
+            QVERIFY2(!player.Playing(), c.name);
+            DrainEvents();
+            QVERIFY2(feeder.endArrays - endArraysAtAct == 2, c.name);
+            QVERIFY2(feeder.endPlays == endPlaysAtAct + 1, c.name);
+            QVERIFY2(player.PlayedSamples() == 2 * kFrames, c.name);
+        }
+    }
+
+    // The user-interface thread stalls for half a second in a handler while a tone plays; the
+    // audio thread keeps the output fed from what is queued, so the output hears the tone whole.
+    // Answers after the first are a tenth of a second, so what is queued is the player's lead.
+    void BusyUserInterfaceThreadLeavesNoGap()
+    {
+        constexpr int kRate = 22050;
+        constexpr qint64 kTotal = 3 * kRate;
+        const std::vector<float> tone = test_signals::Sine(440.0, kRate, size_t(kTotal), 1, 0.5f);
+        auto record = std::make_shared<audio::NullOutputRecord>();
+        TAudioPlayer2 player;
+        player.SetOutputFactory([record] { return std::make_unique<audio::NullOutput>(record); });
+        player.SetFormat(kRate, 1);
+        qint64 loaded = 0;
+        const auto feed = [&] { // an empty array once the whole tone is loaded
+            const qint64 frames =
+                std::min<qint64>(loaded == 0 ? kRate / 2 : kRate / 10, kTotal - loaded);
+            const auto from = tone.begin() + ptrdiff_t(loaded);
+            player.LoadArray(SampleArray(std::vector<float>(from, from + ptrdiff_t(frames)), 1));
+            loaded += frames;
+        };
+        connect(&player, &TAudioPlayer2::OnRequestOnLoadArray, this, feed);
+        connect(&player, &TAudioPlayer2::OnEndArrayPlay, this, feed);
+        qint64 blockedAt = -1;
+        size_t consumedBefore = 0;
+        size_t consumedAfter = 0;
+        connect(&player, &TAudioPlayer2::OnTimer, this, [&](qint64 current, qint64, qint64) {
+            if (blockedAt >= 0 || current < kRate) return;
+            blockedAt = current;
+            consumedBefore = record->SampleCount();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            consumedAfter = record->SampleCount();
+        });
+        QSignalSpy ended(&player, &TAudioPlayer2::OnEndPlay);
+        player.Play();
+        QCOMPARE(player.ErrorCode(), 0);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(loaded, kTotal);
+        // The stall came while more than its length of tone was still to play, and the output
+        // went on consuming during it.
+        QVERIFY(blockedAt >= kRate && blockedAt < kTotal - kRate / 2);
+        QVERIFY(consumedAfter > consumedBefore);
+        // What sounded is the tone, every sample in order; the output ran dry only before the
+        // first answer and after the last frame, never in between.
+        const std::vector<float> heard = record->Samples();
+        QCOMPARE(heard.size(), tone.size());
+        const auto mismatch = std::mismatch(heard.begin(), heard.end(), tone.begin());
+        QCOMPARE(mismatch.first - heard.begin(), ptrdiff_t(tone.size()));
+        for (const int64_t at : record->StarvedAt())
+            QVERIFY2(at == 0 || at == kTotal, qPrintable(QString::number(at)));
+        QCOMPARE(player.PlayedSamples(), kTotal);
     }
 
     void IdlePlayerIsHarmless()

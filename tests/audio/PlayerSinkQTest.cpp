@@ -89,6 +89,9 @@ private slots:
         QVERIFY(!player.Playing());
         QVERIFY(player.PlayedSamples() > 0);
         QVERIFY(player.PlayedSamples() < 48000 * 5);
+        // Stop joined the audio thread: whatever it posted is delivered here, and raises nothing.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(ended.count(), 0);
     }
 };

@@ -65,8 +65,11 @@ private slots:
         QCOMPARE(bar->value(), 0);
         QVERIFY(std::all_of(display->Heights().begin(), display->Heights().end(),
                             [](float h) { return h == 0; }));
-        // The next row does not start by itself.
-        QTest::qWait(300);
+        // The next row does not start by itself: the finished run's thread is joined, so once
+        // the posted events are delivered nothing else can start it.
+        QVERIFY(!main->Player().Playing());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY(!main->Player().Playing());
         QCOMPARE(RowStateOf(session.Row("b.wav")->text(kColumnDuration)), RowState::Idle);
     }
@@ -85,7 +88,8 @@ private slots:
         QVERIFY(!main->Player().Playing());
         const qint64 paused = main->StartFrame();
         QVERIFY(paused > 2000);
-        QTest::qWait(200);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(main->StartFrame(), paused);
         QCOMPARE(main->PlayingRow(), 0);
 

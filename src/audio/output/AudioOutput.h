@@ -10,7 +10,8 @@ namespace audio {
 // when no more data is queued.
 using RenderFunction = std::function<int(float* out, int frames)>;
 
-// One sound output. Created, pumped and stopped by its player on the user-interface thread.
+// One sound output. Its player creates it on the user-interface thread and hands it to the
+// player's audio thread, which alone starts, pumps, stops and destroys it.
 class AudioOutput
 {
 public:

@@ -4,6 +4,38 @@
 
 namespace audio {
 
+void NullOutputRecord::Consumed(const float* samples, size_t count)
+{
+    const std::lock_guard lock(mutex_);
+    samples_.insert(samples_.end(), samples, samples + count);
+}
+
+void NullOutputRecord::Starved(int64_t frame)
+{
+    const std::lock_guard lock(mutex_);
+    starvedAt_.push_back(frame);
+}
+
+std::vector<float> NullOutputRecord::Samples() const
+{
+    const std::lock_guard lock(mutex_);
+    return samples_;
+}
+
+size_t NullOutputRecord::SampleCount() const
+{
+    const std::lock_guard lock(mutex_);
+    return samples_.size();
+}
+
+std::vector<int64_t> NullOutputRecord::StarvedAt() const
+{
+    const std::lock_guard lock(mutex_);
+    return starvedAt_;
+}
+
+NullOutput::NullOutput(std::shared_ptr<NullOutputRecord> record) : record_(std::move(record)) {}
+
 bool NullOutput::Start(int sampleRate, int channels, int)
 {
     if (sampleRate <= 0 || channels <= 0) return false;
@@ -28,7 +60,7 @@ void NullOutput::Pump(const RenderFunction& render)
     const int64_t nowNs = clock_.nsecsElapsed();
     dueFrames_ += double(nowNs - lastNs_) * sampleRate_ / 1e9;
     lastNs_ = nowNs;
-    // A long stall of the event loop does not turn into a burst of more than a second.
+    // A long stall of the audio thread does not turn into a burst of more than a second.
     dueFrames_ = std::min(dueFrames_, double(sampleRate_));
     const int wanted = int(dueFrames_);
     if (wanted <= 0) return;
@@ -36,6 +68,10 @@ void NullOutput::Pump(const RenderFunction& render)
     const int got = render(scratch_.data(), wanted);
     sounded_ += got;
     dueFrames_ = got < wanted ? 0.0 : dueFrames_ - got;
+    if (record_) {
+        record_->Consumed(scratch_.data(), size_t(got) * size_t(channels_));
+        if (got < wanted) record_->Starved(sounded_);
+    }
 }
 
 } // namespace audio

@@ -12,8 +12,9 @@ class QIODevice;
 
 namespace audio {
 
-// Plays through Qt Multimedia's QAudioSink in push mode: the player's timer writes what the sink
-// has room for, so the sink, its device and every call stay on the user-interface thread.
+// Plays through Qt Multimedia's QAudioSink in push mode: the player's audio thread writes what the
+// sink has room for from a timer of its own event loop, so the sink is made, fed, asked and
+// destroyed on that one thread.
 class SinkOutput : public AudioOutput
 {
 public:
