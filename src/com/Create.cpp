@@ -13,10 +13,25 @@ namespace com {
 
 namespace {
 
-// Libraries stay loaded once loaded: a library's objects and conversion threads may outlive the
-// caller that made them, and unloading under them would crash.
+// A library once loaded stays loaded until the process ends; even then it is unloaded only when it
+// says it can be, since its objects and threads may still run while static objects go.
+struct LoadedLibrary
+{
+    platform::SharedLibrary library;
+
+    explicit LoadedLibrary(platform::SharedLibrary loaded) : library(std::move(loaded)) {}
+    LoadedLibrary(LoadedLibrary&&) = default;
+    ~LoadedLibrary()
+    {
+        if (!library.IsLoaded()) return;
+        const auto canUnload =
+            reinterpret_cast<DllCanUnloadNowFunction>(library.Resolve("DllCanUnloadNow"));
+        if (!canUnload || canUnload() != kOk) library.Release();
+    }
+};
+
 std::mutex libraryMutex;
-std::map<QString, platform::SharedLibrary> loadedLibraries;
+std::map<QString, LoadedLibrary> loadedLibraries;
 
 DllGetClassObjectFunction LoadLibraryEntry(const QString& path, QString* error)
 {
@@ -29,10 +44,10 @@ DllGetClassObjectFunction LoadLibraryEntry(const QString& path, QString* error)
                 *error = QStringLiteral("The component library %1 cannot be loaded").arg(path);
             return nullptr;
         }
-        it = loadedLibraries.emplace(path, std::move(library)).first;
+        it = loadedLibraries.emplace(path, LoadedLibrary(std::move(library))).first;
     }
-    const auto entry =
-        reinterpret_cast<DllGetClassObjectFunction>(it->second.Resolve("DllGetClassObject"));
+    const auto entry = reinterpret_cast<DllGetClassObjectFunction>(
+        it->second.library.Resolve("DllGetClassObject"));
     if (!entry && error)
         *error = QStringLiteral("The component library %1 has no DllGetClassObject").arg(path);
     return entry;

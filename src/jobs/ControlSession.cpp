@@ -50,6 +50,7 @@ ControlSession::ControlSession()
         }
         route->Post(kFailed, 0);
     };
+    control_->OnEnded = [route = route_] { route->Post(kThreadEnded, 0); };
 }
 
 ControlSession::~ControlSession()

@@ -21,7 +21,8 @@ public:
     {
         kProgress = 0,
         kEnd = 1,
-        kFailed = 2
+        kFailed = 2,
+        kThreadEnded = 3
     };
 
     ControlSession();

@@ -15,9 +15,6 @@
 
 namespace {
 
-// The control's end is completed this long after its final report, on this thread.
-constexpr int kDoneNotifyMs = 100;
-
 const QString kDone = QStringLiteral("Done");
 const QString kCanceled = QStringLiteral("Canceled");
 const QString kFailed = QStringLiteral("Failed");
@@ -35,10 +32,6 @@ ConversionJob::ConversionJob(ConversionRequest request, PublishedSettings settin
     : QObject(parent), request_(std::move(request)), settings_(std::move(settings)),
       control_(control)
 {
-    tmPAVODoneNitify_.setObjectName(QStringLiteral("tmPAVODoneNitify"));
-    tmPAVODoneNitify_.setInterval(kDoneNotifyMs);
-    tmPAVODoneNitify_.setSingleShot(true);
-    connect(&tmPAVODoneNitify_, &QTimer::timeout, this, &ConversionJob::ControlEnded);
 }
 
 ConversionJob::~ConversionJob()
@@ -180,12 +173,14 @@ void ConversionJob::ControlReport(qint64 word, int percent)
     case ControlSession::kEnd:
         emit Progress(100);
         emit StatusChanged(cancelRequested_ ? kCanceled : kDone);
-        tmPAVODoneNitify_.start();
         break;
     case ControlSession::kFailed:
         controlFailed_ = true;
         emit StatusChanged(kFailed);
-        tmPAVODoneNitify_.start();
+        break;
+    case ControlSession::kThreadEnded:
+        // Only now may the next conversion start and the target be touched.
+        ControlEnded();
         break;
     }
 }

@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 class ControlSession;
 class TConvertor;
@@ -29,7 +28,8 @@ struct ConversionRequest
 // any, as it was.
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there. The worker alone uses reader_ and writer_ from its start to its completion
-// routine; the control's reports arrive as posted messages through the ControlSession.
+// routine; the control's reports arrive as posted messages through the ControlSession, and a
+// control job ends only once the control's conversion thread has.
 class ConversionJob : public QObject
 {
     Q_OBJECT
@@ -91,7 +91,6 @@ private:
     int controlSerial_ = 0;
     bool controlActive_ = false;
     bool controlFailed_ = false;
-    QTimer tmPAVODoneNitify_;
 
     bool running_ = false;
     bool cancelRequested_ = false;

@@ -21,6 +21,8 @@ TPAVO::TPAVO()
             OnProcess(args[0].ToDouble().value_or(0), args[1].ToDouble().value_or(0));
         else if (event == pavo::kEventError && args.size() == 1 && OnError)
             OnError(args[0].ToString().value_or(QString()));
+        else if (event == pavo::kEventEnded && OnEnded)
+            OnEnded();
     });
 }
 

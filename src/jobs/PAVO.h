@@ -8,8 +8,9 @@
 // The program's wrapper of the PAVO conversion control, created by its class identifier through
 // the component registry. When the library is not registered the wrapper is unavailable and
 // ErrorText() says how to mend that; its calls then do nothing and return false.
-// Threads: methods are called on the user-interface thread. OnProcess and OnError run on the
-// control's conversion thread; set them before the first StartConvert.
+// Threads: methods are called on the user-interface thread. OnProcess, OnError and OnEnded run on
+// the control's conversion thread; set them before the first StartConvert. The control waits for
+// its conversion thread when it goes, so the wrapper's end never leaves one running.
 class TPAVO
 {
 public:
@@ -36,6 +37,9 @@ public:
     std::function<void(double current, double total)> OnProcess;
     // Instead of the final OnProcess when the conversion fails, with the reason.
     std::function<void(const QString& text)> OnError;
+    // After the final OnProcess or OnError, when the conversion thread is done: from then on the
+    // next StartConvert, or the wrapper's end, does not wait.
+    std::function<void()> OnEnded;
 
 private:
     com::DispatchClient client_;

@@ -136,18 +136,26 @@ bool CPAVOCtrl::SetFileName(const QString& inFile, const QString& outFile)
     return true;
 }
 
+CPAVOCtrl::~CPAVOCtrl()
+{
+    if (thread_.joinable()) {
+        CurrentStopRequest()->flag = 1;
+        thread_.join();
+    }
+}
+
 bool CPAVOCtrl::StartConvert()
 {
+    // The previous conversion has raised its end; its thread is gone or about to be.
+    if (thread_.joinable()) thread_.join();
     std::shared_ptr<StopRequest> stop = NewStopRequest();
     const int32_t priority = priority_.load();
-    AddRef();
     try {
-        std::thread([this, settings = ModuleSettings(), stop, priority, lock = com::ModuleLock()] {
+        thread_ = std::thread([this, settings = ModuleSettings(), stop, priority] {
             RunConversion(settings, stop, priority);
-            Release();
-        }).detach();
+            events_.Fire(kEventEnded, {});
+        });
     } catch (const std::system_error&) {
-        Release();
         return false;
     }
     return true;

@@ -6,13 +6,16 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace pavo {
 
 // The conversion control. Its members run on the client's thread; StartConvert starts a
-// conversion thread that raises Process and Error itself and writes Return at its end. The
-// thread holds a reference to the control and a lock on the library, so neither goes away
-// under it; Return and Priority are atomic because both threads touch them.
+// conversion thread that raises Process and Error itself, writes Return at its end and raises
+// Ended as its last act. The control owns that thread: a new StartConvert and the control's end
+// wait for the previous one, so no conversion thread ever outlives the control, and the control
+// keeps the library loaded while it exists. Return and Priority are atomic because both threads
+// touch them.
 class CPAVOCtrl final : public ControlBase<CPAVOCtrl>
 {
 public:
@@ -29,6 +32,9 @@ public:
     bool AbortConvert();
     bool SCodecID(int32_t codecId);
 
+    // Stops a running conversion and waits for its thread.
+    ~CPAVOCtrl() override;
+
 private:
     void RunConversion(const ConversionSettings& settings, const std::shared_ptr<StopRequest>& stop,
                        int32_t priority);
@@ -37,6 +43,7 @@ private:
     std::atomic<int16_t> return_{-1};
     std::atomic<int32_t> priority_{kPriorityNormal};
     int32_t codecId_ = 0;
+    std::thread thread_;
 };
 
 } // namespace pavo

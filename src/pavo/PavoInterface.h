@@ -60,6 +60,9 @@ constexpr DispId kDispSCodecID = 8;     // (int32) -> bool
 // _DPAVOEvents
 constexpr DispId kEventProcess = 1; // (double nCurrent, double nTotal)
 constexpr DispId kEventError = 2;   // (text): why a conversion ended without its final Process
+// (): the last thing a conversion thread does, after its final Process or Error; a host may
+// release the control or start the next conversion from then on without waiting.
+constexpr DispId kEventEnded = 3;
 
 // _DPAVOI
 constexpr DispId kDispFormatID = 1;       // int32

@@ -242,7 +242,10 @@ private slots:
         connect(converter_, &TfrmConverter::JobFinished, this,
                 [&](int row, Outcome) { ++completions[row]; });
         QVERIFY(Run("AC3"));
-        QTest::qWait(300); // a second end report would complete within the notify interval
+        // A job ends only after the control's thread has, so every report it made is queued by
+        // now: deliver them all, then count.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(completions.value(0), 1);
         QCOMPARE(completions.value(1), 1);
         QCOMPARE(Statuses(), QStringList({"Done", "Done"}));

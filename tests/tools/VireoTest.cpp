@@ -5,6 +5,7 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,6 +60,33 @@ TEST(Vireo, SubcommandsUsageAndExitCodes)
         EXPECT_TRUE(text.contains(c.said))
             << c.arguments.join(' ').toStdString() << ": " << text.toStdString();
     }
+}
+
+TEST(Vireo, FailedControlConversionsExitCleanlyEveryTime)
+{
+    // The control's conversion thread fails at once on bytes that are no audio; it must have
+    // ended before the program unloads the library and exits.
+    constexpr int kRuns = 40;
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        const QString junk = dir.filePath(QStringLiteral("junk%1.wav").arg(i));
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("this is not a sound file, only words.\n").repeated(100 + i));
+        file.close();
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
+                           {"convert", "--to", i % 2 ? "M4A" : "FLAC", junk});
+    }
+    for (int i = 0; i < kRuns; ++i) {
+        QProcess& run = *runs[size_t(i)];
+        ASSERT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << "run " << i;
+        EXPECT_EQ(run.exitCode(), 1)
+            << "run " << i << ": " << run.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.m4a", "*.flac"}, QDir::Files), QStringList());
 }
 
 class VireoInfo : public ::testing::Test
