@@ -21,6 +21,8 @@ bool BatchRun::Start(const QStringList& sources, const QString& format, Publishe
     cancelRequested_ = false;
     failedCount_ = 0;
     lastFailure_.clear();
+    written_.clear();
+    notes_.clear();
     currentJob_ = 0;
     StartJob();
     return true;
@@ -43,14 +45,17 @@ QString BatchRun::EndMessage() const
 {
     QString text = FinishedMessage(failedCount_, JobCount());
     if (failedCount_ > 0 && !lastFailure_.isEmpty()) text += QStringLiteral("\n") + lastFailure_;
+    for (const QString& note : notes_)
+        text += QStringLiteral("\n") + note;
     return text;
 }
 
 void BatchRun::StartJob()
 {
     const int index = currentJob_;
-    ConversionRequest request{sources_.at(index), format_, settings_.PreserveID,
-                              settings_.DeleteSource, settings_.ConvertPriority};
+    ConversionRequest request{sources_.at(index),        format_,
+                              settings_.PreserveID,      settings_.DeleteSource,
+                              settings_.ConvertPriority, written_ + sources_.mid(index + 1)};
     if (!IsComponentFormat(format_) && !control_) control_ = std::make_unique<ControlSession>();
     job_ = std::make_unique<ConversionJob>(std::move(request), settings_, control_.get());
     connect(job_.get(), &ConversionJob::Progress, this, &BatchRun::ReportProgress);
@@ -58,6 +63,8 @@ void BatchRun::StartJob()
             [this, index](const QString& text) { emit JobStatusChanged(index, text); });
     connect(job_.get(), &ConversionJob::Finished, this, &BatchRun::JobEnded);
     if (job_->Start()) {
+        if (!job_->Note().isEmpty())
+            notes_ << QStringLiteral("%1: %2").arg(sources_.at(index), job_->Note());
         emit JobStarted(index);
         return;
     }
@@ -77,6 +84,7 @@ void BatchRun::JobEnded(JobOutcome outcome)
     const int index = currentJob_;
     std::unique_ptr<ConversionJob> job = std::move(job_);
     if (cancelRequested_) outcome = JobOutcome::Canceled;
+    if (outcome == JobOutcome::Done) written_ << job->Target();
     if (outcome == JobOutcome::Failed) {
         ++failedCount_;
         lastFailure_ = QStringLiteral("%1: %2").arg(sources_.at(index), job->ErrorText());

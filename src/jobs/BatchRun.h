@@ -15,7 +15,8 @@ class ConversionJob;
 // Converts a list of files to one format, one ConversionJob after the other, with the settings
 // copied when the run starts: options confirmed during the run change only the priority, which
 // SetPriority hands to the running job and the ones after it. A job that cannot start or fails is
-// counted and the run goes on; a cancel ends the run after the current job.
+// counted and the run goes on; a cancel ends the run after the current job. No job writes over a
+// file an earlier job of the run wrote, nor over a source a later job still has to read.
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there, the next job is started from its event queue so a list of failing jobs never
 // nests.
@@ -42,7 +43,8 @@ public:
     const PublishedSettings& Settings() const { return settings_; }
     // The running job, or nullptr.
     ConversionJob* Job() const { return job_.get(); }
-    // The message at the end of a run that was not cancelled, with the last failure's reason.
+    // The message at the end of a run that was not cancelled, with the last failure's reason and
+    // the targets that got another name because another file of the run had theirs.
     QString EndMessage() const;
 
 signals:
@@ -73,4 +75,6 @@ private:
     int currentJob_ = -1;
     int failedCount_ = 0;
     QString lastFailure_;
+    QStringList written_; // targets of this run's finished jobs
+    QStringList notes_;
 };

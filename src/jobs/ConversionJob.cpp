@@ -7,6 +7,7 @@
 #include "jobs/ConvertorThread.h"
 #include "jobs/PAVO.h"
 #include "jobs/RunRules.h"
+#include "platform/FileSync.h"
 #include "platform/MessageEvent.h"
 
 #include <QFile>
@@ -66,7 +67,12 @@ bool ConversionJob::Start()
     if (!QFileInfo(request_.Source).isFile()) return Refuse(QStringLiteral("no such file"));
     cancelRequested_ = false;
     errorText_.clear();
-    target_ = ConversionTargetName(request_.Source, request_.Format, settings_);
+    target_ = ConversionTargetName(request_.Source, request_.Format, settings_, request_.Avoid);
+    note_.clear();
+    if (const QString wanted = ConversionTargetName(request_.Source, request_.Format, settings_);
+        wanted != target_)
+        note_ = QStringLiteral("%1 is another file of this run, so this one is written as %2")
+                    .arg(QFileInfo(wanted).fileName(), QFileInfo(target_).fileName());
     // An existing target (the source itself, or a file being overwritten) is replaced only by a
     // complete conversion, never lost to a failed one.
     writePath_ = ConversionWritePath(target_);
@@ -221,8 +227,12 @@ bool ConversionJob::PutInPlace(QString* reason)
         information.OpenFile(request_.Source);
         information.WriteTags(writePath_);
     }
-    if (writePath_ != target_ && !ReplaceFile(writePath_, target_)) {
-        *reason = QStringLiteral("cannot replace %1").arg(target_);
+    if (!platform::SyncFile(writePath_)) {
+        *reason = QStringLiteral("%1 could not be written to the disk").arg(target_);
+        return false;
+    }
+    if (!ReplaceFile(writePath_, target_)) {
+        *reason = QStringLiteral("cannot put %1 in place").arg(target_);
         return false;
     }
     return true;

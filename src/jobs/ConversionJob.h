@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class ControlSession;
 class TConvertor;
@@ -19,10 +20,13 @@ struct ConversionRequest
     bool CopyTags = false;
     bool DeleteSource = false;
     platform::ThreadPriority Priority = platform::ThreadPriority::Normal;
+    // Files the target must not be: written by earlier jobs of the same run, or still to be read
+    // by later ones. Such a target gets " New" instead.
+    QStringList Avoid;
 };
 
-// Converts one file end to end: the target name, the file it writes (the target, or a scratch
-// file beside it when a file of that name exists), the pump on a TConvertor worker or the
+// Converts one file end to end: the target name, the file it writes (a scratch file beside the
+// target, renamed into place once complete and on disk), the pump on a TConvertor worker or the
 // conversion control, the tags, the replace of the target after success, the source deletion,
 // and one final report. A cancelled or failed job leaves no partial file and the old target, if
 // any, as it was.
@@ -52,6 +56,8 @@ public:
     const ConversionRequest& Request() const { return request_; }
     // Known from Start on.
     const QString& Target() const { return target_; }
+    // Says why the target got another name than the settings alone give; empty otherwise.
+    const QString& Note() const { return note_; }
     bool Running() const { return running_; }
     JobOutcome Outcome() const { return outcome_; }
     const QString& ErrorText() const { return errorText_; }
@@ -84,6 +90,7 @@ private:
     bool componentEngine_ = true;
 
     QString target_;
+    QString note_;
     QString writePath_;
     audio::TAudioFile2 reader_;
     audio::TAudioFile2 writer_;

@@ -24,17 +24,28 @@ int ControlFormatNumber(const QString& format)
     return 0;
 }
 
+namespace {
+
+bool IsAvoided(const QString& path, const QStringList& avoid)
+{
+    for (const QString& other : avoid)
+        if (IsSameFile(path, other)) return true;
+    return false;
+}
+
+} // namespace
+
 QString ConversionTargetName(const QString& source, const QString& format,
-                             const PublishedSettings& settings)
+                             const PublishedSettings& settings, const QStringList& avoid)
 {
     const QString extension = QLatin1Char('.') + format.toLower();
     QString base =
         settings.ConvertSaveToAppointed
             ? AsFolder(settings.ConvertOutputPath) + WithoutExtension(QFileInfo(source).fileName())
             : WithoutExtension(source);
-    if (settings.ConvertAddNew)
-        while (QFileInfo::exists(base + extension))
-            base += QStringLiteral(" New");
+    while ((settings.ConvertAddNew && QFileInfo::exists(base + extension)) ||
+           IsAvoided(base + extension, avoid))
+        base += QStringLiteral(" New");
     return base + extension;
 }
 
@@ -48,7 +59,6 @@ bool IsSameFile(const QString& a, const QString& b)
 
 QString ConversionWritePath(const QString& target)
 {
-    if (!QFileInfo::exists(target)) return target;
     const QString suffix = QFileInfo(target).suffix();
     const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
     const QString first = TempFileName(target);

@@ -10,14 +10,15 @@
 int ControlFormatNumber(const QString& format);
 
 // Target path for converting `source` to `format`: next to the source or in the converter output
-// folder, with " New" appended to the name while a file of that name exists (when asked).
+// folder, with " New" appended to the name while a file of that name exists (when asked), and
+// while the name is one of `avoid` (files other jobs of the same run write or still have to read).
 QString ConversionTargetName(const QString& source, const QString& format,
-                             const PublishedSettings& settings);
+                             const PublishedSettings& settings, const QStringList& avoid = {});
 // True when both names denote the same file.
 bool IsSameFile(const QString& a, const QString& b);
-// Where the writer creates its file: the target itself when no file has that name; otherwise (an
-// overwritten file, or the source itself) a free temporary name of the TempFileName form beside it
-// ("song_Tmp.mp3", then "song_Tmp2.mp3", ...), renamed over the target only after success.
+// Where the writer creates its file: a free temporary name of the TempFileName form beside the
+// target ("song_Tmp.mp3", then "song_Tmp2.mp3", ...), renamed to the target only once the file is
+// complete, so that a file under a final name is always whole and a leftover shows by its name.
 QString ConversionWritePath(const QString& target);
 
 // Chooses the writer's output format from the settings, as the next CreateFile writes it. False

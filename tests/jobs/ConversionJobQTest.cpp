@@ -5,6 +5,7 @@
 #include "jobs/ConversionJob.h"
 #include "platform/ComponentFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -235,6 +236,60 @@ private slots:
         // Both targets exist beside their sources under new names (" New" as a WAV exists).
         QCOMPARE(audiotest::DecodeWithFFmpeg(Path("a New.wav")).rate, 8000);
         QCOMPARE(audiotest::DecodeWithFFmpeg(Path("b New.wav")).rate, 8000);
+    }
+
+    // Two sources of one run whose targets would be one file, with overwriting and source
+    // deletion on: nothing a job wrote or has still to read is overwritten.
+    void batchNeverOverwritesWhatItWroteOrStillReads_data()
+    {
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QList<int>>("seconds");
+        QTest::newRow("two sources, one target name")
+            << QStringList{"a.wav", "a.ogg"} << "WAV" << QStringList{"a New.wav", "a.wav"}
+            << QList<int>{3, 1};
+        QTest::newRow("target is a later source")
+            << QStringList{"x.ogg", "x.wav"} << "WAV" << QStringList{"x New.wav", "x.wav"}
+            << QList<int>{1, 3};
+    }
+
+    void batchNeverOverwritesWhatItWroteOrStillReads()
+    {
+        QFETCH(QStringList, sources);
+        QFETCH(QString, format);
+        QFETCH(QStringList, left);
+        QFETCH(QList<int>, seconds);
+        // The first source lasts 1 s, the second 3 s; OGG sources are written as such.
+        QStringList paths;
+        for (int i = 0; i < sources.size(); ++i) {
+            const QString path = Path(sources[i]);
+            const int64_t frames = int64_t(i == 0 ? 1 : 3) * kRate;
+            if (path.endsWith(".ogg"))
+                QVERIFY(audiotest::MakeTone(
+                    path, [](audio::TAudioFile2& w) { w.SetOGGFormat(kRate, 2, 128, 0, 0, 599); },
+                    frames, kRate));
+            else
+                QVERIFY(audiotest::WriteWavTone(path, kRate, 2, frames));
+            paths << path;
+        }
+        PublishedSettings settings = SmallWav();
+        settings.ConvertAddNew = false;
+        settings.DeleteSource = true;
+        BatchRun run;
+        QSignalSpy finished(&run, &BatchRun::Finished);
+        QVERIFY(run.Start(paths, format, settings));
+        QVERIFY(finished.wait(kTimeoutMs));
+        QCOMPARE(run.FailedCount(), 0);
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files, QDir::Name), left);
+        // Each source's audio is in one of the files left, at its own length.
+        QList<int> lengths;
+        for (const QString& name : left)
+            lengths << int(
+                std::lround(double(audiotest::DecodeWithFFmpeg(Path(name)).frames) / 8000));
+        QCOMPARE(lengths, seconds);
+        QVERIFY2(run.EndMessage().contains("another file of this run"),
+                 qPrintable(run.EndMessage()));
     }
 
     void batchCancelStopsAfterTheCurrentJob()

@@ -74,14 +74,33 @@ TEST(ConversionRules, TargetNameNextToSourceOrInOutputFolderWithNew)
     }
 }
 
-TEST(ConversionRules, AnExistingTargetIsWrittenUnderAFreeTemporaryName)
+TEST(ConversionRules, NamesOtherJobsOfTheRunUseGetNew)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + '/';
+    Touch(folder + "a.mp3");
+    PublishedSettings s;
+    s.ConvertAddNew = false;
+    // Written by an earlier job, or still to be read by a later one: never overwritten.
+    EXPECT_EQ(ConversionTargetName(folder + "a.ogg", "MP3", s, {folder + "a.mp3"}),
+              folder + "a New.mp3");
+    EXPECT_EQ(ConversionTargetName(folder + "x.mp3", "WAV", s, {folder + "./x.wav"}),
+              folder + "x New.wav");
+    EXPECT_EQ(ConversionTargetName(folder + "a.ogg", "MP3", s, {folder + "b.mp3"}),
+              folder + "a.mp3");
+    s.ConvertAddNew = true;
+    EXPECT_EQ(ConversionTargetName(folder + "a.ogg", "MP3", s, {folder + "a New.mp3"}),
+              folder + "a New New.mp3");
+}
+
+TEST(ConversionRules, EveryTargetIsWrittenUnderAFreeTemporaryName)
 {
     QTemporaryDir dir;
     const QString source = dir.filePath("song.wav");
     Touch(source);
     EXPECT_EQ(ConversionWritePath(source), dir.filePath("song_Tmp.wav"));
     EXPECT_EQ(ConversionWritePath(dir.path() + "/./song.wav"), dir.path() + "/./song_Tmp.wav");
-    EXPECT_EQ(ConversionWritePath(dir.filePath("song.mp3")), dir.filePath("song.mp3"));
+    EXPECT_EQ(ConversionWritePath(dir.filePath("song.mp3")), dir.filePath("song_Tmp.mp3"));
     // A file already holding the temporary name is never overwritten.
     Touch(dir.filePath("song_Tmp.wav"));
     Touch(dir.filePath("song_Tmp2.wav"));

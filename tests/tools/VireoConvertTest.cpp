@@ -197,31 +197,44 @@ TEST_P(VireoConvert, TagsTravelToTheTarget)
     EXPECT_EQ(target.tag()->artist(), "Someone");
 }
 
-TEST_P(VireoConvert, InterruptedConversionLeavesNoTarget)
+TEST_P(VireoConvert, InterruptedOrKilledConversionLeavesNothingUnderTheTargetName)
 {
     const QString source = Tone("long.wav", int64_t(600) * kRate);
     const QString target = dir_.filePath("long.mp3");
+    const QString scratch = dir_.filePath("long_Tmp.mp3");
     int argc = 1;
     char name[] = "VireoConvertTest";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    QProcess process;
-    QFileSystemWatcher watcher({dir_.path()});
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
-        if (QFileInfo::exists(target)) loop.quit();
-    });
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    process.start(Program(), Subcommand() + QStringList{"--settings", dir_.filePath("settings.ini"),
-                                                        "--to", "MP3", source});
-    loop.exec();
-    ASSERT_EQ(process.state(), QProcess::Running) << "finished before it could be interrupted";
-    ::kill(pid_t(process.processId()), SIGINT);
-    process.waitForFinished(-1);
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 130);
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("interrupted"));
+    for (const int signal : {SIGINT, SIGKILL}) {
+        QProcess process;
+        QFileSystemWatcher watcher({dir_.path()});
+        QEventLoop loop;
+        QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
+            if (QFileInfo::exists(scratch)) loop.quit();
+        });
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        process.start(Program(),
+                      Subcommand() + QStringList{"--settings", dir_.filePath("settings.ini"),
+                                                 "--to", "MP3", source});
+        loop.exec();
+        ASSERT_EQ(process.state(), QProcess::Running) << "finished before it could be stopped";
+        ::kill(pid_t(process.processId()), signal);
+        process.waitForFinished(-1);
+        // Whatever stops the program, no file under the final name is cut short.
+        EXPECT_FALSE(QFileInfo::exists(target)) << signal;
+        if (signal == SIGINT) {
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 130);
+            EXPECT_FALSE(QFileInfo::exists(scratch));
+            EXPECT_TRUE(
+                QString::fromLocal8Bit(process.readAllStandardError()).contains("interrupted"));
+        } else {
+            // A killed program cannot clean up: its leftover shows by its name.
+            EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+            QFile::remove(scratch);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothNames, VireoConvert, ::testing::Bool(), [](const auto& info) {
