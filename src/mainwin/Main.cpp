@@ -6,7 +6,6 @@
 #include "convert/Converter.h"
 #include "convert/ConvertorThread.h"
 #include "joiner/Joiner.h"
-#include "mainwin/FolderTree.h"
 #include "mainwin/PlayerIcons.h"
 #include "mainwin/SeekBar.h"
 #include "mainwin/TitleBar.h"
@@ -18,6 +17,7 @@
 #include "settings/Options.h"
 #include "settings/PublishedSettings.h"
 #include "splitter/Splitter.h"
+#include "widgets/FolderTree.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 
 #include "mainwin/Main.h"
 
-#include "core/Helpers.h"
 #include "app/WindowSet.h"
+#include "core/Helpers.h"
 #include "platform/Desktop.h"
-#include "mainwin/FolderTree.h"
+#include "widgets/FolderTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -261,7 +261,8 @@ void TfrmMain::SendSelectedFile()
     const QTreeWidgetItem* row = SelectedRow();
     if (!row) return;
     platform::SendMail({QStringLiteral("to="), QStringLiteral("subject=") + platform::kMailSubject,
-              QStringLiteral("body=") + platform::kMailBody, QStringLiteral("attachment0=") + RowPath(row)});
+                        QStringLiteral("body=") + platform::kMailBody,
+                        QStringLiteral("attachment0=") + RowPath(row)});
 }
 
 void TfrmMain::muRenameClick()

@@ -1,13 +1,13 @@
-#include "PanelTestFiles.h"
+#include "../widgets/PanelTestFiles.h"
 #include "app/WindowSet.h"
 #include "convert/Converter.h"
-#include "convert/ReportList.h"
-#include "convert/SourcePanel.h"
 #include "dialogs/Confirm.h"
 #include "platform/ComponentFile.h"
 #include "platform/MessageEvent.h"
 #include "settings/Options.h"
 #include "settings/PublishedSettings.h"
+#include "widgets/ReportList.h"
+#include "widgets/SourcePanel.h"
 
 #include <QDir>
 #include <QFile>

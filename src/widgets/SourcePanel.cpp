@@ -1,17 +1,17 @@
-#include "convert/SourcePanel.h"
+#include "widgets/SourcePanel.h"
 
 #include "dialogs/DrawnIcon.h"
 
 #include "core/Helpers.h"
-#include "convert/InfoStrip.h"
-#include "convert/PanelIcons.h"
-#include "convert/ReportList.h"
 #include "platform/TickCount.h"
+#include "widgets/FolderTree.h"
+#include "widgets/InfoStrip.h"
+#include "widgets/PanelIcons.h"
+#include "widgets/ReportList.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -66,27 +66,11 @@ QToolButton* TSourcePanel::MakeButton(const char* name, const QString& hint, int
 
 void TSourcePanel::BuildControls()
 {
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folders_->setReadOnly(true);
-    folders_->setRootPath(QDir::rootPath());
-    // The model reads folders in the background: a folder chosen before its parents were read
-    // comes into view only once they are.
-    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (scrollTarget_.isEmpty()) return;
-        tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
-        if (QDir::cleanPath(loaded) == scrollTarget_) scrollTarget_.clear();
-    });
-
-    tree_ = new QTreeView(this);
+    tree_ = new FolderTree(this);
     tree_->setObjectName(QStringLiteral("STV"));
-    tree_->setModel(folders_);
-    for (int column = 1; column < folders_->columnCount(); ++column)
-        tree_->hideColumn(column);
-    tree_->setHeaderHidden(true);
+    tree_->SetFollowChanges(true);
     tree_->setMinimumWidth(190);
-    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The user's home comes first: it is where the tree opens until a window names a folder.
+    // The tree opens on the user's home until a window names a folder.
     SetTreeFolder(QDir::homePath());
     connect(tree_, &QTreeView::clicked, this, [this] { ListFolder(); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -205,22 +189,16 @@ void TSourcePanel::BuildControls()
 
 void TSourcePanel::SetTreeFolder(const QString& folder)
 {
-    QString path = folder;
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-    const QModelIndex index = folders_->index(path);
-    if (!index.isValid()) return;
     settingTree_ = true;
-    tree_->setCurrentIndex(index);
+    const bool selected = tree_->SelectFolder(folder);
     settingTree_ = false;
-    tree_->expand(index);
-    tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    scrollTarget_ = QDir::cleanPath(path);
+    // The panel opens the chosen folder itself too, to show what lies below it.
+    if (selected) tree_->expand(tree_->currentIndex());
 }
 
 QString TSourcePanel::TreeFolder() const
 {
-    const QModelIndex index = tree_->currentIndex();
-    return index.isValid() ? folders_->filePath(index) : QString();
+    return tree_->SelectedFolder();
 }
 
 void TSourcePanel::ListFolder()

@@ -1,7 +1,8 @@
 #include "PanelTestFiles.h"
-#include "convert/PanelRules.h"
-#include "convert/ReportList.h"
-#include "convert/SourcePanel.h"
+#include "widgets/FolderTree.h"
+#include "widgets/PanelRules.h"
+#include "widgets/ReportList.h"
+#include "widgets/SourcePanel.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

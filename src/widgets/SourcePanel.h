@@ -3,17 +3,16 @@
 #include "audio/AudioFile2.h"
 #include "audio/AudioInformation2.h"
 #include "audio/AudioPlayer2.h"
-#include "convert/PanelRules.h"
+#include "widgets/PanelRules.h"
 
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-class QFileSystemModel;
+class FolderTree;
 class QLabel;
 class QToolButton;
-class QTreeView;
 class TInfoStrip;
 class TReportList;
 class QTreeWidgetItem;
@@ -90,7 +89,7 @@ public:
     void AppendJob(const QString& path, const QString& format, const QString& duration,
                    const QString& size);
     TReportList* FolderList() const { return folderList_; }
-    QTreeView* Tree() const { return tree_; }
+    FolderTree* Tree() const { return tree_; }
 
     void btnAddClick();
     void btnAddAllClick();
@@ -126,8 +125,7 @@ private:
     void FeedPreview();
 
     SourcePanelConfig config_;
-    QFileSystemModel* folders_ = nullptr;
-    QTreeView* tree_ = nullptr;
+    FolderTree* tree_ = nullptr;
     TReportList* folderList_ = nullptr;
     TReportList* jobList_ = nullptr;
     std::vector<QToolButton*> listButtons_;
@@ -147,7 +145,6 @@ private:
     bool listing_ = false;
     bool restart_ = false;
     bool settingTree_ = false; // a folder set by the window, not clicked by the user
-    QString scrollTarget_;     // folder to bring into view once the model has read its way there
     int sortColumn_ = 0;
     int clickedJob_ = -1;
     QString previewFile_;
