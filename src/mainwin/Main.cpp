@@ -182,8 +182,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     btnFocusSink_->setObjectName(QStringLiteral("btnFocusSink"));
     btnFocusSink_->setGeometry(-20, -20, 1, 1);
 
-    connect(&player_, &audio::TAudioPlayer2::OnRequestOnLoadArray, this, &TfrmMain::FeedBlock);
-    connect(&player_, &audio::TAudioPlayer2::OnEndArrayPlay, this, &TfrmMain::FeedBlock);
     connect(&player_, &audio::TAudioPlayer2::OnEndPlay, this, &TfrmMain::StopPlayback);
     connect(&player_, &audio::TAudioPlayer2::OnTimer, this, &TfrmMain::AudioPlayer2Timer);
 

@@ -7,6 +7,7 @@
 #include "audio/WMAFile2.h"
 #include "mainwin/PlayListRules.h"
 #include "mainwin/PlayerRules.h"
+#include "widgets/PreviewFeeder.h"
 
 #include <QWidget>
 #include <array>
@@ -195,11 +196,10 @@ private:
 
     // Player.
     audio::TAudioInformation2 info_;
-    audio::TAudioFile2 playFile_;
     audio::TAudioPlayer2 player_;
+    PreviewFeeder playFeeder_{player_, kPlayBlockMs, PreviewFeeder::Feeding::Always};
     bool paused_ = false;
     qint64 startFrame_ = 0;
-    qint64 blockFrames_ = 0;
     qint64 totalFrames_ = 0;
     bool volumeReady_ = false;
     bool equalizerOn_ = true;

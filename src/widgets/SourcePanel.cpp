@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kCheckRole = Qt::UserRole + 1;
 constexpr int kStatusColumn = 4;
-constexpr int kPreviewBlockMs = 166;
 
 QString WithSeparator(QString path)
 {
@@ -45,18 +44,14 @@ TSourcePanel::TSourcePanel(SourcePanelConfig config, QWidget* parent)
     tmShowInfo_.setInterval(kInfoTickMs);
     connect(&tmShowInfo_, &QTimer::timeout, this, &TSourcePanel::tmShowInfoTimer);
 
-    AF_.SetUseWMA(true);
     AI_.SetUseWMA(true);
-    connect(&AP_, &audio::TAudioPlayer2::OnRequestOnLoadArray, this, &TSourcePanel::FeedPreview);
-    connect(&AP_, &audio::TAudioPlayer2::OnEndArrayPlay, this, &TSourcePanel::FeedPreview);
     connect(&AP_, &audio::TAudioPlayer2::OnEndPlay, this, &TSourcePanel::PreviewStop);
 }
 
 TSourcePanel::~TSourcePanel()
 {
     *alive_ = false;
-    AP_.Stop();
-    AF_.CloseFile();
+    preview_.Close();
 }
 
 QToolButton* TSourcePanel::MakeButton(const char* name, const QString& hint, int glyph)
@@ -511,27 +506,9 @@ void TSourcePanel::tmShowInfoTimer()
 void TSourcePanel::btnPlayClick()
 {
     if (previewFile_.isEmpty() || !QFileInfo::exists(previewFile_)) return;
-    AP_.Stop();
-    AF_.CloseFile();
-    AF_.SetUseWMA(true);
-    AF_.OpenFile(previewFile_, 0, 1);
+    const bool opened = preview_.Open(previewFile_);
     AI_.OpenFile(previewFile_);
-    if (AF_.SampleCount() == 0) {
-        AP_.Stop();
-        AF_.CloseFile();
-        return;
-    }
-    AP_.SetFormat(AF_.FileSampleRate(), AF_.FileChannels());
-    previewBlock_ = AP_.MillisecondsToSamples(kPreviewBlockMs);
-    AF_.Seek(0, 3);
-    AP_.Play();
-    if (AP_.ErrorCode() != 0) AF_.CloseFile();
-}
-
-void TSourcePanel::FeedPreview()
-{
-    if (!AF_.IsReading()) return;
-    AP_.LoadArray(AF_.ReadSamples(previewBlock_));
+    if (opened) preview_.PlayFrom(0);
 }
 
 void TSourcePanel::btnStopClick()
@@ -541,6 +518,5 @@ void TSourcePanel::btnStopClick()
 
 void TSourcePanel::PreviewStop()
 {
-    AP_.Stop();
-    AF_.CloseFile();
+    preview_.Close();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "audio/AudioFile2.h"
 #include "audio/AudioInformation2.h"
 #include "audio/AudioPlayer2.h"
 #include "widgets/PanelRules.h"
+#include "widgets/PreviewFeeder.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -108,6 +108,8 @@ signals:
     void ListChanged(PanelListChange change, int count);
 
 private:
+    static constexpr int kPreviewBlockMs = 166;
+
     void BuildControls();
     QToolButton* MakeButton(const char* name, const QString& hint, int glyph);
     void ListOnce();
@@ -122,7 +124,6 @@ private:
     void FolderListClick();
     void JobListPress();
     void tmShowInfoTimer();
-    void FeedPreview();
 
     SourcePanelConfig config_;
     FolderTree* tree_ = nullptr;
@@ -136,10 +137,9 @@ private:
     TInfoStrip* pbInfo_ = nullptr;
     QTimer tmShowInfo_;
 
-    audio::TAudioFile2 AF_;
     audio::TAudioPlayer2 AP_;
+    PreviewFeeder preview_{AP_, kPreviewBlockMs, PreviewFeeder::Feeding::WhileOpen};
     audio::TAudioInformation2 AI_;
-    qint64 previewBlock_ = 0;
 
     QString currentFolder_;
     bool listing_ = false;
