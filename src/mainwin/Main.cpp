@@ -190,6 +190,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
 
 TfrmMain::~TfrmMain()
 {
+    // The play list goes only after this window's members: an editor still open commits then,
+    // and its handlers must not reach the members that are gone.
+    disconnect(lvPlayList_, nullptr, this, nullptr);
     // The window goes while a conversion runs only when the program is torn down without the
     // close guard; the worker must not outlive the files it uses, nor leave its partial target.
     if (TConvertor* worker = worker_) {
@@ -349,6 +352,8 @@ QWidget* TfrmMain::CreateFileArea()
     tvFolders_->SetChangeGuard([this] { return !RowPlaysOrConverts(); });
     connect(tvFolders_, &FolderTree::ChangeRefused, this, &TfrmMain::FolderChangeRefused);
     connect(tvFolders_, &QTreeView::clicked, this, &TfrmMain::tvFoldersClick);
+    connect(&listing_, &FolderListing::RowsRead, this, &TfrmMain::PlayListRowsRead);
+    connect(&listing_, &FolderListing::Finished, this, &TfrmMain::PlayListListed);
     spFileArea_->addWidget(tvFolders_);
 
     lvPlayList_ = new QTreeWidget(spFileArea_);

@@ -7,6 +7,7 @@
 #include "audio/WMAFile2.h"
 #include "mainwin/PlayListRules.h"
 #include "mainwin/PlayerRules.h"
+#include "widgets/FolderListing.h"
 #include "widgets/PreviewFeeder.h"
 
 #include <QWidget>
@@ -39,7 +40,8 @@ class TAudioDisplay2;
 // Threads: everything here runs on the user-interface thread, the player's events included. The
 // one exception is a play-list conversion: from its start to its completion routine the reader
 // and the writer belong to the TConvertor thread, and the window does not touch them; the worker
-// talks back only by posted messages, so no lock is needed.
+// talks back only by posted messages, so no lock is needed. The play list's folder is read on the
+// listing's own worker, which hands rows back as values (see FolderListing).
 class TfrmMain : public QWidget
 {
     Q_OBJECT
@@ -56,10 +58,12 @@ public:
     // Full path of the first selected play-list row, or empty when no row is selected.
     QString SelectedFilePath() const;
 
-    // Play list.
+    // Play list. The folder's files are read on a worker and come in batches; FolderListed
+    // follows the last. A listing in progress is cut short by a new one.
     void ListFolder();
     // Lists the current folder again; tool windows call it after writing files.
     void RefreshPlayList();
+    bool Listing() const { return listing_.Busy(); }
     void AddConvertedFile(const QString& path);
     // Selects the folder in the folder tree and acts as a click on it.
     void ShowFolder(const QString& folder);
@@ -116,6 +120,8 @@ public:
 signals:
     // The window has closed for good: the program ends.
     void Closed();
+    // Every audio file of the folder being listed is in the play list.
+    void FolderListed();
     // A play-list conversion has ended and its completion routine has run.
     void ConversionFinished();
 
@@ -141,7 +147,12 @@ private:
     // Play list.
     QTreeWidgetItem* SelectedRow() const;
     QString RowPath(const QTreeWidgetItem* row) const;
-    QTreeWidgetItem* AppendRow(const QString& path, qint64 size, const QString& status);
+    QTreeWidgetItem* AppendRow(const FolderRow& texts, const QString& status);
+    void CutListingShort();
+    void PlayListRowsRead(const std::vector<FolderRow>& rows);
+    void PlayListListed();
+    // Finds the playing and the converting row again in a rebuilt list.
+    void FindBusyRows();
     void SortPlayList();
     void UpdateRowState(QTreeWidgetItem* row);
     QTreeWidgetItem* FindRow(const QString& caption) const;
@@ -180,8 +191,7 @@ private:
     QString currentFolder_;
     QString selectedFilePath_;
     int sortColumn_ = 0;
-    bool listingBusy_ = false;
-    bool restartRequested_ = false;
+    FolderListing listing_;
     bool folderMessageOn_ = true;
     bool shownOnce_ = false;
     // The rows of the file that plays and of the file that converts, and their names, by which

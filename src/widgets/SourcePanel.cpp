@@ -9,7 +9,6 @@
 #include "widgets/PanelIcons.h"
 #include "widgets/ReportList.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -45,12 +44,13 @@ TSourcePanel::TSourcePanel(SourcePanelConfig config, QWidget* parent)
     connect(&tmShowInfo_, &QTimer::timeout, this, &TSourcePanel::tmShowInfoTimer);
 
     AI_.SetUseWMA(true);
+    connect(&listing_, &FolderListing::RowsRead, this, &TSourcePanel::AppendFolderRows);
+    connect(&listing_, &FolderListing::Finished, this, &TSourcePanel::ListingFinished);
     connect(&AP_, &audio::TAudioPlayer2::OnEndPlay, this, &TSourcePanel::PreviewStop);
 }
 
 TSourcePanel::~TSourcePanel()
 {
-    *alive_ = false;
     preview_.Close();
 }
 
@@ -198,51 +198,23 @@ QString TSourcePanel::TreeFolder() const
 
 void TSourcePanel::ListFolder()
 {
-    if (listing_) {
-        restart_ = true;
-        return;
+    if (listing_.Busy()) {
+        listing_.Cancel();
+        // A listing cut short is not the folder's list: choosing it again reads it anew.
+        currentFolder_.clear();
     }
-    const std::shared_ptr<bool> alive = alive_;
-    do {
-        restart_ = false;
-        ListOnce();
-        if (!*alive) return;
-    } while (restart_);
-}
-
-void TSourcePanel::ListOnce()
-{
-    listing_ = true;
     sortColumn_ = 0;
-    currentFolder_ = WithSeparator(currentFolder_);
     const QString chosen = WithSeparator(TreeFolder());
-    if (chosen == currentFolder_) {
-        listing_ = false;
-        return;
-    }
+    if (chosen == currentFolder_) return;
     currentFolder_ = chosen;
     folderList_->clear();
-    if (!chosen.isEmpty()) {
-        const std::shared_ptr<bool> alive = alive_;
-        const QFileInfoList entries =
-            QDir(chosen).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo& entry : entries) {
-            const QString format = FormatOfFile(entry.fileName());
-            if (!format.isEmpty() && (!config_.acceptFormat || config_.acceptFormat(format))) {
-                AI_.OpenFile(entry.absoluteFilePath());
-                folderList_->AppendRow({entry.fileName(), format, FormatDuration(AI_.Duration()),
-                                        FormatFileSize(entry.size())});
-            }
-            QCoreApplication::processEvents();
-            if (!*alive) return;
-            if (restart_) {
-                // A listing cut short is not the folder's list: choosing it again reads it anew.
-                currentFolder_.clear();
-                break;
-            }
-        }
-    }
-    listing_ = false;
+    if (!chosen.isEmpty()) listing_.Start({chosen, config_.acceptFormat});
+}
+
+void TSourcePanel::AppendFolderRows(const std::vector<FolderRow>& rows)
+{
+    for (const FolderRow& row : rows)
+        folderList_->AppendRow({row.fileName, row.format, row.duration, row.size});
 }
 
 void TSourcePanel::SortFolderList(int column)

@@ -318,7 +318,9 @@ private:
         for (const char* name : names)
             QVERIFY(paneltest::WriteTone(Path(QString::fromLatin1(name)), seconds));
         panel_->SetTreeFolder(dir_->path());
+        QSignalSpy listed(panel_, &TSourcePanel::ListingFinished);
         panel_->ListFolder();
+        if (panel_->Listing()) QVERIFY(listed.wait(paneltest::kListingTimeoutMs));
         panel_->btnAddAllClick();
     }
 
