@@ -3,7 +3,6 @@
 #include "app/WindowSet.h"
 #include "audio/AudioDisplay2.h"
 #include "jobs/ConversionJob.h"
-#include "mainwin/FolderTree.h"
 #include "mainwin/PlayerIcons.h"
 #include "mainwin/SeekBar.h"
 #include "mainwin/TitleBar.h"
@@ -12,6 +11,7 @@
 #include "platform/MessageEvent.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
+#include "widgets/FolderTree.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -171,17 +171,20 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     btnFocusSink_->setObjectName(QStringLiteral("btnFocusSink"));
     btnFocusSink_->setGeometry(-20, -20, 1, 1);
 
-    connect(&player_, &audio::TAudioPlayer2::OnRequestOnLoadArray, this, &TfrmMain::FeedBlock);
-    connect(&player_, &audio::TAudioPlayer2::OnEndArrayPlay, this, &TfrmMain::FeedBlock);
     connect(&player_, &audio::TAudioPlayer2::OnEndPlay, this, &TfrmMain::StopPlayback);
     connect(&player_, &audio::TAudioPlayer2::OnTimer, this, &TfrmMain::AudioPlayer2Timer);
 
     setStyleSheet(QString::fromLatin1(kStyle));
 }
 
-// A conversion still running when the window goes (the program torn down without the close
-// guard) is stopped by its job, which removes its partial target.
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    // The play list goes only after this window's members: an editor still open commits then,
+    // and its handlers must not reach the members that are gone.
+    disconnect(lvPlayList_, nullptr, this, nullptr);
+    // A conversion still running (the program torn down without the close guard) is stopped by
+    // its job, which removes its partial target.
+}
 
 QWidget* TfrmMain::CreateToolbar()
 {
@@ -332,6 +335,8 @@ QWidget* TfrmMain::CreateFileArea()
     tvFolders_->SetChangeGuard([this] { return !RowPlaysOrConverts(); });
     connect(tvFolders_, &FolderTree::ChangeRefused, this, &TfrmMain::FolderChangeRefused);
     connect(tvFolders_, &QTreeView::clicked, this, &TfrmMain::tvFoldersClick);
+    connect(&listing_, &FolderListing::RowsRead, this, &TfrmMain::PlayListRowsRead);
+    connect(&listing_, &FolderListing::Finished, this, &TfrmMain::PlayListListed);
     spFileArea_->addWidget(tvFolders_);
 
     lvPlayList_ = new QTreeWidget(spFileArea_);

@@ -6,6 +6,8 @@
 #include "audio/WMAFile2.h"
 #include "mainwin/PlayListRules.h"
 #include "mainwin/PlayerRules.h"
+#include "widgets/FolderListing.h"
+#include "widgets/PreviewFeeder.h"
 
 #include <QWidget>
 #include <array>
@@ -36,7 +38,9 @@ class TAudioDisplay2;
 // tool windows.
 //
 // Threads: everything here runs on the user-interface thread, the player's events and the
-// play-list conversion's signals included; the conversion job keeps its files to itself.
+// play-list conversion's signals included; the conversion job keeps its files to itself. The play
+// list's folder is read on the listing's own worker, which hands rows back as values (see
+// FolderListing).
 class TfrmMain : public QWidget
 {
     Q_OBJECT
@@ -52,10 +56,12 @@ public:
     // Full path of the first selected play-list row, or empty when no row is selected.
     QString SelectedFilePath() const;
 
-    // Play list.
+    // Play list. The folder's files are read on a worker and come in batches; FolderListed
+    // follows the last. A listing in progress is cut short by a new one.
     void ListFolder();
     // Lists the current folder again; tool windows call it after writing files.
     void RefreshPlayList();
+    bool Listing() const { return listing_.Busy(); }
     void AddConvertedFile(const QString& path);
     // Selects the folder in the folder tree and acts as a click on it.
     void ShowFolder(const QString& folder);
@@ -112,6 +118,8 @@ public:
 signals:
     // The window has closed for good: the program ends.
     void Closed();
+    // Every audio file of the folder being listed is in the play list.
+    void FolderListed();
     // A play-list conversion has ended and its completion routine has run.
     void ConversionFinished();
 
@@ -136,7 +144,12 @@ private:
     // Play list.
     QTreeWidgetItem* SelectedRow() const;
     QString RowPath(const QTreeWidgetItem* row) const;
-    QTreeWidgetItem* AppendRow(const QString& path, qint64 size, const QString& status);
+    QTreeWidgetItem* AppendRow(const FolderRow& texts, const QString& status);
+    void CutListingShort();
+    void PlayListRowsRead(const std::vector<FolderRow>& rows);
+    void PlayListListed();
+    // Finds the playing and the converting row again in a rebuilt list.
+    void FindBusyRows();
     void SortPlayList();
     void UpdateRowState(QTreeWidgetItem* row);
     QTreeWidgetItem* FindRow(const QString& caption) const;
@@ -175,8 +188,7 @@ private:
     QString currentFolder_;
     QString selectedFilePath_;
     int sortColumn_ = 0;
-    bool listingBusy_ = false;
-    bool restartRequested_ = false;
+    FolderListing listing_;
     bool folderMessageOn_ = true;
     bool shownOnce_ = false;
     // The rows of the file that plays and of the file that converts, and their names, by which
@@ -191,11 +203,10 @@ private:
 
     // Player.
     audio::TAudioInformation2 info_;
-    audio::TAudioFile2 playFile_;
     audio::TAudioPlayer2 player_;
+    PreviewFeeder playFeeder_{player_, kPlayBlockMs, PreviewFeeder::Feeding::Always};
     bool paused_ = false;
     qint64 startFrame_ = 0;
-    qint64 blockFrames_ = 0;
     qint64 totalFrames_ = 0;
     bool volumeReady_ = false;
     bool equalizerOn_ = true;

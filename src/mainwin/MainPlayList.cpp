@@ -4,12 +4,10 @@
 
 #include "app/WindowSet.h"
 #include "core/Helpers.h"
-#include "mainwin/FolderTree.h"
 #include "platform/Desktop.h"
+#include "widgets/FolderTree.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -87,10 +85,7 @@ void TfrmMain::FolderChangeRefused()
 
 void TfrmMain::tvFoldersClick()
 {
-    if (listingBusy_) {
-        restartRequested_ = true;
-        return;
-    }
+    if (listing_.Busy()) CutListingShort();
     if (!RowPlaysOrConverts()) {
         ListFolder();
         return;
@@ -101,68 +96,62 @@ void TfrmMain::tvFoldersClick()
 
 void TfrmMain::ListFolder()
 {
-    listingBusy_ = true;
+    if (listing_.Busy()) CutListingShort();
     sortColumn_ = 0;
     const QString folder = WithTrailingSeparator(tvFolders_->SelectedFolder());
-    if (folder == currentFolder_) {
-        listingBusy_ = false;
-        return;
-    }
+    if (folder == currentFolder_) return;
     currentFolder_ = folder;
     if (playingItem_) playingName_ = playingItem_->text(kColumnFileName);
     if (convertingItem_) convertingName_ = convertingItem_->text(kColumnFileName);
     playingItem_ = convertingItem_ = renamingItem_ = nullptr;
     lvPlayList_->clear();
-
     // A node without a folder lists nothing (rather than the working folder).
-    bool complete = true;
-    if (!folder.isEmpty()) {
-        QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-        while (entries.hasNext()) {
-            entries.next();
-            const QFileInfo entry = entries.fileInfo();
-            if (entry.isFile() && !FormatOfFile(entry.fileName()).isEmpty())
-                AppendRow(entry.filePath(), entry.size(), QStringLiteral(" "));
-            QCoreApplication::processEvents();
-            if (restartRequested_) {
-                complete = false;
-                break;
-            }
-        }
+    if (folder.isEmpty()) {
+        FindBusyRows();
+        return;
     }
+    listing_.Start({folder, {}});
+}
+
+void TfrmMain::CutListingShort()
+{
+    listing_.Cancel();
+    FindBusyRows();
+    // The list is partial: the restart must list this folder again even if it is picked.
+    currentFolder_.clear();
+}
+
+void TfrmMain::PlayListRowsRead(const std::vector<FolderRow>& rows)
+{
+    for (const FolderRow& row : rows)
+        AppendRow(row, QStringLiteral(" "));
+}
+
+void TfrmMain::PlayListListed()
+{
+    FindBusyRows();
+    SortPlayList();
+    emit FolderListed();
+}
+
+void TfrmMain::FindBusyRows()
+{
     playingItem_ = FindRow(playingName_);
     convertingItem_ = ConversionRuns() ? FindRow(convertingName_) : nullptr;
     UpdateRowState(playingItem_);
     UpdateRowState(convertingItem_);
-    if (complete) {
-        SortPlayList();
-    } else {
-        // The list is partial: the restart must list this folder again even if it is picked.
-        currentFolder_.clear();
-    }
-    listingBusy_ = false;
-    if (restartRequested_) {
-        restartRequested_ = false;
-        tvFoldersClick();
-    }
 }
 
 void TfrmMain::RefreshPlayList()
 {
     currentFolder_.clear();
-    if (listingBusy_) {
-        restartRequested_ = true;
-        return;
-    }
     ListFolder();
 }
 
-QTreeWidgetItem* TfrmMain::AppendRow(const QString& path, qint64 size, const QString& status)
+QTreeWidgetItem* TfrmMain::AppendRow(const FolderRow& texts, const QString& status)
 {
-    const QString name = QFileInfo(path).fileName();
-    info_.OpenFile(path);
-    auto* row = new QTreeWidgetItem(QStringList{
-        name, FormatOfFile(name), FormatDuration(info_.Duration()), FormatFileSize(size), status});
+    auto* row = new QTreeWidgetItem(
+        QStringList{texts.fileName, texts.format, texts.duration, texts.size, status});
     for (int column = 0; column < kColumnCount; ++column)
         row->setTextAlignment(column, PlayListColumns()[size_t(column)].Alignment);
     row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
@@ -172,16 +161,20 @@ QTreeWidgetItem* TfrmMain::AppendRow(const QString& path, qint64 size, const QSt
 
 void TfrmMain::AddConvertedFile(const QString& path)
 {
-    const QFileInfo file(path);
+    // The listing in progress may or may not hold the file already: read the folder anew.
+    if (listing_.Busy()) {
+        RefreshPlayList();
+        return;
+    }
+    const FolderRow texts = ReadFolderRow(info_, QFileInfo(path));
     // A target that replaced a listed file takes over its row rather than doubling it.
-    if (QTreeWidgetItem* existing = FindRow(file.fileName())) {
-        info_.OpenFile(path);
-        existing->setText(kColumnDuration,
-                          WithRowState(FormatDuration(info_.Duration()),
-                                       RowStateOf(existing->text(kColumnDuration))));
-        existing->setText(kColumnSize, FormatFileSize(file.size()));
+    if (QTreeWidgetItem* existing = FindRow(texts.fileName)) {
+        existing->setText(
+            kColumnDuration,
+            WithRowState(texts.duration, RowStateOf(existing->text(kColumnDuration))));
+        existing->setText(kColumnSize, texts.size);
     } else {
-        AppendRow(path, file.size(), QString());
+        AppendRow(texts, QString());
     }
     SortPlayList();
 }

@@ -2,8 +2,8 @@
 
 #include "mainwin/Main.h"
 
-#include "core/Helpers.h"
 #include "audio/AudioDisplay2.h"
+#include "core/Helpers.h"
 #include "mainwin/PlayerIcons.h"
 #include "mainwin/SeekBar.h"
 
@@ -34,33 +34,24 @@ void TfrmMain::PlayFile(const QString& path)
 {
     tbProgress_->setValue(0);
     tbProgress_->setEnabled(true);
-    player_.Stop();
-    playFile_.CloseFile();
-    playFile_.SetUseWMA(true);
-    playFile_.OpenFile(path, 0, 1);
     info_.OpenFile(path);
     totalFrames_ = info_.SampleCount();
     startFrame_ = 0;
-    if (playFile_.SampleCount() == 0) {
-        player_.Stop();
-        playFile_.CloseFile();
+    if (!playFeeder_.Open(path)) {
         ShowStatus(QStringLiteral("Cannot play %1").arg(QFileInfo(path).fileName()));
         return;
     }
-    player_.SetFormat(playFile_.FileSampleRate(), playFile_.FileChannels());
-    display_->SetArrayFreqyency(playFile_.FileSampleRate());
-    blockFrames_ = player_.MillisecondsToSamples(kPlayBlockMs);
-    startFrame_ = playFile_.Seek(ProgressFrame(tbProgress_->value(), playFile_.SampleCount()), 3);
-    player_.Play();
-    if (player_.ErrorCode() != 0) {
-        playFile_.CloseFile();
-        ShowStatus(QStringLiteral("The sound output did not start"));
-    }
+    const audio::TAudioFile2& file = playFeeder_.File();
+    display_->SetArrayFreqyency(file.FileSampleRate());
+    const bool started =
+        playFeeder_.PlayFrom(ProgressFrame(tbProgress_->value(), file.SampleCount()));
+    startFrame_ = playFeeder_.StartFrame();
+    if (!started) ShowStatus(QStringLiteral("The sound output did not start"));
 }
 
 void TfrmMain::FeedBlock()
 {
-    player_.LoadArray(playFile_.ReadSamples(blockFrames_));
+    playFeeder_.Feed();
 }
 
 void TfrmMain::AudioPlayer2Timer(qint64 currentSamples, qint64 levelLeft, qint64 levelRight)
@@ -80,9 +71,7 @@ void TfrmMain::btnPauseClick()
     paused_ = !paused_;
     if (playingName_.isEmpty()) return;
     if (resuming) {
-        playFile_.Seek(startFrame_ + 1, 3);
-        player_.Play();
-        if (player_.ErrorCode() != 0) playFile_.CloseFile();
+        playFeeder_.PlayFrom(startFrame_ + 1);
     } else {
         startFrame_ += player_.PlayedSamples();
         player_.Stop();
@@ -97,8 +86,7 @@ void TfrmMain::btnStopClick()
 
 void TfrmMain::StopPlayback()
 {
-    player_.Stop();
-    playFile_.CloseFile();
+    playFeeder_.Close();
     display_->DrawSamples(audio::SampleArray());
     tbProgress_->setEnabled(false);
     tbProgress_->setValue(0);
@@ -114,7 +102,8 @@ void TfrmMain::tbProgressRelease()
 {
     if (playingName_.isEmpty()) return;
     player_.Stop();
-    startFrame_ = playFile_.Seek(ProgressFrame(tbProgress_->value(), playFile_.SampleCount()), 3);
+    audio::TAudioFile2& file = playFeeder_.File();
+    startFrame_ = file.Seek(ProgressFrame(tbProgress_->value(), file.SampleCount()), 3);
     // Playback runs again from here, so a later press of Pause pauses it.
     paused_ = false;
     player_.Play();

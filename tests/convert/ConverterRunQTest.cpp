@@ -1,8 +1,6 @@
-#include "PanelTestFiles.h"
+#include "../widgets/PanelTestFiles.h"
 #include "app/WindowSet.h"
 #include "convert/Converter.h"
-#include "convert/ReportList.h"
-#include "convert/SourcePanel.h"
 #include "dialogs/Confirm.h"
 #include "jobs/ConversionJob.h"
 #include "jobs/ConvertorThread.h"
@@ -10,6 +8,8 @@
 #include "platform/MessageEvent.h"
 #include "settings/Options.h"
 #include "settings/PublishedSettings.h"
+#include "widgets/ReportList.h"
+#include "widgets/SourcePanel.h"
 
 #include <QDir>
 #include <QFile>
@@ -335,7 +335,9 @@ private:
         for (const char* name : names)
             QVERIFY(paneltest::WriteTone(Path(QString::fromLatin1(name)), seconds));
         panel_->SetTreeFolder(dir_->path());
+        QSignalSpy listed(panel_, &TSourcePanel::ListingFinished);
         panel_->ListFolder();
+        if (panel_->Listing()) QVERIFY(listed.wait(paneltest::kListingTimeoutMs));
         panel_->btnAddAllClick();
     }
 

@@ -66,6 +66,7 @@ private slots:
         session.Main()->tvFoldersClick();
         QCOMPARE(session.List()->topLevelItemCount(), 2);
         session.Main()->RefreshPlayList();
+        QVERIFY(session.WaitForListing());
         QCOMPARE(session.Captions(), QStringList({"a.MP3", "b.wav", "e.wav"}));
     }
 
@@ -199,6 +200,7 @@ private slots:
 
         session.Main()->btnStopClick();
         session.Main()->ShowFolder(session.Path("other"));
+        QVERIFY(session.WaitForListing());
         QCOMPARE(session.Captions(), QStringList({"x.wav"}));
         QCOMPARE(answers.Texts.size(), 1);
     }
@@ -212,6 +214,7 @@ private slots:
         Play(session, "m.wav");
         QVERIFY(WriteWav(session.Path("a.wav"), 8000, 1, 800));
         session.Main()->RefreshPlayList();
+        QVERIFY(session.WaitForListing());
         QCOMPARE(session.Captions(), QStringList({"a.wav", "m.wav", "z.wav"}));
         QCOMPARE(session.Main()->PlayingRow(), 1);
         QCOMPARE(RowStateOf(session.Row("m.wav")->text(kColumnDuration)), RowState::Playing);

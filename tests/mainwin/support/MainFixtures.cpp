@@ -7,6 +7,8 @@
 #include "settings/PublishedSettings.h"
 
 #include <QFile>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidget>
 #include <cmath>
 #include <vector>
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int kRampBase = -31999; // odd, so no ramp value is 0
 constexpr int kRampStep = 2;
+constexpr int kListingTimeoutMs = 30000;
 
 bool WriteFrames(audio::TAudioFile2& writer, const QString& path, int rate, int channels,
                  qint64 frames, bool ramp)
@@ -102,6 +105,14 @@ void Session::Show()
 {
     Main()->show();
     Main()->ShowFolder(Folder());
+    QVERIFY(WaitForListing());
+}
+
+bool Session::WaitForListing() const
+{
+    if (!Main()->Listing()) return true;
+    QSignalSpy listed(Main(), &TfrmMain::FolderListed);
+    return listed.wait(kListingTimeoutMs);
 }
 
 QStringList Session::Captions() const

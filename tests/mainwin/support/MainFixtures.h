@@ -36,8 +36,11 @@ public:
     QString Path(const QString& name) const { return dir_.filePath(name); }
     TfrmMain* Main() const;
     QTreeWidget* List() const;
-    // Shows the temporary folder in the play list (after the files are made).
+    // Shows the temporary folder in the play list (after the files are made) and waits until it
+    // is listed.
     void Show();
+    // Waits for the play list's listing in progress, if any, to end; false when it did not.
+    bool WaitForListing() const;
     QStringList Captions() const;
     QTreeWidgetItem* Row(const QString& caption) const;
     bool Select(const QString& caption) const;

@@ -1,4 +1,4 @@
-#include "mainwin/FolderTree.h"
+#include "widgets/FolderTree.h"
 
 #include <QDir>
 #include <QEvent>
@@ -60,6 +60,7 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent)
     setUniformRowHeights(true);
     setAnimated(false);
     setIndentation(14);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
         if (scrollTarget_.isEmpty() || QDir::cleanPath(path) != scrollTarget_) return;
         scrollTarget_.clear();
@@ -67,6 +68,11 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent)
         if (!selected.isEmpty()) scrollTo(selected.first(), QAbstractItemView::PositionAtCenter);
     });
     SelectFolder(QDir::homePath());
+}
+
+void FolderTree::SetFollowChanges(bool follow)
+{
+    model_->setOption(QFileSystemModel::DontWatchForChanges, !follow);
 }
 
 QString FolderTree::SelectedFolder() const

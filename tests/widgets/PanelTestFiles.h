@@ -11,6 +11,9 @@
 
 namespace paneltest {
 
+// How long a test waits for a folder listing of a few files to end.
+inline constexpr int kListingTimeoutMs = 30000;
+
 // A sine tone of `seconds` at `rate` Hz, stereo, 16-bit WAV.
 inline bool WriteTone(const QString& path, double seconds, int rate = 22050)
 {

@@ -1,19 +1,18 @@
 #pragma once
 
-#include "audio/AudioFile2.h"
 #include "audio/AudioInformation2.h"
 #include "audio/AudioPlayer2.h"
-#include "convert/PanelRules.h"
+#include "widgets/FolderListing.h"
+#include "widgets/PanelRules.h"
+#include "widgets/PreviewFeeder.h"
 
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
-class QFileSystemModel;
+class FolderTree;
 class QLabel;
 class QToolButton;
-class QTreeView;
 class TInfoStrip;
 class TReportList;
 class QTreeWidgetItem;
@@ -47,7 +46,8 @@ enum class PanelListChange
 };
 
 // Folder tree, the audio files of the chosen folder, the job list with its eight buttons, a
-// preview player and the information strip. Everything runs on the user-interface thread.
+// preview player and the information strip. Everything runs on the user-interface thread; the
+// folder's files are read on the listing's worker, which hands rows back as values.
 class TSourcePanel : public QWidget
 {
     Q_OBJECT
@@ -55,8 +55,9 @@ public:
     explicit TSourcePanel(SourcePanelConfig config, QWidget* parent = nullptr);
     ~TSourcePanel() override;
 
-    // Lists the tree's folder (on the window's show and on every folder click). A call during a
-    // listing only asks that listing to stop and start over with the tree's new folder.
+    // Lists the tree's folder (on the window's show and on every folder click) on a worker; the
+    // rows come in batches and ListingFinished follows the last. A call during a listing stops
+    // it and starts over with the tree's folder.
     void ListFolder();
     // Selects the folder in the tree (no listing).
     void SetTreeFolder(const QString& folder);
@@ -65,7 +66,7 @@ public:
     const QString& CurrentFolder() const { return currentFolder_; }
     // Makes the next ListFolder read the folder again even when it is the same.
     void ForgetFolder() { currentFolder_.clear(); }
-    bool Listing() const { return listing_; }
+    bool Listing() const { return listing_.Busy(); }
 
     QString SummaryText() const;
     // Puts the summary on the strip's second line and shows that line.
@@ -90,7 +91,7 @@ public:
     void AppendJob(const QString& path, const QString& format, const QString& duration,
                    const QString& size);
     TReportList* FolderList() const { return folderList_; }
-    QTreeView* Tree() const { return tree_; }
+    FolderTree* Tree() const { return tree_; }
 
     void btnAddClick();
     void btnAddAllClick();
@@ -107,11 +108,16 @@ public:
 signals:
     // After a list button acted; `count` is what it touched (rows added, selected, removed).
     void ListChanged(PanelListChange change, int count);
+    // Every audio file of the folder ListFolder started on is in the folder list (not raised for
+    // a listing cut short, nor when there was nothing to read).
+    void ListingFinished();
 
 private:
+    static constexpr int kPreviewBlockMs = 166;
+
     void BuildControls();
     QToolButton* MakeButton(const char* name, const QString& hint, int glyph);
-    void ListOnce();
+    void AppendFolderRows(const std::vector<FolderRow>& rows);
     void AddRows(bool selectedOnly, PanelListChange change);
     void Reorder(void (*move)(std::vector<PanelRow>&));
     std::vector<PanelRow> ReadJobRows() const;
@@ -123,11 +129,9 @@ private:
     void FolderListClick();
     void JobListPress();
     void tmShowInfoTimer();
-    void FeedPreview();
 
     SourcePanelConfig config_;
-    QFileSystemModel* folders_ = nullptr;
-    QTreeView* tree_ = nullptr;
+    FolderTree* tree_ = nullptr;
     TReportList* folderList_ = nullptr;
     TReportList* jobList_ = nullptr;
     std::vector<QToolButton*> listButtons_;
@@ -138,20 +142,15 @@ private:
     TInfoStrip* pbInfo_ = nullptr;
     QTimer tmShowInfo_;
 
-    audio::TAudioFile2 AF_;
     audio::TAudioPlayer2 AP_;
+    PreviewFeeder preview_{AP_, kPreviewBlockMs, PreviewFeeder::Feeding::WhileOpen};
     audio::TAudioInformation2 AI_;
-    qint64 previewBlock_ = 0;
 
+    FolderListing listing_;
     QString currentFolder_;
-    bool listing_ = false;
-    bool restart_ = false;
     bool settingTree_ = false; // a folder set by the window, not clicked by the user
-    QString scrollTarget_;     // folder to bring into view once the model has read its way there
     int sortColumn_ = 0;
     int clickedJob_ = -1;
     QString previewFile_;
     qint64 infoStart_ = 0;
-    // Whether this panel still exists when a listing's event pass returns.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,6 +1,6 @@
-#include "convert/InfoStrip.h"
+#include "widgets/InfoStrip.h"
 
-#include "convert/PanelRules.h"
+#include "widgets/PanelRules.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,17 +1,16 @@
-#include "convert/SourcePanel.h"
+#include "widgets/SourcePanel.h"
 
 #include "dialogs/DrawnIcon.h"
 
 #include "core/Helpers.h"
-#include "convert/InfoStrip.h"
-#include "convert/PanelIcons.h"
-#include "convert/ReportList.h"
 #include "platform/TickCount.h"
+#include "widgets/FolderTree.h"
+#include "widgets/InfoStrip.h"
+#include "widgets/PanelIcons.h"
+#include "widgets/ReportList.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,7 +24,6 @@ namespace {
 
 constexpr int kCheckRole = Qt::UserRole + 1;
 constexpr int kStatusColumn = 4;
-constexpr int kPreviewBlockMs = 166;
 
 QString WithSeparator(QString path)
 {
@@ -45,18 +43,15 @@ TSourcePanel::TSourcePanel(SourcePanelConfig config, QWidget* parent)
     tmShowInfo_.setInterval(kInfoTickMs);
     connect(&tmShowInfo_, &QTimer::timeout, this, &TSourcePanel::tmShowInfoTimer);
 
-    AF_.SetUseWMA(true);
     AI_.SetUseWMA(true);
-    connect(&AP_, &audio::TAudioPlayer2::OnRequestOnLoadArray, this, &TSourcePanel::FeedPreview);
-    connect(&AP_, &audio::TAudioPlayer2::OnEndArrayPlay, this, &TSourcePanel::FeedPreview);
+    connect(&listing_, &FolderListing::RowsRead, this, &TSourcePanel::AppendFolderRows);
+    connect(&listing_, &FolderListing::Finished, this, &TSourcePanel::ListingFinished);
     connect(&AP_, &audio::TAudioPlayer2::OnEndPlay, this, &TSourcePanel::PreviewStop);
 }
 
 TSourcePanel::~TSourcePanel()
 {
-    *alive_ = false;
-    AP_.Stop();
-    AF_.CloseFile();
+    preview_.Close();
 }
 
 QToolButton* TSourcePanel::MakeButton(const char* name, const QString& hint, int glyph)
@@ -66,27 +61,11 @@ QToolButton* TSourcePanel::MakeButton(const char* name, const QString& hint, int
 
 void TSourcePanel::BuildControls()
 {
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folders_->setReadOnly(true);
-    folders_->setRootPath(QDir::rootPath());
-    // The model reads folders in the background: a folder chosen before its parents were read
-    // comes into view only once they are.
-    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (scrollTarget_.isEmpty()) return;
-        tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
-        if (QDir::cleanPath(loaded) == scrollTarget_) scrollTarget_.clear();
-    });
-
-    tree_ = new QTreeView(this);
+    tree_ = new FolderTree(this);
     tree_->setObjectName(QStringLiteral("STV"));
-    tree_->setModel(folders_);
-    for (int column = 1; column < folders_->columnCount(); ++column)
-        tree_->hideColumn(column);
-    tree_->setHeaderHidden(true);
+    tree_->SetFollowChanges(true);
     tree_->setMinimumWidth(190);
-    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The user's home comes first: it is where the tree opens until a window names a folder.
+    // The tree opens on the user's home until a window names a folder.
     SetTreeFolder(QDir::homePath());
     connect(tree_, &QTreeView::clicked, this, [this] { ListFolder(); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -205,71 +184,37 @@ void TSourcePanel::BuildControls()
 
 void TSourcePanel::SetTreeFolder(const QString& folder)
 {
-    QString path = folder;
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-    const QModelIndex index = folders_->index(path);
-    if (!index.isValid()) return;
     settingTree_ = true;
-    tree_->setCurrentIndex(index);
+    const bool selected = tree_->SelectFolder(folder);
     settingTree_ = false;
-    tree_->expand(index);
-    tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    scrollTarget_ = QDir::cleanPath(path);
+    // The panel opens the chosen folder itself too, to show what lies below it.
+    if (selected) tree_->expand(tree_->currentIndex());
 }
 
 QString TSourcePanel::TreeFolder() const
 {
-    const QModelIndex index = tree_->currentIndex();
-    return index.isValid() ? folders_->filePath(index) : QString();
+    return tree_->SelectedFolder();
 }
 
 void TSourcePanel::ListFolder()
 {
-    if (listing_) {
-        restart_ = true;
-        return;
+    if (listing_.Busy()) {
+        listing_.Cancel();
+        // A listing cut short is not the folder's list: choosing it again reads it anew.
+        currentFolder_.clear();
     }
-    const std::shared_ptr<bool> alive = alive_;
-    do {
-        restart_ = false;
-        ListOnce();
-        if (!*alive) return;
-    } while (restart_);
-}
-
-void TSourcePanel::ListOnce()
-{
-    listing_ = true;
     sortColumn_ = 0;
-    currentFolder_ = WithSeparator(currentFolder_);
     const QString chosen = WithSeparator(TreeFolder());
-    if (chosen == currentFolder_) {
-        listing_ = false;
-        return;
-    }
+    if (chosen == currentFolder_) return;
     currentFolder_ = chosen;
     folderList_->clear();
-    if (!chosen.isEmpty()) {
-        const std::shared_ptr<bool> alive = alive_;
-        const QFileInfoList entries =
-            QDir(chosen).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo& entry : entries) {
-            const QString format = FormatOfFile(entry.fileName());
-            if (!format.isEmpty() && (!config_.acceptFormat || config_.acceptFormat(format))) {
-                AI_.OpenFile(entry.absoluteFilePath());
-                folderList_->AppendRow({entry.fileName(), format, FormatDuration(AI_.Duration()),
-                                        FormatFileSize(entry.size())});
-            }
-            QCoreApplication::processEvents();
-            if (!*alive) return;
-            if (restart_) {
-                // A listing cut short is not the folder's list: choosing it again reads it anew.
-                currentFolder_.clear();
-                break;
-            }
-        }
-    }
-    listing_ = false;
+    if (!chosen.isEmpty()) listing_.Start({chosen, config_.acceptFormat});
+}
+
+void TSourcePanel::AppendFolderRows(const std::vector<FolderRow>& rows)
+{
+    for (const FolderRow& row : rows)
+        folderList_->AppendRow({row.fileName, row.format, row.duration, row.size});
 }
 
 void TSourcePanel::SortFolderList(int column)
@@ -533,27 +478,9 @@ void TSourcePanel::tmShowInfoTimer()
 void TSourcePanel::btnPlayClick()
 {
     if (previewFile_.isEmpty() || !QFileInfo::exists(previewFile_)) return;
-    AP_.Stop();
-    AF_.CloseFile();
-    AF_.SetUseWMA(true);
-    AF_.OpenFile(previewFile_, 0, 1);
+    const bool opened = preview_.Open(previewFile_);
     AI_.OpenFile(previewFile_);
-    if (AF_.SampleCount() == 0) {
-        AP_.Stop();
-        AF_.CloseFile();
-        return;
-    }
-    AP_.SetFormat(AF_.FileSampleRate(), AF_.FileChannels());
-    previewBlock_ = AP_.MillisecondsToSamples(kPreviewBlockMs);
-    AF_.Seek(0, 3);
-    AP_.Play();
-    if (AP_.ErrorCode() != 0) AF_.CloseFile();
-}
-
-void TSourcePanel::FeedPreview()
-{
-    if (!AF_.IsReading()) return;
-    AP_.LoadArray(AF_.ReadSamples(previewBlock_));
+    if (opened) preview_.PlayFrom(0);
 }
 
 void TSourcePanel::btnStopClick()
@@ -563,6 +490,5 @@ void TSourcePanel::btnStopClick()
 
 void TSourcePanel::PreviewStop()
 {
-    AP_.Stop();
-    AF_.CloseFile();
+    preview_.Close();
 }

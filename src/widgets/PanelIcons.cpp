@@ -1,4 +1,4 @@
-#include "convert/PanelIcons.h"
+#include "widgets/PanelIcons.h"
 
 #include "dialogs/DrawnIcon.h"
 

@@ -1,9 +1,11 @@
 #include "PanelTestFiles.h"
-#include "convert/PanelRules.h"
-#include "convert/ReportList.h"
-#include "convert/SourcePanel.h"
+#include "widgets/FolderTree.h"
+#include "widgets/PanelRules.h"
+#include "widgets/ReportList.h"
+#include "widgets/SourcePanel.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +34,14 @@ void Click(const TSourcePanel& panel, const char* button)
     found->click();
 }
 
+// Lists the panel's tree folder and waits until its rows are all in.
+void ListAndWait(TSourcePanel& panel)
+{
+    QSignalSpy finished(&panel, &TSourcePanel::ListingFinished);
+    panel.ListFolder();
+    if (panel.Listing()) QVERIFY(finished.wait(paneltest::kListingTimeoutMs));
+}
+
 void Select(QTreeWidget* list, const std::vector<int>& rows)
 {
     list->clearSelection();
@@ -53,17 +63,15 @@ private slots:
         for (const char* name : {"b.wav", "a.wav", "c.wav"})
             QVERIFY(paneltest::WriteTone(Few(name), 1.0));
         QVERIFY(paneltest::WriteJunk(Few("notes.txt")));
-        for (int i = 0; i < 60; ++i)
-            QVERIFY(paneltest::WriteTone(
-                dir_.filePath(QStringLiteral("many/t%1.wav").arg(i, 2, 10, QLatin1Char('0'))),
-                0.05));
+        for (const QString& name : ManyNames())
+            QVERIFY(paneltest::WriteTone(dir_.filePath(QStringLiteral("many/") + name), 0.05));
     }
 
     void listsTheAudioFilesOfTheChosenFolder()
     {
         TSourcePanel panel(SourcePanelConfig{});
         panel.SetTreeFolder(Few(""));
-        panel.ListFolder();
+        ListAndWait(panel);
         QCOMPARE(panel.CurrentFolder(), Few(""));
         QCOMPARE(Column(panel.FolderList(), 0), QStringList({"a.wav", "b.wav", "c.wav"}));
         QCOMPARE(Column(panel.FolderList(), 1), QStringList({"WAV", "WAV", "WAV"}));
@@ -74,7 +82,7 @@ private slots:
 
         // The same folder again leaves the list as it is.
         panel.FolderList()->topLevelItem(0)->setText(1, QStringLiteral("mark"));
-        panel.ListFolder();
+        ListAndWait(panel);
         QCOMPARE(panel.FolderList()->topLevelItem(0)->text(1), QStringLiteral("mark"));
     }
 
@@ -82,7 +90,7 @@ private slots:
     {
         TSourcePanel panel(SourcePanelConfig{});
         panel.SetTreeFolder(Few(""));
-        panel.ListFolder();
+        ListAndWait(panel);
         Select(panel.FolderList(), {0, 2});
         Click(panel, "btnAdd");
         QCOMPARE(Column(panel.JobList(), 0), QStringList({Few("a.wav"), Few("c.wav")}));
@@ -98,7 +106,7 @@ private slots:
         const QString link = dir_.filePath(QStringLiteral("link"));
         QVERIFY(QFile::link(Few(""), link));
         panel.SetTreeFolder(link);
-        panel.ListFolder();
+        ListAndWait(panel);
         Click(panel, "btnAddAll");
         QCOMPARE(panel.JobCount(), 6);
         QVERIFY(panel.JobCaption(5).startsWith(link));
@@ -113,7 +121,7 @@ private slots:
         joiner.summary = SourcePanelConfig::Summary::Joiner;
         TSourcePanel panel(joiner);
         panel.SetTreeFolder(Few(""));
-        panel.ListFolder();
+        ListAndWait(panel);
         Click(panel, "btnAddAll");
         QCOMPARE(Label2(panel), JoinerSummary(3, 3, 3));
         panel.JobList()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
@@ -156,37 +164,40 @@ private slots:
         QCOMPARE(Column(panel.JobList(), 0), QStringList({"1", "3", "0", "2"}));
     }
 
-    void folderClickDuringALongListingListsTheNewFolder()
+    void aNewListingDuringOneStartsOver()
     {
+        const QString many = dir_.filePath(QStringLiteral("many"));
         TSourcePanel panel(SourcePanelConfig{});
-        panel.SetTreeFolder(dir_.filePath(QStringLiteral("many")));
-        bool clickedWhileListing = false;
-        int rowsWhenClicked = -1;
-        // Runs in the listing's first pass through the event queue, as a user's click would.
-        QTimer::singleShot(0, &panel, [&] {
-            clickedWhileListing = panel.Listing();
-            rowsWhenClicked = panel.FolderList()->topLevelItemCount();
+        struct Case
+        {
+            const char* what;
+            QString second;
+            QStringList expected;
+        };
+        const Case cases[] = {
+            {"another folder", Few(""), {"a.wav", "b.wav", "c.wav"}},
+            // A listing cut short is not the folder's list: the same folder is read anew, whole.
+            {"the same folder", many, ManyNames()},
+        };
+        for (const Case& c : cases) {
             panel.SetTreeFolder(Few(""));
+            ListAndWait(panel);
+            panel.SetTreeFolder(many);
             panel.ListFolder();
-        });
-        panel.ListFolder();
-        QVERIFY(clickedWhileListing);
-        QVERIFY(rowsWhenClicked < 60);
-        QVERIFY(!panel.Listing());
-        QCOMPARE(panel.CurrentFolder(), Few(""));
-        QCOMPARE(Column(panel.FolderList(), 0), QStringList({"a.wav", "b.wav", "c.wav"}));
-
-        // The folder cut short is read whole when chosen again.
-        panel.SetTreeFolder(dir_.filePath(QStringLiteral("many")));
-        panel.ListFolder();
-        QCOMPARE(panel.FolderList()->topLevelItemCount(), 60);
+            QVERIFY2(panel.Listing(), c.what);
+            panel.SetTreeFolder(c.second);
+            ListAndWait(panel);
+            QVERIFY2(!panel.Listing(), c.what);
+            QCOMPARE(panel.CurrentFolder(), c.second + (c.second.endsWith('/') ? "" : "/"));
+            QCOMPARE(Column(panel.FolderList(), 0), c.expected);
+        }
     }
 
     void sortsByColumnAndShowsADescription()
     {
         TSourcePanel panel(SourcePanelConfig{});
         panel.SetTreeFolder(Few(""));
-        panel.ListFolder();
+        ListAndWait(panel);
         panel.FolderList()->topLevelItem(0)->setText(3, QStringLiteral("2.00 MB"));
         panel.FolderList()->topLevelItem(1)->setText(3, QStringLiteral("900.00 KB"));
         panel.FolderList()->topLevelItem(2)->setText(3, QStringLiteral("1.00 MB"));
@@ -215,6 +226,14 @@ private slots:
     }
 
 private:
+    static QStringList ManyNames()
+    {
+        QStringList names;
+        for (int i = 0; i < 60; ++i)
+            names << QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0'));
+        return names;
+    }
+
     QString Few(const char* name) const
     {
         return dir_.filePath(QStringLiteral("few/")) + QString::fromLatin1(name);

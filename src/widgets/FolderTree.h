@@ -6,9 +6,10 @@
 class QFileSystemModel;
 class QSortFilterProxyModel;
 
-// The folder browser of the main window: folders only, the way to the user's home first at every
-// level. It does not follow later changes of the file system. A guard can refuse a change of
-// the selected folder asked for by the user; the view then keeps its folder and says so.
+// The folder browser of the main window and of the source panel: folders only, the way to the
+// user's home first at every level. It follows later changes of the file system only when asked
+// to. A guard can refuse a change of the selected folder asked for by the user; the view then
+// keeps its folder and says so.
 class FolderTree : public QTreeView
 {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
     // Expands the way to the folder and selects it, regardless of the guard. False when the
     // folder does not exist.
     bool SelectFolder(const QString& folder);
+
+    // Whether folders made or removed after they were read show up (off at first).
+    void SetFollowChanges(bool follow);
 
     // Returns whether the user may pick another folder now.
     void SetChangeGuard(std::function<bool()> guard) { guard_ = std::move(guard); }

@@ -1,4 +1,4 @@
-#include "convert/PanelRules.h"
+#include "widgets/PanelRules.h"
 
 #include "core/Helpers.h"
 

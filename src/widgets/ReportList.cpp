@@ -1,4 +1,4 @@
-#include "convert/ReportList.h"
+#include "widgets/ReportList.h"
 
 #include <QHeaderView>
 
