@@ -2,7 +2,7 @@
 
 #include "app/WindowSet.h"
 #include "widgets/PanelIcons.h"
-#include "dialogs/DrawnIcon.h"
+#include "widgets/DrawnIcon.h"
 #include "jobs/ConversionJob.h"
 #include "jobs/OutputFormats.h"
 #include "jobs/RunRules.h"
@@ -134,7 +134,7 @@ void TfrmConverter::showEvent(QShowEvent* event)
         panel_->SetTreeFolder(browserFolder_);
         browserFolderPending_ = false;
     }
-    // After the window is on screen: the listing opens every file and lets events through.
+    // After the window is on screen, so that its first rows appear in a window already drawn.
     QTimer::singleShot(0, panel_, &TSourcePanel::ListFolder);
 }
 

@@ -1,6 +1,6 @@
 #include "mainwin/PlayerIcons.h"
 
-#include "dialogs/DrawnIcon.h"
+#include "widgets/DrawnIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "widgets/SourcePanel.h"
 
-#include "dialogs/DrawnIcon.h"
+#include "widgets/DrawnIcon.h"
 
 #include "core/Helpers.h"
 #include "platform/TickCount.h"

@@ -1,4 +1,4 @@
-#include "dialogs/DrawnIcon.h"
+#include "widgets/DrawnIcon.h"
 
 #include <QPainter>
 #include <QPixmap>
