@@ -8,6 +8,7 @@
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tag.h>
@@ -120,6 +121,17 @@ void WriteCover(TagLib::File* file, const Cover& cover)
     }
 }
 
+// The tags a file carries. A WAV file's are often only in its RIFF INFO chunk, which TagLib's
+// generic view of WAV leaves out.
+const TagLib::Tag* ReadableTag(const TagLib::FileRef& ref)
+{
+    if (ref.isNull()) return nullptr;
+    if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(ref.file()))
+        if ((!wav->hasID3v2Tag() || wav->ID3v2Tag()->isEmpty()) && wav->hasInfoTag())
+            return wav->InfoTag();
+    return ref.tag();
+}
+
 } // namespace
 
 bool TAudioInformation2::WriteTags(const QString& targetFileName) const
@@ -129,14 +141,15 @@ bool TAudioInformation2::WriteTags(const QString& targetFileName) const
     const QByteArray targetName = QFile::encodeName(targetFileName);
     TagLib::FileRef source(sourceName.constData(), false);
     TagLib::FileRef target(targetName.constData(), false);
-    if (source.isNull() || target.isNull() || !source.tag() || !target.tag()) return false;
-    const TagLib::Tag* from = source.tag();
+    const TagLib::Tag* from = ReadableTag(source);
+    if (!from || target.isNull() || !target.tag()) return false;
     TagLib::Tag* to = target.tag();
     to->setTitle(from->title());
     to->setArtist(from->artist());
     to->setAlbum(from->album());
-    to->setYear(from->year());
-    to->setTrack(from->track());
+    // A number the source lacks stays absent, rather than becoming a written 0.
+    if (from->year()) to->setYear(from->year());
+    if (from->track()) to->setTrack(from->track());
     to->setGenre(from->genre());
     to->setComment(from->comment());
     if (const auto cover = ReadCover(source.file())) WriteCover(target.file(), *cover);
@@ -148,7 +161,7 @@ TAudioInformation2::Tags TAudioInformation2::ReadTags() const
     Tags tags;
     if (fileName_.isEmpty()) return tags;
     const TagLib::FileRef file(QFile::encodeName(fileName_).constData(), false);
-    const TagLib::Tag* tag = file.isNull() ? nullptr : file.tag();
+    const TagLib::Tag* tag = ReadableTag(file);
     if (!tag) return tags;
     const auto text = [](const TagLib::String& value) {
         return QString::fromStdString(value.to8Bit(true));

@@ -1,7 +1,9 @@
 #include "../audio/AudioTestFiles.h"
 
+#include <taglib/asffile.h>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
+#include <taglib/wavfile.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -181,20 +183,27 @@ TEST_P(VireoConvert, DeleteSourceOnlyAfterACompleteTarget)
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath("bad.flac")));
 }
 
-TEST_P(VireoConvert, TagsTravelToTheTarget)
+TEST_P(VireoConvert, TagsTravelToEveryFormat)
 {
     const QString source = Tone("tagged.wav", kRate);
     {
-        TagLib::FileRef ref(QFile::encodeName(source).constData());
-        ref.tag()->setTitle("Night Song");
-        ref.tag()->setArtist("Someone");
-        ASSERT_TRUE(ref.save());
+        // RIFF INFO only, as most WAV taggers write it; no track number.
+        TagLib::RIFF::WAV::File wav(QFile::encodeName(source).constData());
+        wav.InfoTag()->setTitle("Night Song");
+        wav.InfoTag()->setArtist("Someone");
+        ASSERT_TRUE(wav.save());
     }
-    ASSERT_EQ(Run({"--to", "OGG", source}).exitCode, 0);
-    TagLib::FileRef target(QFile::encodeName(dir_.filePath("tagged.ogg")).constData());
-    ASSERT_FALSE(target.isNull());
-    EXPECT_EQ(target.tag()->title(), "Night Song");
-    EXPECT_EQ(target.tag()->artist(), "Someone");
+    for (const char* format : {"OGG", "MP3", "WMA", "FLAC", "M4A"}) {
+        ASSERT_EQ(Run({"--to", format, source}).exitCode, 0) << format;
+        const QString target = dir_.filePath(QStringLiteral("tagged.") + QString(format).toLower());
+        TagLib::FileRef ref(QFile::encodeName(target).constData());
+        ASSERT_FALSE(ref.isNull()) << format;
+        EXPECT_EQ(ref.tag()->title(), "Night Song") << format;
+        EXPECT_EQ(ref.tag()->artist(), "Someone") << format;
+        EXPECT_EQ(ref.tag()->track(), 0u) << format;
+        if (auto* asf = dynamic_cast<TagLib::ASF::File*>(ref.file()))
+            EXPECT_FALSE(asf->tag()->contains("WM/TrackNumber"));
+    }
 }
 
 TEST_P(VireoConvert, InterruptedOrKilledConversionLeavesNothingUnderTheTargetName)
