@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "settings/SettingsStore.h"
 
@@ -54,12 +55,42 @@ bool LoadSettings(const QString& file, PublishedSettings& settings, QString* err
         }
     }
     SettingsStore store(folder, platform::DefaultsFolder(), settings);
-    if (QFileInfo::exists(store.FilePath()))
-        store.Load();
-    else
+    if (!QFileInfo::exists(store.FilePath())) {
         store.ResetToFactory();
+        store.Publish();
+        return true;
+    }
+    platform::IniFile stored(store.FilePath());
+    stored.Load();
+    const QString output =
+        stored.ReadString(QStringLiteral("OutputPath"), QStringLiteral("ConvertOutputPath"), {})
+            .trimmed();
+    if (stored.ReadInteger(QStringLiteral("OutputPath"), QStringLiteral("ConvertSaveToAppointed"),
+                           0) != 0 &&
+        !QFileInfo(output).isDir()) {
+        *error = QStringLiteral("the converter output folder \"%1\" (ConvertOutputPath in %2) "
+                                "does not exist")
+                     .arg(output, file.isEmpty() ? store.FilePath() : file);
+        return false;
+    }
+    store.Load();
     store.Publish();
     return true;
+}
+
+std::optional<int> Parse(QCommandLineParser& parser, const QString& name,
+                         const QStringList& arguments)
+{
+    const QCommandLineOption help = parser.addHelpOption();
+    if (!parser.parse(arguments)) {
+        Print(stderr, QStringLiteral("%1: %2 (see --help)\n").arg(name, parser.errorText()));
+        return kExitUsage;
+    }
+    if (parser.isSet(help)) {
+        Print(stdout, parser.helpText());
+        return kExitOk;
+    }
+    return std::nullopt;
 }
 
 void OnInterrupt(std::function<void()> onInterrupt)

@@ -2,10 +2,12 @@
 
 #include "settings/PublishedSettings.h"
 
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 // What every subcommand of the vireo command shares: exit codes, output, settings, Ctrl-C.
 namespace cli {
@@ -18,8 +20,14 @@ constexpr int kExitInterrupted = 130;
 void Print(std::FILE* stream, const QString& text);
 
 // The settings the program uses, or those of `file`, published into `settings`. False with the
-// reason for a file that cannot be read.
+// reason for a file that cannot be read, and for a converter output folder that the file names
+// and that does not exist (the store would quietly put the program's folder in its place).
 bool LoadSettings(const QString& file, PublishedSettings& settings, QString* error);
+
+// Parses `arguments` with the help option; a usage error is printed and gives kExitUsage, --help
+// prints the help and gives kExitOk; nullopt when the command may go on.
+std::optional<int> Parse(QCommandLineParser& parser, const QString& name,
+                         const QStringList& arguments);
 
 // Calls `onInterrupt` on the calling thread's event loop when SIGINT or SIGTERM arrives.
 void OnInterrupt(std::function<void()> onInterrupt);

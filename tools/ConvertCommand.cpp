@@ -73,7 +73,6 @@ int RunConvert(const QString& name, const QStringList& arguments)
             "any failed, 2 for a usage error, 130 when interrupted (Ctrl-C).\n"
             "Example: %1 --to MP3 song.wav live.flac")
             .arg(name));
-    parser.addHelpOption();
     const QCommandLineOption to(
         QStringList{"t", "to"},
         QStringLiteral("Target format: %1.").arg(OutputFormatNames().join(QStringLiteral(", "))),
@@ -90,7 +89,7 @@ int RunConvert(const QString& name, const QStringList& arguments)
     parser.addOption(deleteSource);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Audio files to convert."),
                                  QStringLiteral("FILE..."));
-    parser.process(arguments);
+    if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
 
     const QString format = parser.value(to).trimmed().toUpper();
     const QStringList files = parser.positionalArguments();

@@ -101,13 +101,12 @@ int RunInfo(const QString& name, const QStringList& arguments)
         "frames, then key=value tags), or a JSON list with --json. The length is what the "
         "program reads from the file, an MP3's encoder delay and padding removed. Exit status: "
         "0 when every file was read, 1 when any could not be, 2 for a usage error."));
-    parser.addHelpOption();
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print a JSON list with one object per file."));
     parser.addOption(json);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Audio files."),
                                  QStringLiteral("FILE..."));
-    parser.process(arguments);
+    if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty()) {
         cli::Print(stderr, QStringLiteral("%1: give at least one file (see --help)\n").arg(name));

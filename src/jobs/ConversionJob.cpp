@@ -5,6 +5,7 @@
 #include "jobs/ControlSession.h"
 #include "jobs/ConversionRules.h"
 #include "jobs/ConvertorThread.h"
+#include "jobs/FailureTexts.h"
 #include "jobs/PAVO.h"
 #include "jobs/RunRules.h"
 #include "platform/FileSync.h"
@@ -64,7 +65,8 @@ bool ConversionJob::Start()
     if (running_) return false;
     const OutputFormat* format = FindOutputFormat(request_.Format);
     if (!format) return Refuse(QStringLiteral("%1 is not an output format").arg(request_.Format));
-    if (!QFileInfo(request_.Source).isFile()) return Refuse(QStringLiteral("no such file"));
+    if (const std::optional<QString> problem = SourceProblem(request_.Source))
+        return Refuse(*problem);
     cancelRequested_ = false;
     errorText_.clear();
     target_ = ConversionTargetName(request_.Source, request_.Format, settings_, request_.Avoid);
@@ -91,14 +93,14 @@ bool ConversionJob::StartComponents()
     SetUpWriter(request_.Format, settings_, writer_);
     reader_.OpenFile(request_.Source, 0, 1);
     if (reader_.ErrorCode() != audio::TAudioFile2::kNoError) {
-        const QString reason = reader_.ErrorText();
         reader_.CloseFile();
-        return Refuse(QStringLiteral("cannot read it (%1)").arg(reason));
+        return Refuse(UnreadableSourceText());
     }
     writer_.CreateFile(writePath_, 0);
     if (writer_.ErrorCode() != audio::TAudioFile2::kNoError) {
         reader_.CloseFile();
-        return Refuse(QStringLiteral("cannot create %1 (%2)").arg(target_, writer_.ErrorText()));
+        return Refuse(QStringLiteral("cannot create %1: %2")
+                          .arg(target_, WriteProblem(target_, writer_.ErrorText())));
     }
     writer_.SetInputFormat(reader_.FileSampleRate(), reader_.FileChannels());
 
@@ -116,6 +118,16 @@ bool ConversionJob::StartControl()
     if (!control_) return Refuse(QStringLiteral("the conversion control is not available"));
     TPAVO& pavo = control_->Control();
     if (!pavo.IsAvailable()) return Refuse(pavo.ErrorText());
+    // The control would fail on its own thread with a decoder's words; say it plainly here.
+    {
+        audio::TAudioFile2 probe;
+        probe.OpenFile(request_.Source, 0, 1);
+        if (probe.ErrorCode() != audio::TAudioFile2::kNoError)
+            return Refuse(UnreadableSourceText());
+    }
+    if (!QFileInfo(QFileInfo(target_).absolutePath()).isWritable())
+        return Refuse(
+            QStringLiteral("cannot create %1: %2").arg(target_, WriteProblem(target_, QString())));
     const std::optional<ControlParameters> parameters =
         ControlParametersFor(request_.Format, settings_);
     pavo.SetFormat(parameters->FormatString, parameters->FormatID, parameters->BitRate,
@@ -200,7 +212,8 @@ void ConversionJob::WorkerEnded(TConvertor* worker)
         Complete(JobOutcome::Done, {});
     else
         Complete(JobOutcome::Failed,
-                 QStringLiteral("writing %1 failed (%2)").arg(target_, worker->ErrorText()));
+                 QStringLiteral("writing %1 failed: %2")
+                     .arg(target_, WriteProblem(writePath_, worker->ErrorText())));
 }
 
 void ConversionJob::ControlEnded()
@@ -211,8 +224,8 @@ void ConversionJob::ControlEnded()
     if (controlFailed_ || control_->Control().Return() != 1) {
         QString reason = control_->ErrorText(controlSerial_);
         if (reason.isEmpty()) reason = QStringLiteral("the conversion failed");
-        Complete(JobOutcome::Failed,
-                 QStringLiteral("converting to %1 failed (%2)").arg(target_, reason));
+        Complete(JobOutcome::Failed, QStringLiteral("converting to %1 failed: %2")
+                                         .arg(target_, WriteProblem(writePath_, reason)));
     } else {
         Complete(JobOutcome::Done, {});
     }

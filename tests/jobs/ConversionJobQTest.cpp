@@ -125,33 +125,44 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("withSession");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not an output format") << "song.wav"
-                                              << "MP2"
-                                              << "not an output format";
-        QTest::newRow("lower-case name") << "song.wav"
-                                         << "mp3"
-                                         << "not an output format";
-        QTest::newRow("missing source") << "missing.wav"
-                                        << "MP3"
-                                        << "no such file";
-        QTest::newRow("not audio") << "junk.wav"
-                                   << "MP3"
-                                   << "cannot read it";
-        QTest::newRow("control without a session") << "song.wav"
-                                                   << "FLAC"
-                                                   << "not available";
+        struct Case
+        {
+            const char* row;
+            const char* source;
+            const char* format;
+            bool withSession;
+            const char* reason;
+        };
+        const Case cases[] = {
+            {"not an output format", "song.wav", "MP2", true, "MP2 is not an output format"},
+            {"lower-case name", "song.wav", "mp3", true, "not an output format"},
+            {"missing source", "missing.wav", "MP3", true, "no such file"},
+            {"not audio", "junk.wav", "MP3", true, "is not an audio file that can be read"},
+            {"not audio, control", "junk.wav", "FLAC", true, "is not an audio file"},
+            {"a folder", "folder.wav", "OGG", true, "is a folder"},
+            {"empty", "empty.wav", "AAC", true, "is empty"},
+            {"control without a session", "song.wav", "FLAC", false, "not available"},
+        };
+        for (const Case& c : cases)
+            QTest::newRow(c.row) << QString(c.source) << QString(c.format) << c.withSession
+                                 << QString(c.reason);
     }
 
     void jobsThatCannotStartSayWhyAndWriteNothing()
     {
         QFETCH(QString, source);
         QFETCH(QString, format);
+        QFETCH(bool, withSession);
         QFETCH(QString, reason);
         Tone("song.wav", 1);
         Write(Path("junk.wav"), "this is not a sound file");
+        Write(Path("empty.wav"), "");
+        QDir(dir_->path()).mkdir("folder.wav");
         const QStringList before = QDir(dir_->path()).entryList(QDir::Files);
-        ConversionJob job({Path(source), format}, SmallWav());
+        ControlSession session;
+        ConversionJob job({Path(source), format}, SmallWav(), withSession ? &session : nullptr);
         QSignalSpy finished(&job, &ConversionJob::Finished);
         QVERIFY(!job.Start());
         QVERIFY2(job.ErrorText().contains(reason), qPrintable(job.ErrorText()));

@@ -52,6 +52,8 @@ TEST(Vireo, SubcommandsUsageAndExitCodes)
         {{"convert", "--to", "MP2", "a.wav"}, 2, "give --to"},
         {{"info"}, 2, "at least one file"},
         {{"info", "/no/such/file.wav"}, 1, "/no/such/file.wav: no such file"},
+        {{"convert", "--to", "MP3", "--bogus", "a.wav"}, 2, "Unknown option 'bogus'"},
+        {{"info", "-x", "a.wav"}, 2, "Unknown option 'x'"},
     };
     for (const Case& c : cases) {
         const Result result = Vireo(c.arguments);
@@ -60,6 +62,24 @@ TEST(Vireo, SubcommandsUsageAndExitCodes)
         EXPECT_TRUE(text.contains(c.said))
             << c.arguments.join(' ').toStdString() << ": " << text.toStdString();
     }
+}
+
+TEST(Vireo, MissingOutputFolderIsAUsageError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(audiotest::WriteWavTone(dir.filePath("a.wav"), kRate, 2, kRate));
+    QFile settings(dir.filePath("settings.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[OutputPath]\nConvertSaveToAppointed=1\nConvertOutputPath=" +
+                   dir.filePath("gone").toUtf8() + "\n");
+    settings.close();
+    const Result result =
+        Vireo({"convert", "--settings", settings.fileName(), "--to", "WAV", dir.filePath("a.wav")});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.err.contains("output folder \"" + dir.filePath("gone") + "\""))
+        << result.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"a.wav", "settings.ini"}));
 }
 
 TEST(Vireo, FailedControlConversionsExitCleanlyEveryTime)
