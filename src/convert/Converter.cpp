@@ -1,16 +1,16 @@
 #include "convert/Converter.h"
 
 #include "app/WindowSet.h"
-#include "widgets/PanelIcons.h"
-#include "widgets/DrawnIcon.h"
 #include "jobs/ConversionJob.h"
 #include "jobs/OutputFormats.h"
 #include "jobs/RunRules.h"
-#include "widgets/SourcePanel.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsStore.h"
+#include "widgets/DrawnIcon.h"
+#include "widgets/PanelIcons.h"
+#include "widgets/SourcePanel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -188,8 +188,11 @@ void TfrmConverter::btnStartConvertClick()
 {
     if (Running() || panel_->JobCount() == 0) return;
     QStringList sources;
-    for (int row = 0; row < panel_->JobCount(); ++row)
+    for (int row = 0; row < panel_->JobCount(); ++row) {
         sources << panel_->JobCaption(row);
+        // A new run starts clean: no row keeps what the last run said of it.
+        panel_->SetJobStatus(row, QStringLiteral(" "));
+    }
     SetRunningLook(true);
     // The run keeps this copy: options confirmed meanwhile apply from the next run on.
     run_.Start(sources, comboxConvertOutputFormat_->currentText(), Published());

@@ -1,5 +1,6 @@
 #include "widgets/ReportList.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 TReportList::TReportList(QWidget* parent) : QTreeWidget(parent)
@@ -53,4 +54,37 @@ void TReportList::mousePressEvent(QMouseEvent* event)
 {
     QTreeWidget::mousePressEvent(event);
     emit Pressed();
+}
+
+void TReportList::SetLocked(bool locked)
+{
+    if (locked == locked_) return;
+    locked_ = locked;
+    if (locked) {
+        unlockedFocus_ = focusPolicy();
+        setFocusPolicy(Qt::NoFocus);
+        clearFocus();
+    } else {
+        setFocusPolicy(unlockedFocus_);
+    }
+}
+
+bool TReportList::viewportEvent(QEvent* event)
+{
+    if (locked_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QTreeWidget::viewportEvent(event);
 }

@@ -23,12 +23,20 @@ public:
     // Appends a row with one text per column, aligned as its column.
     QTreeWidgetItem* AppendRow(const QStringList& texts);
 
+    // A locked list keeps its look and scrolls, but takes no click, key or drag: a run shows its
+    // rows in it while nothing may change them.
+    void SetLocked(bool locked);
+    bool Locked() const { return locked_; }
+
 signals:
     void Pressed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     std::vector<Qt::Alignment> alignments_;
+    bool locked_ = false;
+    Qt::FocusPolicy unlockedFocus_ = Qt::StrongFocus;
 };

@@ -270,9 +270,10 @@ void TSourcePanel::SetListsEnabled(bool enabled)
     for (QToolButton* button : listButtons_)
         button->setEnabled(enabled);
     for (QWidget* widget : {static_cast<QWidget*>(btnPlay_), static_cast<QWidget*>(btnStop_),
-                            static_cast<QWidget*>(jobList_), static_cast<QWidget*>(folderList_),
-                            static_cast<QWidget*>(tree_)})
+                            static_cast<QWidget*>(folderList_), static_cast<QWidget*>(tree_)})
         widget->setEnabled(enabled);
+    // The job list shows the run, so it stays readable; it only stops taking input.
+    jobList_->SetLocked(!enabled);
 }
 
 int TSourcePanel::JobCount() const

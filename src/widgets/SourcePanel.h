@@ -77,7 +77,8 @@ public:
 
     void PreviewStop();
     void ResetClickedJob() { clickedJob_ = -1; }
-    // Disables or enables the list buttons, both lists, the tree and the preview buttons.
+    // Disables or enables the list buttons, the folder list, the tree and the preview buttons, and
+    // locks or unlocks the job list (which stays readable).
     void SetListsEnabled(bool enabled);
 
     // The job list.

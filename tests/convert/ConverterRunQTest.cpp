@@ -86,11 +86,18 @@ private slots:
         AddTones({"one.wav", "two.wav", "three.wav"}, 2.0);
         QString rowAtHalf, overallAtHalf;
         bool startHidden = false;
+        bool listReadableButLocked = false;
         connect(converter_, &TfrmConverter::JobStarted, this, [&](int row) {
             if (row != 1) return;
-            startHidden = Button("btnStartConvert")->isHidden() &&
-                          !Button("btnCancelConvert")->isHidden() &&
-                          !panel_->JobList()->isEnabled();
+            startHidden =
+                Button("btnStartConvert")->isHidden() && !Button("btnCancelConvert")->isHidden();
+            // A click on a row during the run changes nothing, and the list is not greyed.
+            TReportList* list = panel_->JobList();
+            list->clearSelection();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->topLevelItem(2)).center());
+            listReadableButLocked =
+                list->isEnabled() && list->Locked() && list->selectedItems().isEmpty();
             // As the job's worker reports half of the second file.
             platform::SendMessage(converter_->Run().Job(), TConvertor::kProgressMessage, 1, 50);
             rowAtHalf = panel_->JobStatus(1);
@@ -100,13 +107,14 @@ private slots:
         QCOMPARE(rowAtHalf, QStringLiteral("Converting: 50 % done"));
         QCOMPARE(overallAtHalf, QStringLiteral("Converting: 50 % done"));
         QVERIFY(startHidden);
+        QVERIFY(listReadableButLocked);
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
         for (const char* name : {"one.mp3", "two.mp3", "three.mp3"})
             QVERIFY2(paneltest::DecodedFrames(Path(name)) > 40000, name);
         QCOMPARE(messages_, QStringList({"Convert finished"}));
         QVERIFY(!Button("btnStartConvert")->isHidden());
         QVERIFY(Button("btnCancelConvert")->isHidden());
-        QVERIFY(panel_->JobList()->isEnabled());
+        QVERIFY(!panel_->JobList()->Locked());
         QCOMPARE(Label2(), panel_->SummaryText());
     }
 
@@ -148,6 +156,14 @@ private slots:
         QVERIFY(!QFileInfo::exists(Path("three.") + ext));
         QVERIFY(messages_.isEmpty());
         QCOMPARE(converter_->CurrentJob(), -1);
+
+        // The next run starts with every row's status cleared.
+        QStringList statusesAtStart;
+        connect(converter_, &TfrmConverter::JobStarted, this, [&](int row) {
+            if (row == 0) statusesAtStart = Statuses();
+        });
+        QVERIFY(Run(format));
+        QCOMPARE(statusesAtStart, QStringList({" ", " ", " "}));
     }
 
     void deleteSourceKeepsCancelledAndFailedSources_data()

@@ -211,16 +211,22 @@ private slots:
         QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
     }
 
-    void runningLookDisablesTheLists()
+    void runningLookDisablesTheListsAndLocksTheJobList()
     {
         TSourcePanel panel(SourcePanelConfig{});
         panel.SetListsEnabled(false);
         for (const char* name : {"btnAdd", "btnAddAll", "btnRemove", "btnRemoveAll", "btnFirst",
                                  "btnUp", "btnDown", "btnLast", "btnPlay", "btnStop"})
             QVERIFY2(!panel.findChild<QToolButton*>(QString::fromLatin1(name))->isEnabled(), name);
-        QVERIFY(!panel.JobList()->isEnabled());
+        // The job list shows the run: readable, but it takes no input.
+        QVERIFY(panel.JobList()->isEnabled());
+        QVERIFY(panel.JobList()->Locked());
+        QCOMPARE(panel.JobList()->focusPolicy(), Qt::NoFocus);
         QVERIFY(!panel.FolderList()->isEnabled());
         QVERIFY(!panel.Tree()->isEnabled());
+        panel.SetListsEnabled(true);
+        QVERIFY(!panel.JobList()->Locked());
+        QVERIFY(panel.JobList()->focusPolicy() != Qt::NoFocus);
         QCOMPARE(panel.findChild<QToolButton*>(QStringLiteral("btnLast"))->toolTip(),
                  QStringLiteral("Move to last"));
     }
