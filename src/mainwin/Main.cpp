@@ -37,6 +37,11 @@
 
 namespace {
 
+// A play time of 99 : 59 : 59, the widest the status shows.
+constexpr qint64 kLongestPlayTimeMs = (99 * 3600 + 59 * 60 + 59) * qint64(1000);
+// Room beside a cell's text for its padding and grid line.
+constexpr int kCellMargins = 16;
+
 struct ToolbarEntry
 {
     const char* objectName;
@@ -360,6 +365,13 @@ QWidget* TfrmMain::CreateFileArea()
     lvPlayList_->setHeaderLabels(headers);
     lvPlayList_->header()->setSectionsClickable(true);
     lvPlayList_->header()->setStretchLastSection(false);
+    // The name takes the width the window gains; the status fits its longest text.
+    lvPlayList_->header()->setSectionResizeMode(kColumnFileName, QHeaderView::Stretch);
+    const QFontMetrics metrics(lvPlayList_->font());
+    int statusWidth = PlayListColumns()[kColumnStatus].Width;
+    for (const QString& text : {PlayingStatusText(kLongestPlayTimeMs), ConvertingStatusText(100)})
+        statusWidth = std::max(statusWidth, metrics.horizontalAdvance(text) + kCellMargins);
+    lvPlayList_->setColumnWidth(kColumnStatus, statusWidth);
     lvPlayList_->header()->setSortIndicatorShown(false);
     // The selected row stays marked when another control has the keyboard.
     QPalette palette = lvPlayList_->palette();

@@ -159,6 +159,9 @@ private:
     void lvPlayListEdited(QTreeWidgetItem* row, int column);
     void SendSelectedFile();
     void ShowStatus(const QString& text);
+    // The line that says how something ended; it goes when the user starts the next action.
+    void ShowResult(const QString& text);
+    void StartAction();
 
     // Player.
     EqualizerPositions SliderPositions() const;
@@ -191,6 +194,7 @@ private:
     FolderListing listing_;
     bool folderMessageOn_ = true;
     bool shownOnce_ = false;
+    bool resultShown_ = false;
     // The rows of the file that plays and of the file that converts, and their names, by which
     // they are found again when the list is rebuilt under them.
     QTreeWidgetItem* playingItem_ = nullptr;

@@ -30,7 +30,7 @@ void TfrmMain::StartPlayListConversion(const QString& format)
     if (!job->Start()) {
         convertingItem_ = nullptr;
         convertingName_.clear();
-        ShowStatus(QStringLiteral("Cannot convert %1: %2")
+        ShowResult(QStringLiteral("Cannot convert %1: %2")
                        .arg(QFileInfo(source).fileName(), job->ErrorText()));
         return;
     }
@@ -64,13 +64,13 @@ void TfrmMain::FinishPlayListConversion()
     const QString targetName = QFileInfo(target).fileName();
     switch (job->Outcome()) {
     case JobOutcome::Canceled:
-        ShowStatus(QStringLiteral("Conversion canceled"));
+        ShowResult(QStringLiteral("Conversion canceled"));
         break;
     case JobOutcome::Failed:
-        ShowStatus(QStringLiteral("Conversion to %1 failed: %2").arg(targetName, job->ErrorText()));
+        ShowResult(QStringLiteral("Conversion to %1 failed: %2").arg(targetName, job->ErrorText()));
         break;
     case JobOutcome::Done: {
-        ShowStatus(QStringLiteral("Converted to %1").arg(targetName));
+        ShowResult(QStringLiteral("Converted to %1").arg(targetName));
         const QString targetFolder = QDir::cleanPath(QFileInfo(target).absolutePath());
         if (!currentFolder_.isEmpty() && targetFolder == QDir::cleanPath(currentFolder_))
             AddConvertedFile(target);

@@ -66,6 +66,18 @@ void TfrmMain::ShowStatus(const QString& text)
 {
     lbInfo_->setText(text);
     lbInfo_->setToolTip(text);
+    resultShown_ = false;
+}
+
+void TfrmMain::ShowResult(const QString& text)
+{
+    ShowStatus(text);
+    resultShown_ = true;
+}
+
+void TfrmMain::StartAction()
+{
+    if (resultShown_) ShowStatus(QString());
 }
 
 void TfrmMain::ShowFolder(const QString& folder)
@@ -85,6 +97,7 @@ void TfrmMain::FolderChangeRefused()
 
 void TfrmMain::tvFoldersClick()
 {
+    StartAction();
     if (listing_.Busy()) CutListingShort();
     if (!RowPlaysOrConverts()) {
         ListFolder();
@@ -253,6 +266,7 @@ void TfrmMain::SendSelectedFile()
 {
     const QTreeWidgetItem* row = SelectedRow();
     if (!row) return;
+    StartAction();
     platform::SendMail({QStringLiteral("to="), QStringLiteral("subject=") + platform::kMailSubject,
                         QStringLiteral("body=") + platform::kMailBody,
                         QStringLiteral("attachment0=") + RowPath(row)});
@@ -262,6 +276,7 @@ void TfrmMain::muRenameClick()
 {
     QTreeWidgetItem* row = SelectedRow();
     if (!row || RowStateOf(row->text(kColumnDuration)) != RowState::Idle) return;
+    StartAction();
     renamingItem_ = row;
     renameOldCaption_ = row->text(kColumnFileName);
     lvPlayList_->editItem(row, kColumnFileName);
@@ -291,11 +306,18 @@ void TfrmMain::muDeleteClick()
 {
     QTreeWidgetItem* row = SelectedRow();
     if (!row || RowStateOf(row->text(kColumnDuration)) != RowState::Idle) return;
+    StartAction();
     const QString path = RowPath(row);
-    if (!QFile::remove(path) && QFileInfo::exists(path)) {
+    // The desktop's trash keeps the file for the user to take back; without one it goes.
+    const bool trashed = platform::MoveToTrash(path);
+    if (!trashed && !QFile::remove(path) && QFileInfo::exists(path)) {
         ShowStatus(QStringLiteral("Cannot delete %1").arg(row->text(kColumnFileName)));
         return;
     }
+    const QString result = trashed ? QStringLiteral("Moved to the trash")
+                                   : QStringLiteral("Deleted %1").arg(row->text(kColumnFileName));
     if (row == renamingItem_) renamingItem_ = nullptr;
     delete row;
+    // After the row has gone, so that the row selected in its place does not hide the result.
+    ShowResult(result);
 }

@@ -19,6 +19,7 @@ void TfrmMain::btnPlayClick()
     paused_ = false;
     QTreeWidgetItem* row = SelectedRow();
     if (!row) return;
+    StartAction();
     if (QTreeWidgetItem* previous = playingItem_) {
         playingItem_ = nullptr;
         previous->setText(kColumnStatus, QString());

@@ -3,6 +3,8 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -76,6 +78,21 @@ int MailHandOff(const QString& recipient, const QString& subject, const QString&
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (tool.isEmpty()) return 1;
     return QProcess::startDetached(tool, arguments) ? 0 : 2;
+}
+
+bool MoveToTrash(const QString& path)
+{
+    // The trash lives in the data folder, which a fresh account may not have yet.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QString inTrash;
+    if (!QFile::moveToTrash(path, &inTrash)) return false;
+    if (!QFileInfo(inTrash).isRelative()) return true;
+    // Without a trash folder Qt falls back to one under the working folder, which is no trash
+    // the desktop shows: put the file back.
+    const QString name = QFileInfo(inTrash).fileName();
+    QFile::remove(QStringLiteral("info/%1.trashinfo").arg(name));
+    QFile::rename(inTrash, path);
+    return false;
 }
 
 bool PowerOff()

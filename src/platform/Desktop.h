@@ -19,6 +19,10 @@ int MailHandOff(const QString& recipient, const QString& subject, const QString&
 QStringList MailArguments(const QString& recipient, const QString& subject, const QString& body,
                           const QStringList& attachments);
 
+// Moves a file into the desktop's trash (the XDG trash of the user's data folder, or of the
+// file's own disk); false, and the file left where it was, when there is no trash to take it.
+bool MoveToTrash(const QString& path);
+
 // Powers the machine off through logind; VIREO_SHUTDOWN_COMMAND runs a command instead (tests use
 // this so no machine is ever powered off). True when the request was made.
 bool PowerOff();

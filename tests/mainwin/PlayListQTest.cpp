@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -59,7 +60,7 @@ private slots:
         QCOMPARE(wav->text(kColumnStatus), QString(" "));
         QCOMPARE(session.Row("a.MP3")->text(kColumnFormat), QString("MP3"));
         QCOMPARE(session.List()->headerItem()->text(kColumnFileName), QString("File name"));
-        QCOMPARE(session.List()->columnWidth(kColumnStatus), 140);
+        QVERIFY(session.List()->columnWidth(kColumnStatus) >= 140);
 
         // The listed folder is not listed again by a click, only by a refresh.
         QVERIFY(WriteWav(session.Path("e.wav"), 8000, 1, 800));
@@ -169,17 +170,50 @@ private slots:
         QCOMPARE(QFileInfo(session.Path("two.wav")).size(), twoSize);
     }
 
-    void deleteRemovesTheFileAndTheRow()
+    void deleteMovesTheFileToTheTrashAndRemovesTheRow()
     {
+        // A home of its own on the same disk as the files, so the trash is its XDG one.
+        QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME"), savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
         Session session;
         QVERIFY(WriteWav(session.Path("keep.wav"), 8000, 1, 800));
         QVERIFY(WriteWav(session.Path("gone.wav"), 8000, 1, 800));
         session.Show();
         QVERIFY(session.Select("gone.wav"));
         session.Main()->findChild<QAction*>("muDelete")->trigger();
+        qputenv("HOME", savedHome);
+        qputenv("XDG_DATA_HOME", savedData);
         QVERIFY(!QFile::exists(session.Path("gone.wav")));
+        QVERIFY(QFile::exists(home.path() + "/data/Trash/files/gone.wav"));
         QCOMPARE(session.Captions(), QStringList({"keep.wav"}));
         QVERIFY(QFile::exists(session.Path("keep.wav")));
+        auto* info = session.Main()->findChild<QLabel*>("lbInfo");
+        QCOMPARE(info->text(), QStringLiteral("Moved to the trash"));
+        // The line of a finished action goes when the next one starts.
+        QVERIFY(session.Select("keep.wav"));
+        session.Main()->btnPlayClick();
+        QVERIFY(info->text() != QStringLiteral("Moved to the trash"));
+        session.Main()->StopPlayback();
+    }
+
+    void nameColumnTakesTheWidthAndStatusFitsItsText()
+    {
+        Session session;
+        session.Show();
+        QTreeWidget* list = session.List();
+        const QFontMetrics metrics(list->font());
+        for (const char* text : {"Playing 00 : 00 : 12", "Converting 100% done"})
+            QVERIFY2(list->columnWidth(4) >= metrics.horizontalAdvance(text) + 8, text);
+        QList<int> before;
+        for (int column = 0; column < 5; ++column)
+            before << list->columnWidth(column);
+        session.Main()->resize(1000, 700);
+        QCoreApplication::processEvents();
+        QVERIFY(list->columnWidth(0) > before[0]);
+        for (int column = 1; column < 5; ++column)
+            QCOMPARE(list->columnWidth(column), before[column]);
     }
 
     void folderCannotChangeWhilePlaying()
