@@ -1,4 +1,4 @@
-#include "AudioTestFiles.h"
+#include "support/Tone.h"
 
 #include "audio/AudioFile2.h"
 #include "audio/AudioFile2LameEnc.h"
@@ -9,12 +9,22 @@
 
 using audio::SampleArray;
 using audio::TAudioFile2;
-using audiotest::ReadAll;
-using audiotest::Sine;
+using testsupport::Sine;
 
 namespace {
 
 constexpr int kRate = 44100;
+
+// Every frame the reader delivers, in blocks of `block` frames.
+std::vector<float> ReadAll(TAudioFile2& reader, qint64 block = 4096)
+{
+    std::vector<float> all;
+    for (;;) {
+        const SampleArray a = reader.ReadSamples(block);
+        if (a.IsEmpty()) return all;
+        all.insert(all.end(), a.Data(), a.Data() + a.SampleCount());
+    }
+}
 
 class AudioFile2Read : public ::testing::Test
 {
@@ -24,7 +34,7 @@ protected:
     // A 44100 Hz stereo tone of `frames` frames in the format the writer was given.
     QString Make(const char* name, const std::function<void(TAudioFile2&)>& choose, int64_t frames)
     {
-        EXPECT_TRUE(audiotest::MakeTone(dir_.filePath(name), choose, frames)) << name;
+        EXPECT_TRUE(testsupport::MakeTone(dir_.filePath(name), choose, frames)) << name;
         return dir_.filePath(name);
     }
 

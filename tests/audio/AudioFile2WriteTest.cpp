@@ -1,4 +1,5 @@
-#include "AudioTestFiles.h"
+#include "support/Decode.h"
+#include "support/Tone.h"
 
 #include "audio/AudioFile2.h"
 #include "audio/AudioFile2LameEnc.h"
@@ -12,8 +13,8 @@
 
 using audio::SampleArray;
 using audio::TAudioFile2;
-using audiotest::DecodeWithFFmpeg;
-using audiotest::Sine;
+using testsupport::DecodeWithFFmpeg;
+using testsupport::Sine;
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "AudioTestFiles.h"
+#include "support/Decode.h"
+#include "support/Tone.h"
 
 #include "audio/AudioFile2.h"
 #include "audio/AudioFile2LameEnc.h"
@@ -27,7 +28,7 @@ class AudioInformation2 : public ::testing::Test
 protected:
     QString Make(const char* name, const std::function<void(TAudioFile2&)>& choose, int64_t frames)
     {
-        EXPECT_TRUE(audiotest::MakeTone(dir_.filePath(name), choose, frames)) << name;
+        EXPECT_TRUE(testsupport::MakeTone(dir_.filePath(name), choose, frames)) << name;
         return dir_.filePath(name);
     }
     QTemporaryDir dir_;
@@ -143,7 +144,7 @@ TEST_F(AudioInformation2, TagsAndCoverReachEveryWrittenFormat)
         EXPECT_EQ(QByteArray(picture->picture().data(), int(picture->picture().size())), cover)
             << names[i];
         // And the audio still decodes after the tags went in.
-        EXPECT_EQ(audiotest::DecodeWithFFmpeg(target).rate, kRate) << names[i];
+        EXPECT_EQ(testsupport::DecodeWithFFmpeg(target).rate, kRate) << names[i];
     }
 }
 

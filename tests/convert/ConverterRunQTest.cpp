@@ -1,13 +1,16 @@
-#include "../widgets/PanelTestFiles.h"
 #include "app/WindowSet.h"
 #include "convert/Converter.h"
 #include "dialogs/Confirm.h"
 #include "jobs/ConversionJob.h"
 #include "jobs/ConvertorThread.h"
-#include "platform/ComponentFile.h"
 #include "platform/MessageEvent.h"
 #include "settings/Options.h"
 #include "settings/PublishedSettings.h"
+#include "support/Decode.h"
+#include "support/Junk.h"
+#include "support/TestRegistry.h"
+#include "support/Timeouts.h"
+#include "support/Tone.h"
 #include "widgets/ReportList.h"
 #include "widgets/SourcePanel.h"
 
@@ -26,6 +29,7 @@ namespace {
 
 using Outcome = TfrmConverter::JobOutcome;
 constexpr int kRunTimeoutMs = 120000;
+constexpr int kToneRate = 22050;
 
 } // namespace
 
@@ -35,9 +39,7 @@ class ConverterRunQTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(registry_.isValid());
-        qputenv("VIREO_COMPONENT_REGISTRY", registry_.filePath("components.ini").toLocal8Bit());
-        QVERIFY(platform::RegisterComponentFile(VIREO_BINARY_DIR "/libPAVO.so", true));
+        QVERIFY(registry_.Registered());
         TfrmConfirm::SetAnswerHook([this](const TfrmConfirm& dialog) {
             (dialog.MessageMode() ? messages_ : questions_) << dialog.Text();
             return TfrmConfirm::kYes;
@@ -110,7 +112,7 @@ private slots:
         QVERIFY(listReadableButLocked);
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
         for (const char* name : {"one.mp3", "two.mp3", "three.mp3"})
-            QVERIFY2(paneltest::DecodedFrames(Path(name)) > 40000, name);
+            QVERIFY2(testsupport::DecodeWithFFmpeg(Path(name)).frames > 40000, name);
         QCOMPARE(messages_, QStringList({"Convert finished"}));
         QVERIFY(!Button("btnStartConvert")->isHidden());
         QVERIFY(Button("btnCancelConvert")->isHidden());
@@ -132,7 +134,7 @@ private slots:
         QVERIFY(Run(format));
         QCOMPARE(Statuses(), QStringList({"Done"}));
         const QString target = Path("tone.") + format.toLower();
-        QVERIFY2(paneltest::DecodedFrames(target) > 20000, qPrintable(target));
+        QVERIFY2(testsupport::DecodeWithFFmpeg(target).frames > 20000, qPrintable(target));
         QVERIFY(!QFileInfo::exists(Path("tone_Tmp.") + format.toLower()));
     }
 
@@ -177,7 +179,7 @@ private slots:
     {
         QFETCH(QString, format);
         Published().DeleteSource = true;
-        QVERIFY(paneltest::WriteJunk(Path("b-broken.wav")));
+        QVERIFY(testsupport::WriteJunk(Path("b-broken.wav")));
         AddTones({"a.wav", "c.wav", "d.wav"}, 2.0);
         QCOMPARE(panel_->JobCaption(1), Path("b-broken.wav"));
         CancelAt(3);
@@ -190,8 +192,8 @@ private slots:
         QVERIFY(QFileInfo::exists(Path("d.wav")));
         const QString ext = format.toLower();
         const QString suffix = format == QLatin1String("WAV") ? QStringLiteral(" New.") : ".";
-        QVERIFY(paneltest::DecodedFrames(Path("a") + suffix + ext) > 20000);
-        QVERIFY(paneltest::DecodedFrames(Path("c") + suffix + ext) > 20000);
+        QVERIFY(testsupport::DecodeWithFFmpeg(Path("a") + suffix + ext).frames > 20000);
+        QVERIFY(testsupport::DecodeWithFFmpeg(Path("c") + suffix + ext).frames > 20000);
         QVERIFY(!QFileInfo::exists(Path("d") + suffix + ext));
     }
 
@@ -205,12 +207,12 @@ private slots:
     void unreadableSourceFailsAndTheRunGoesOn()
     {
         QFETCH(QString, format);
-        QVERIFY(paneltest::WriteJunk(Path("a-broken.wav")));
+        QVERIFY(testsupport::WriteJunk(Path("a-broken.wav")));
         AddTones({"b.wav"}, 1.0);
         QVERIFY(Run(format));
         QCOMPARE(Statuses(), QStringList({"Failed", "Done"}));
         QVERIFY(!QFileInfo::exists(Path("a-broken.") + format.toLower()));
-        QVERIFY(paneltest::DecodedFrames(Path("b.") + format.toLower()) > 10000);
+        QVERIFY(testsupport::DecodeWithFFmpeg(Path("b.") + format.toLower()).frames > 10000);
         QCOMPARE(messages_.size(), 1);
         QVERIFY2(messages_[0].startsWith("Convert finished, 1 of 2"), qPrintable(messages_[0]));
     }
@@ -265,13 +267,13 @@ private slots:
         QCOMPARE(completions.value(0), 1);
         QCOMPARE(completions.value(1), 1);
         QCOMPARE(Statuses(), QStringList({"Done", "Done"}));
-        QVERIFY(paneltest::DecodedFrames(Path("a.ac3")) > 20000);
-        QVERIFY(paneltest::DecodedFrames(Path("b.ac3")) > 20000);
+        QVERIFY(testsupport::DecodeWithFFmpeg(Path("a.ac3")).frames > 20000);
+        QVERIFY(testsupport::DecodeWithFFmpeg(Path("b.ac3")).frames > 20000);
     }
 
     void optionsConfirmedDuringARunChangeOnlyItsPriority()
     {
-        QVERIFY(paneltest::WriteTone(Path("next.wav"), 30.0));
+        QVERIFY(testsupport::WriteWavTone(Path("next.wav"), kToneRate, 2, 30 * kToneRate));
         AddTones({"long.wav"}, 120.0);
         QCOMPARE(IdleThreads(), 0);
         SettingsStore& store = windows_->Options->Store();
@@ -349,11 +351,12 @@ private:
     void AddTones(const std::vector<const char*>& names, double seconds)
     {
         for (const char* name : names)
-            QVERIFY(paneltest::WriteTone(Path(QString::fromLatin1(name)), seconds));
+            QVERIFY(testsupport::WriteWavTone(Path(QString::fromLatin1(name)), kToneRate, 2,
+                                              int64_t(seconds * kToneRate)));
         panel_->SetTreeFolder(dir_->path());
         QSignalSpy listed(panel_, &TSourcePanel::ListingFinished);
         panel_->ListFolder();
-        if (panel_->Listing()) QVERIFY(listed.wait(paneltest::kListingTimeoutMs));
+        if (panel_->Listing()) QVERIFY(listed.wait(testsupport::kListingTimeoutMs));
         panel_->btnAddAllClick();
     }
 
@@ -381,7 +384,7 @@ private:
         return statuses;
     }
 
-    QTemporaryDir registry_;
+    testsupport::TestRegistry registry_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<WindowSet> windows_;
     TfrmConverter* converter_ = nullptr;

@@ -1,9 +1,10 @@
-#include "../audio/AudioTestFiles.h"
+#include "support/Decode.h"
+#include "support/TestRegistry.h"
+#include "support/Tone.h"
 
 #include "jobs/BatchRun.h"
 #include "jobs/ControlSession.h"
 #include "jobs/ConversionJob.h"
-#include "platform/ComponentFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,12 +35,7 @@ class ConversionJobQTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(registry_.isValid());
-        qputenv("VIREO_COMPONENT_REGISTRY", registry_.filePath("components.ini").toLocal8Bit());
-        QVERIFY(platform::RegisterComponentFile(VIREO_BINARY_DIR "/libPAVO.so", true));
-    }
+    void initTestCase() { QVERIFY(registry_.Registered()); }
 
     void init()
     {
@@ -65,7 +61,7 @@ private slots:
             QVERIFY(progress.at(i).at(0).toInt() >= progress.at(i - 1).at(0).toInt());
         QCOMPARE(progress.last().at(0).toInt(), 100);
         QCOMPARE(status.last().at(0).toString(), QStringLiteral("Done"));
-        QVERIFY(std::llabs(audiotest::DecodeWithFFmpeg(job.Target()).frames - 5 * 44100) < 2000);
+        QVERIFY(std::llabs(testsupport::DecodeWithFFmpeg(job.Target()).frames - 5 * 44100) < 2000);
         QVERIFY(QFileInfo::exists(source));
     }
 
@@ -116,7 +112,7 @@ private slots:
             if (overwrite) QCOMPARE(Read(target), oldTarget);
             return;
         }
-        const auto decoded = audiotest::DecodeWithFFmpeg(target);
+        const auto decoded = testsupport::DecodeWithFFmpeg(target);
         QCOMPARE(decoded.codec, std::string(sameAsSource ? "pcm_u8" : "vorbis"));
         QCOMPARE(QFileInfo::exists(source), sameAsSource || !deleteSource);
     }
@@ -182,7 +178,7 @@ private slots:
         QVERIFY(job.Start());
         QVERIFY(finished.wait(kTimeoutMs));
         QCOMPARE(finished.at(0).at(0).value<JobOutcome>(), JobOutcome::Done);
-        const auto decoded = audiotest::DecodeWithFFmpeg(Path("song.flac"));
+        const auto decoded = testsupport::DecodeWithFFmpeg(Path("song.flac"));
         QCOMPARE(decoded.codec, std::string("flac"));
         QVERIFY(std::llabs(decoded.frames - 3 * 44100) < 2000);
     }
@@ -245,8 +241,8 @@ private slots:
         QCOMPARE(priorities, (QList<platform::ThreadPriority>{platform::ThreadPriority::Normal,
                                                               platform::ThreadPriority::Idle}));
         // Both targets exist beside their sources under new names (" New" as a WAV exists).
-        QCOMPARE(audiotest::DecodeWithFFmpeg(Path("a New.wav")).rate, 8000);
-        QCOMPARE(audiotest::DecodeWithFFmpeg(Path("b New.wav")).rate, 8000);
+        QCOMPARE(testsupport::DecodeWithFFmpeg(Path("a New.wav")).rate, 8000);
+        QCOMPARE(testsupport::DecodeWithFFmpeg(Path("b New.wav")).rate, 8000);
     }
 
     // Two sources of one run whose targets would be one file, with overwriting and source
@@ -277,11 +273,11 @@ private slots:
             const QString path = Path(sources[i]);
             const int64_t frames = int64_t(i == 0 ? 1 : 3) * kRate;
             if (path.endsWith(".ogg"))
-                QVERIFY(audiotest::MakeTone(
+                QVERIFY(testsupport::MakeTone(
                     path, [](audio::TAudioFile2& w) { w.SetOGGFormat(kRate, 2, 128, 0, 0, 599); },
                     frames, kRate));
             else
-                QVERIFY(audiotest::WriteWavTone(path, kRate, 2, frames));
+                QVERIFY(testsupport::WriteWavTone(path, kRate, 2, frames));
             paths << path;
         }
         PublishedSettings settings = SmallWav();
@@ -297,7 +293,7 @@ private slots:
         QList<int> lengths;
         for (const QString& name : left)
             lengths << int(
-                std::lround(double(audiotest::DecodeWithFFmpeg(Path(name)).frames) / 8000));
+                std::lround(double(testsupport::DecodeWithFFmpeg(Path(name)).frames) / 8000));
         QCOMPARE(lengths, seconds);
         QVERIFY2(run.EndMessage().contains("another file of this run"),
                  qPrintable(run.EndMessage()));
@@ -330,7 +326,7 @@ private:
     {
         const QString path = Path(name);
         if (!QFileInfo::exists(path))
-            audiotest::WriteWavTone(path, kRate, 2, int64_t(seconds) * kRate);
+            testsupport::WriteWavTone(path, kRate, 2, int64_t(seconds) * kRate);
         return path;
     }
     static void Write(const QString& path, const QByteArray& bytes)
@@ -351,7 +347,7 @@ private:
         QCoreApplication::processEvents();
     }
 
-    QTemporaryDir registry_;
+    testsupport::TestRegistry registry_;
     std::unique_ptr<QTemporaryDir> dir_;
 };
 

@@ -1,4 +1,5 @@
-#include "../audio/AudioTestFiles.h"
+#include "support/Decode.h"
+#include "support/Tone.h"
 
 #include "audio/AudioFile2.h"
 #include "jobs/ConvertorThread.h"
@@ -50,7 +51,7 @@ private:
     QString Source(const char* name, int64_t frames)
     {
         const QString path = dir_.filePath(name);
-        if (!QFileInfo::exists(path)) audiotest::WriteWavTone(path, kRate, 2, frames);
+        if (!QFileInfo::exists(path)) testsupport::WriteWavTone(path, kRate, 2, frames);
         return path;
     }
 
@@ -98,7 +99,7 @@ private slots:
         // Two seconds of ten minutes is 0 %, six seconds 1 %.
         QCOMPARE(window.percents[0], qint64(0));
         QCOMPARE(window.percents[2], qint64(1));
-        const auto decoded = audiotest::DecodeWithFFmpeg(target);
+        const auto decoded = testsupport::DecodeWithFFmpeg(target);
         QCOMPARE(decoded.codec, std::string("pcm_u8"));
         QVERIFY(std::llabs(decoded.frames - int64_t(600) * 8000) <= 2);
     }

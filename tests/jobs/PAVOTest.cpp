@@ -1,66 +1,19 @@
 #include "jobs/PAVO.h"
 #include "jobs/PAVOI.h"
-#include "platform/ComponentFile.h"
+#include "support/TestRegistry.h"
+#include "support/Tone.h"
 
-#include <QDataStream>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
 
 namespace {
 
-const QString kLibrary = QStringLiteral(VIREO_BINARY_DIR "/libPAVO.so");
-
-// Points the component layer at a registry of a temporary folder while it lives.
-class ScopedRegistry
-{
-public:
-    explicit ScopedRegistry(bool registerLibrary)
-    {
-        previous_ = qgetenv("VIREO_COMPONENT_REGISTRY");
-        qputenv("VIREO_COMPONENT_REGISTRY",
-                dir_.filePath(QStringLiteral("components.ini")).toLocal8Bit());
-        if (registerLibrary) result_ = platform::RegisterComponentFileResult(kLibrary, true);
-    }
-    ~ScopedRegistry() { qputenv("VIREO_COMPONENT_REGISTRY", previous_); }
-    long Result() const { return result_; }
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-    long result_ = 0;
-};
-
-// A 16-bit PCM WAV of a 440 Hz sine.
-void WriteWav(const QString& path, int rate, int channels, double seconds)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const auto frames = quint32(std::lround(seconds * rate));
-    const quint32 dataBytes = frames * channels * 2;
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(channels) << quint32(rate)
-        << quint32(rate * channels * 2) << quint16(channels * 2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    for (quint32 i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            out << qint16(std::lround(12000 * std::sin(2 * M_PI * 440 * i / rate)));
-}
-
 TEST(TPAVO, WithoutRegistrationIsUnavailableWithAMessageToShow)
 {
-    ScopedRegistry registry(false);
+    testsupport::TestRegistry registry(testsupport::TestRegistry::Pavo::Leave);
     TPAVO pavo;
     EXPECT_FALSE(pavo.IsAvailable());
     EXPECT_TRUE(pavo.ErrorText().startsWith(
@@ -72,7 +25,7 @@ TEST(TPAVO, WithoutRegistrationIsUnavailableWithAMessageToShow)
     EXPECT_FALSE(info.IsAvailable());
     EXPECT_TRUE(info.ErrorText().startsWith(
         QStringLiteral("The media information component is not registered: run vireo-regsvr")));
-    EXPECT_FALSE(info.GetInformation(registry.Path(QStringLiteral("x.wav"))));
+    EXPECT_FALSE(info.GetInformation(registry.FilePath(QStringLiteral("x.wav"))));
 }
 
 class Waiter
@@ -126,7 +79,7 @@ private:
 
 TEST(TPAVO, ConvertsThroughTheControlAndReportsProgressAndFailures)
 {
-    ScopedRegistry registry(true);
+    testsupport::TestRegistry registry;
     ASSERT_EQ(registry.Result(), 0);
     TPAVO pavo;
     ASSERT_TRUE(pavo.IsAvailable()) << pavo.ErrorText().toStdString();
@@ -134,9 +87,9 @@ TEST(TPAVO, ConvertsThroughTheControlAndReportsProgressAndFailures)
     pavo.OnProcess = [&waiter](double current, double total) { waiter.Process(current, total); };
     pavo.OnError = [&waiter](const QString& text) { waiter.Error(text); };
 
-    const QString source = registry.Path(QStringLiteral("tone.wav"));
-    WriteWav(source, 44100, 2, 0.5);
-    const QString target = registry.Path(QStringLiteral("tone"));
+    const QString source = registry.FilePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(testsupport::WriteWavTone(source, 44100, 2, 44100 / 2));
+    const QString target = registry.FilePath(QStringLiteral("tone"));
     EXPECT_TRUE(pavo.SetFormat(QStringLiteral(".flac"), 11, 0, 44100, 2));
     EXPECT_TRUE(pavo.SetFileName(source, target));
     pavo.SetPriority(3);
@@ -159,7 +112,7 @@ TEST(TPAVO, ConvertsThroughTheControlAndReportsProgressAndFailures)
     EXPECT_NEAR(info.Duration(), 500, 5);
 
     waiter.Reset();
-    EXPECT_TRUE(pavo.SetFileName(registry.Path(QStringLiteral("missing.wav")), target));
+    EXPECT_TRUE(pavo.SetFileName(registry.FilePath(QStringLiteral("missing.wav")), target));
     ASSERT_TRUE(pavo.StartConvert());
     waiter.Wait();
     EXPECT_EQ(waiter.Events(), 0);

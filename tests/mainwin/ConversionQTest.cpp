@@ -1,7 +1,9 @@
 #include "dialogs/Confirm.h"
 #include "mainwin/Main.h"
 #include "settings/PublishedSettings.h"
+#include "support/Junk.h"
 #include "support/MainFixtures.h"
+#include "support/Tone.h"
 
 #include <QAction>
 #include <QDir>
@@ -74,8 +76,8 @@ private slots:
     void convertingCountsUpAndAddsTheTargetSortedIn()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("song.wav"), 8000, 1, 8000 * 4 + 100));
-        QVERIFY(WriteWav(session.Path("zz.wav"), 8000, 1, 800));
+        QVERIFY(testsupport::WriteWavTone(session.Path("song.wav"), 8000, 1, 8000 * 4 + 100));
+        QVERIFY(testsupport::WriteWavTone(session.Path("zz.wav"), 8000, 1, 800));
         session.Show();
         StatusRecord record(session.List(), session.Row("song.wav"));
         Convert(session, "song.wav", "muConvertMP3");
@@ -108,7 +110,7 @@ private slots:
     {
         Session session;
         QTemporaryDir other;
-        QVERIFY(WriteWav(session.Path("song.wav"), 8000, 1, 8000 * 2));
+        QVERIFY(testsupport::WriteWavTone(session.Path("song.wav"), 8000, 1, 8000 * 2));
         session.Show();
         Published().ConvertSaveToAppointed = true;
         Published().ConvertOutputPath = other.path() + "/";
@@ -126,7 +128,7 @@ private slots:
     void cancellingHalfWayLeavesNoTarget()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("long.wav"), 44100, 2, 44100 * 60));
+        QVERIFY(testsupport::WriteWavTone(session.Path("long.wav"), 44100, 2, 44100 * 60));
         session.Show();
         StatusRecord record(session.List(), session.Row("long.wav"));
         CancelAtFirstProgress(session, record);
@@ -143,7 +145,7 @@ private slots:
     {
         for (const int answer : {TfrmConfirm::kNo, TfrmConfirm::kYes}) {
             Session session;
-            QVERIFY(WriteWav(session.Path("long.wav"), 44100, 2, 44100 * 60));
+            QVERIFY(testsupport::WriteWavTone(session.Path("long.wav"), 44100, 2, 44100 * 60));
             session.Show();
             QSignalSpy closed(session.Main(), &TfrmMain::Closed);
             DialogAnswers answers(answer);
@@ -186,8 +188,8 @@ private slots:
     void aSourceThatCannotBeReadLeavesTheListIdle()
     {
         Session session;
-        QVERIFY(WriteBytes(session.Path("bad.wav"), 5000));
-        QVERIFY(WriteWav(session.Path("good.wav"), 8000, 1, 8000));
+        QVERIFY(testsupport::WriteJunk(session.Path("bad.wav"), 5000));
+        QVERIFY(testsupport::WriteWavTone(session.Path("good.wav"), 8000, 1, 8000));
         session.Show();
         Convert(session, "bad.wav", "muConvertMP3");
         QVERIFY(!session.Main()->ConversionRuns());
@@ -205,8 +207,8 @@ private slots:
     void overwritingReplacesTheOldTargetOnlyWhenComplete()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("song.wav"), 44100, 2, 44100 * 60));
-        QVERIFY(WriteBytes(session.Path("song.mp3"), 1234));
+        QVERIFY(testsupport::WriteWavTone(session.Path("song.wav"), 44100, 2, 44100 * 60));
+        QVERIFY(testsupport::WriteJunk(session.Path("song.mp3"), 1234));
         session.Show();
         Published().ConvertAddNew = false;
         StatusRecord record(session.List(), session.Row("song.wav"));

@@ -1,7 +1,10 @@
+#include "audio/AudioFile2LameEnc.h"
 #include "core/Helpers.h"
 #include "dialogs/Confirm.h"
 #include "mainwin/Main.h"
+#include "support/Junk.h"
 #include "support/MainFixtures.h"
+#include "support/Tone.h"
 
 #include <QAction>
 #include <QDir>
@@ -45,11 +48,18 @@ private slots:
     void listsTheAudioFilesOfTheFolderOnly()
     {
         Session session;
-        QVERIFY(WriteMp3(session.Path("a.MP3"), 44100, 2, 44100));
-        QVERIFY(WriteWav(session.Path("b.wav"), 8000, 1, 16000));
-        QVERIFY(WriteBytes(session.Path("c.txt"), 100));
+        QVERIFY(testsupport::MakeTone(
+            session.Path("a.MP3"),
+            [](audio::TAudioFile2& w) {
+                audio::TAudioFile2LameEnc lame;
+                lame.SetConstantBitrate(true);
+                w.SetMP3Format(44100, 128, 2, lame);
+            },
+            44100));
+        QVERIFY(testsupport::WriteWavTone(session.Path("b.wav"), 8000, 1, 16000));
+        QVERIFY(testsupport::WriteJunk(session.Path("c.txt"), 100));
         QVERIFY(QDir(session.Folder()).mkdir("sub"));
-        QVERIFY(WriteWav(session.Path("sub/d.wav"), 8000, 1, 800));
+        QVERIFY(testsupport::WriteWavTone(session.Path("sub/d.wav"), 8000, 1, 800));
         session.Show();
         QCOMPARE(session.Main()->CurrentFolder(), session.Folder());
         QCOMPARE(session.Captions(), QStringList({"a.MP3", "b.wav"}));
@@ -63,7 +73,7 @@ private slots:
         QVERIFY(session.List()->columnWidth(kColumnStatus) >= 140);
 
         // The listed folder is not listed again by a click, only by a refresh.
-        QVERIFY(WriteWav(session.Path("e.wav"), 8000, 1, 800));
+        QVERIFY(testsupport::WriteWavTone(session.Path("e.wav"), 8000, 1, 800));
         session.Main()->tvFoldersClick();
         QCOMPARE(session.List()->topLevelItemCount(), 2);
         session.Main()->RefreshPlayList();
@@ -74,9 +84,9 @@ private slots:
     void sortingBySizePutsBytesBeforeKilobytesBeforeMegabytes()
     {
         Session session;
-        QVERIFY(WriteBytes(session.Path("a.wav"), 3 * 1048576 + 5000));
-        QVERIFY(WriteBytes(session.Path("b.wav"), 900));
-        QVERIFY(WriteBytes(session.Path("c.wav"), 2048));
+        QVERIFY(testsupport::WriteJunk(session.Path("a.wav"), 3 * 1048576 + 5000));
+        QVERIFY(testsupport::WriteJunk(session.Path("b.wav"), 900));
+        QVERIFY(testsupport::WriteJunk(session.Path("c.wav"), 2048));
         session.Show();
         QCOMPARE(session.Captions(), QStringList({"a.wav", "b.wav", "c.wav"}));
         QHeaderView* header = session.List()->header();
@@ -91,9 +101,9 @@ private slots:
     void contextMenuFollowsTheRowState()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("idle.wav"), 8000, 1, 8000));
-        QVERIFY(WriteWav(session.Path("long.wav"), 44100, 2, 44100 * 40));
-        QVERIFY(WriteWav(session.Path("tone.wav"), 8000, 1, 8000 * 30));
+        QVERIFY(testsupport::WriteWavTone(session.Path("idle.wav"), 8000, 1, 8000));
+        QVERIFY(testsupport::WriteWavTone(session.Path("long.wav"), 44100, 2, 44100 * 40));
+        QVERIFY(testsupport::WriteWavTone(session.Path("tone.wav"), 8000, 1, 8000 * 30));
         session.Show();
         TfrmMain* main = session.Main();
 
@@ -129,8 +139,8 @@ private slots:
     void renameKeepsTheExtensionAndMovesTheFile()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("b.wav"), 8000, 1, 8000));
-        QVERIFY(WriteWav(session.Path("playing.wav"), 8000, 1, 8000 * 30));
+        QVERIFY(testsupport::WriteWavTone(session.Path("b.wav"), 8000, 1, 8000));
+        QVERIFY(testsupport::WriteWavTone(session.Path("playing.wav"), 8000, 1, 8000 * 30));
         session.Show();
         TfrmMain* main = session.Main();
         QVERIFY(session.Select("b.wav"));
@@ -155,8 +165,8 @@ private slots:
     void renameOntoAnExistingFileKeepsBoth()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("one.wav"), 8000, 1, 8000));
-        QVERIFY(WriteWav(session.Path("two.wav"), 8000, 1, 4000));
+        QVERIFY(testsupport::WriteWavTone(session.Path("one.wav"), 8000, 1, 8000));
+        QVERIFY(testsupport::WriteWavTone(session.Path("two.wav"), 8000, 1, 4000));
         const qint64 twoSize = QFileInfo(session.Path("two.wav")).size();
         session.Show();
         QVERIFY(session.Select("one.wav"));
@@ -178,8 +188,8 @@ private slots:
         qputenv("HOME", home.path().toLocal8Bit());
         qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
         Session session;
-        QVERIFY(WriteWav(session.Path("keep.wav"), 8000, 1, 800));
-        QVERIFY(WriteWav(session.Path("gone.wav"), 8000, 1, 800));
+        QVERIFY(testsupport::WriteWavTone(session.Path("keep.wav"), 8000, 1, 800));
+        QVERIFY(testsupport::WriteWavTone(session.Path("gone.wav"), 8000, 1, 800));
         session.Show();
         QVERIFY(session.Select("gone.wav"));
         session.Main()->findChild<QAction*>("muDelete")->trigger();
@@ -219,9 +229,9 @@ private slots:
     void folderCannotChangeWhilePlaying()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("tone.wav"), 8000, 1, 8000 * 30));
+        QVERIFY(testsupport::WriteWavTone(session.Path("tone.wav"), 8000, 1, 8000 * 30));
         QVERIFY(QDir(session.Folder()).mkdir("other"));
-        QVERIFY(WriteWav(session.Path("other/x.wav"), 8000, 1, 800));
+        QVERIFY(testsupport::WriteWavTone(session.Path("other/x.wav"), 8000, 1, 800));
         session.Show();
         Play(session, "tone.wav");
         DialogAnswers answers(TfrmConfirm::kYes);
@@ -242,11 +252,11 @@ private slots:
     void refreshWhilePlayingFindsThePlayingRowAgain()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("m.wav"), 8000, 1, 8000 * 30));
-        QVERIFY(WriteWav(session.Path("z.wav"), 8000, 1, 800));
+        QVERIFY(testsupport::WriteWavTone(session.Path("m.wav"), 8000, 1, 8000 * 30));
+        QVERIFY(testsupport::WriteWavTone(session.Path("z.wav"), 8000, 1, 800));
         session.Show();
         Play(session, "m.wav");
-        QVERIFY(WriteWav(session.Path("a.wav"), 8000, 1, 800));
+        QVERIFY(testsupport::WriteWavTone(session.Path("a.wav"), 8000, 1, 800));
         session.Main()->RefreshPlayList();
         QVERIFY(session.WaitForListing());
         QCOMPARE(session.Captions(), QStringList({"a.wav", "m.wav", "z.wav"}));
@@ -259,7 +269,7 @@ private slots:
     void emailHandsTheSelectedFileToTheMailComposer()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("share.wav"), 8000, 1, 800));
+        QVERIFY(testsupport::WriteWavTone(session.Path("share.wav"), 8000, 1, 800));
         const QString record = session.Path("mail.txt");
         const QString script = session.Path("mail.sh");
         QFile file(script);
@@ -286,7 +296,7 @@ private slots:
     void rowClickShowsTheDescription()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("x.wav"), 8000, 1, 800));
+        QVERIFY(testsupport::WriteWavTone(session.Path("x.wav"), 8000, 1, 800));
         session.Show();
         QVERIFY(session.Select("x.wav"));
         audio::TAudioInformation2 info;

@@ -1,6 +1,8 @@
 #include "audio/AudioDisplay2.h"
 #include "mainwin/Main.h"
+#include "support/Junk.h"
 #include "support/MainFixtures.h"
+#include "support/Tone.h"
 
 #include <QComboBox>
 #include <QSlider>
@@ -39,8 +41,8 @@ private slots:
     void playingToTheEndReturnsTheRowToIdle()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("a.wav"), 8000, 1, 6000));
-        QVERIFY(WriteWav(session.Path("b.wav"), 8000, 1, 8000));
+        QVERIFY(testsupport::WriteWavTone(session.Path("a.wav"), 8000, 1, 6000));
+        QVERIFY(testsupport::WriteWavTone(session.Path("b.wav"), 8000, 1, 8000));
         session.Show();
         TfrmMain* main = session.Main();
         auto* bar = main->findChild<QSlider*>("tbProgress");
@@ -77,7 +79,7 @@ private slots:
     void resumingContinuesOneFrameAfterThePause()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("ramp.wav"), 8000, 1, 24000, true));
+        QVERIFY(WriteRampWav(session.Path("ramp.wav"), 8000, 1, 24000));
         session.Show();
         TfrmMain* main = session.Main();
         QVERIFY(session.Select("ramp.wav"));
@@ -168,7 +170,7 @@ private slots:
     void aTickWithoutALengthChangesNothing()
     {
         Session session;
-        QVERIFY(WriteWav(session.Path("a.wav"), 8000, 1, 800));
+        QVERIFY(testsupport::WriteWavTone(session.Path("a.wav"), 8000, 1, 800));
         session.Show();
         TfrmMain* main = session.Main();
         main->AudioPlayer2Timer(4000, 50, 60);
@@ -179,7 +181,7 @@ private slots:
     void aFileThatCannotBePlayedStaysMarkedUntilStop()
     {
         Session session;
-        QVERIFY(WriteBytes(session.Path("bad.wav"), 3000));
+        QVERIFY(testsupport::WriteJunk(session.Path("bad.wav"), 3000));
         session.Show();
         TfrmMain* main = session.Main();
         QVERIFY(session.Select("bad.wav"));

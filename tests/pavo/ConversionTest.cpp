@@ -2,6 +2,7 @@
 #include "platform/ThreadPriority.h"
 #include "support/Media.h"
 #include "support/Pavo.h"
+#include "support/TestRegistry.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -58,7 +59,7 @@ protected:
         return request.outputBase + request.formatString;
     }
 
-    TemporaryRegistration registration_;
+    testsupport::TestRegistry registration_;
     QTemporaryDir dir_;
     std::unique_ptr<ConversionSession> session_;
     int outputs_ = 0;

@@ -1,6 +1,7 @@
 #include "pavo/PavoInterface.h"
 #include "support/Media.h"
 #include "support/Pavo.h"
+#include "support/TestRegistry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,7 +40,7 @@ protected:
                 info_->Get(pavo::kDispCodecName),    info_->Get(pavo::kDispDuration)};
     }
 
-    TemporaryRegistration registration_;
+    testsupport::TestRegistry registration_;
     QTemporaryDir dir_;
     std::unique_ptr<com::DispatchClient> info_;
 };

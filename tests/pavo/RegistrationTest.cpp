@@ -5,6 +5,7 @@
 #include "platform/ComponentFile.h"
 #include "platform/SharedLibrary.h"
 #include "support/Pavo.h"
+#include "support/TestRegistry.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,7 +17,7 @@ using namespace pavo;
 
 TEST(PavoRegistration, RegistersEveryClassWithItsLibraryAndStatusBits)
 {
-    TemporaryRegistration registration;
+    testsupport::TestRegistry registration;
     ASSERT_EQ(registration.Result(), 0);
     com::ComponentRegistry registry(registration.RegistryPath());
     ASSERT_TRUE(registry.Load());
@@ -36,7 +37,7 @@ TEST(PavoRegistration, RegistersEveryClassWithItsLibraryAndStatusBits)
         {kClsidPAVOPropPage, kProgIdPAVOPropPage, "PAVO Property Page", false, 0},
         {kClsidPAVOIPropPage, kProgIdPAVOIPropPage, "PAVOI Property Page", false, 0},
     };
-    const QString library = QFileInfo(TemporaryRegistration::LibraryPath()).canonicalFilePath();
+    const QString library = QFileInfo(testsupport::TestRegistry::PavoLibrary()).canonicalFilePath();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progId);
         const auto entry = registry.FindClass(c.classId);
@@ -56,7 +57,7 @@ TEST(PavoRegistration, RegistersEveryClassWithItsLibraryAndStatusBits)
 
 TEST(PavoRegistration, BothControlsAreCreatedByProgramIdentifierAndUnregisteringRemovesThem)
 {
-    TemporaryRegistration registration;
+    testsupport::TestRegistry registration;
     ASSERT_EQ(registration.Result(), 0);
     const struct
     {
@@ -78,8 +79,8 @@ TEST(PavoRegistration, BothControlsAreCreatedByProgramIdentifierAndUnregistering
     com::Ptr<com::IUnknown> page;
     EXPECT_EQ(com::CreateInstance(kClsidPAVOPropPage, com::kIidUnknown, page.Out()), com::kOk);
 
-    ASSERT_EQ(platform::RegisterComponentFileResult(TemporaryRegistration::LibraryPath(), false),
-              0);
+    ASSERT_EQ(
+        platform::RegisterComponentFileResult(testsupport::TestRegistry::PavoLibrary(), false), 0);
     com::ComponentRegistry registry(registration.RegistryPath());
     ASSERT_TRUE(registry.Load());
     EXPECT_FALSE(registry.HasTypeLib(kLibId, QStringLiteral("1.0")));
@@ -105,16 +106,16 @@ TEST(PavoRegistration, AnUnwritableRegistryGivesTheTypeLibraryFailure)
     // The registry's folder would have to be made inside a plain file.
     qputenv("VIREO_COMPONENT_REGISTRY", (blocker.fileName() + "/sub/components.ini").toLocal8Bit());
     const long result =
-        platform::RegisterComponentFileResult(TemporaryRegistration::LibraryPath(), true);
+        platform::RegisterComponentFileResult(testsupport::TestRegistry::PavoLibrary(), true);
     qputenv("VIREO_COMPONENT_REGISTRY", previous);
     EXPECT_EQ(uint32_t(result), 0x80040200u);
 }
 
 TEST(PavoRegistration, CanUnloadOnlyWithoutLiveObjectsAndLocks)
 {
-    TemporaryRegistration registration;
+    testsupport::TestRegistry registration;
     ASSERT_EQ(registration.Result(), 0);
-    platform::SharedLibrary library(TemporaryRegistration::LibraryPath());
+    platform::SharedLibrary library(testsupport::TestRegistry::PavoLibrary());
     const auto canUnload =
         reinterpret_cast<com::DllCanUnloadNowFunction>(library.Resolve("DllCanUnloadNow"));
     const auto getClassObject =
@@ -157,7 +158,7 @@ TEST(PavoRegistration, RegsvrToolRegistersUnregistersAndFailsOnAMissingLibrary)
         return std::make_pair(tool.exitCode(),
                               QString::fromLocal8Bit(tool.readAllStandardOutput()));
     };
-    const QString library = TemporaryRegistration::LibraryPath();
+    const QString library = testsupport::TestRegistry::PavoLibrary();
     auto [code, output] = run({library});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(output.contains(QStringLiteral("0x00000000"))) << output.toStdString();

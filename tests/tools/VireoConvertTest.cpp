@@ -1,4 +1,5 @@
-#include "../audio/AudioTestFiles.h"
+#include "support/Decode.h"
+#include "support/Tone.h"
 
 #include <taglib/asffile.h>
 #include <taglib/fileref.h>
@@ -63,7 +64,7 @@ protected:
     QString Tone(const char* name, int64_t frames)
     {
         const QString path = dir_.filePath(name);
-        EXPECT_TRUE(audiotest::WriteWavTone(path, kRate, 2, frames));
+        EXPECT_TRUE(testsupport::WriteWavTone(path, kRate, 2, frames));
         return path;
     }
 
@@ -89,7 +90,7 @@ TEST_P(VireoConvert, ConvertsToEachFormatWithTheSettings)
         EXPECT_EQ(result.exitCode, 0) << c.format << result.err.toStdString();
         EXPECT_TRUE(result.out.contains(QStringLiteral("%1: done").arg(dir_.filePath(c.target))))
             << result.out.toStdString();
-        const auto decoded = audiotest::DecodeWithFFmpeg(dir_.filePath(c.target));
+        const auto decoded = testsupport::DecodeWithFFmpeg(dir_.filePath(c.target));
         EXPECT_EQ(decoded.codec, c.codec);
         EXPECT_EQ(decoded.rate, c.rate);
         EXPECT_EQ(decoded.channels, c.channels);
@@ -147,7 +148,7 @@ TEST_P(VireoConvert, ControlFormatsGoThroughTheConversionLibrary)
         EXPECT_EQ(result.exitCode, 0) << c.format << result.err.toStdString();
         EXPECT_TRUE(result.out.contains(QStringLiteral("%1: done").arg(dir_.filePath(c.target))))
             << result.out.toStdString();
-        const auto decoded = audiotest::DecodeWithFFmpeg(dir_.filePath(c.target));
+        const auto decoded = testsupport::DecodeWithFFmpeg(dir_.filePath(c.target));
         EXPECT_EQ(decoded.codec, c.codec) << c.format;
         // The factory encoder format is 192 kbit/s, 44100 Hz stereo.
         EXPECT_EQ(decoded.rate, 44100) << c.format;

@@ -1,4 +1,4 @@
-#include "../audio/AudioTestFiles.h"
+#include "support/Tone.h"
 
 #include "audio/AudioFile2.h"
 
@@ -126,8 +126,8 @@ TEST_F(VireoInfo, ExactLengthsAsTheReaderGivesThemAndTags)
 {
     // An odd frame count, so a length rounded to blocks or with the encoder delay left in shows.
     const int64_t frames = 3 * kRate + 77;
-    ASSERT_TRUE(audiotest::WriteWavTone(Path("tone.wav"), kRate, 2, frames));
-    ASSERT_TRUE(audiotest::MakeTone(
+    ASSERT_TRUE(testsupport::WriteWavTone(Path("tone.wav"), kRate, 2, frames));
+    ASSERT_TRUE(testsupport::MakeTone(
         Path("tone.mp3"), [](audio::TAudioFile2& w) { w.SetMP3Format(kRate, 128, 2); }, frames));
     ASSERT_EQ(Vireo({"convert", "--to", "FLAC", Path("tone.wav")}).exitCode, 0);
     {

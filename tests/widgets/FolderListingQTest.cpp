@@ -1,5 +1,6 @@
-#include "PanelTestFiles.h"
 #include "core/Helpers.h"
+#include "support/Junk.h"
+#include "support/Timeouts.h"
 #include "widgets/FolderListing.h"
 #include "widgets/FolderTree.h"
 #include "widgets/ReportList.h"
@@ -89,11 +90,11 @@ private slots:
             QVERIFY(root.mkpath(QString::fromLatin1(folder)));
         for (int i = 0; i < kManyFiles; ++i)
             QVERIFY(WriteSmallWav(Path("many/" + ManyName(i)), ManySeconds(i)));
-        QVERIFY(paneltest::WriteJunk(Path("many/notes.txt")));
+        QVERIFY(testsupport::WriteJunk(Path("many/notes.txt")));
         for (const char* name : {"s1.wav", "s2.wav"})
             QVERIFY(WriteSmallWav(Path("few/") + QString::fromLatin1(name), 1));
         for (const char* name : {"B.ogg", "a.wav", "c.MP3", "d.wma", "e.flac"})
-            QVERIFY(paneltest::WriteJunk(Path("mixed/") + QString::fromLatin1(name)));
+            QVERIFY(testsupport::WriteJunk(Path("mixed/") + QString::fromLatin1(name)));
     }
 
     void aThousandFilesArriveInBatchesWhileEventsAreHandled()
@@ -116,7 +117,7 @@ private slots:
         listing.Start({Path("many"), {}});
         QVERIFY(listing.Busy());
         QTimer::singleShot(0, this, [&] { postedHandled = true; });
-        QVERIFY(finished.wait(paneltest::kListingTimeoutMs));
+        QVERIFY(finished.wait(testsupport::kListingTimeoutMs));
 
         QVERIFY(postedHandledAtFinish);
         QVERIFY(!listing.Busy());
@@ -158,7 +159,7 @@ private slots:
                     });
             QSignalSpy finished(&listing, &FolderListing::Finished);
             listing.Start({Path("mixed"), c.accept});
-            QVERIFY2(finished.wait(paneltest::kListingTimeoutMs), c.what);
+            QVERIFY2(finished.wait(testsupport::kListingTimeoutMs), c.what);
             QCOMPARE(Names(rows), c.names);
         }
     }
@@ -170,7 +171,7 @@ private slots:
         QSignalSpy inserted(panel.FolderList()->model(), &QAbstractItemModel::rowsInserted);
         panel.SetTreeFolder(Path("many"));
         panel.ListFolder();
-        QVERIFY(inserted.wait(paneltest::kListingTimeoutMs));
+        QVERIFY(inserted.wait(testsupport::kListingTimeoutMs));
         const int firstRows = panel.FolderList()->topLevelItemCount();
         QVERIFY(panel.Listing());
         QVERIFY(firstRows > 0 && firstRows < kManyFiles);
@@ -179,7 +180,7 @@ private slots:
         QVERIFY(panel.Tree()->SelectFolder(Path("few")));
         QCOMPARE(panel.FolderList()->topLevelItemCount(), 0);
         QVERIFY(panel.Listing());
-        QVERIFY(finished.wait(paneltest::kListingTimeoutMs));
+        QVERIFY(finished.wait(testsupport::kListingTimeoutMs));
         QCoreApplication::sendPostedEvents();
 
         // Rows leave the folder list only when a listing starts, so a late row of the first

@@ -1,4 +1,6 @@
-#include "PanelTestFiles.h"
+#include "support/Junk.h"
+#include "support/Timeouts.h"
+#include "support/Tone.h"
 #include "widgets/FolderTree.h"
 #include "widgets/PanelRules.h"
 #include "widgets/ReportList.h"
@@ -13,6 +15,8 @@
 #include <QtTest>
 
 namespace {
+
+constexpr int kToneRate = 22050;
 
 QStringList Column(QTreeWidget* list, int column)
 {
@@ -39,7 +43,7 @@ void ListAndWait(TSourcePanel& panel)
 {
     QSignalSpy finished(&panel, &TSourcePanel::ListingFinished);
     panel.ListFolder();
-    if (panel.Listing()) QVERIFY(finished.wait(paneltest::kListingTimeoutMs));
+    if (panel.Listing()) QVERIFY(finished.wait(testsupport::kListingTimeoutMs));
 }
 
 void Select(QTreeWidget* list, const std::vector<int>& rows)
@@ -61,10 +65,11 @@ private slots:
         QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("few")));
         QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("many")));
         for (const char* name : {"b.wav", "a.wav", "c.wav"})
-            QVERIFY(paneltest::WriteTone(Few(name), 1.0));
-        QVERIFY(paneltest::WriteJunk(Few("notes.txt")));
+            QVERIFY(testsupport::WriteWavTone(Few(name), kToneRate, 2, kToneRate));
+        QVERIFY(testsupport::WriteJunk(Few("notes.txt")));
         for (const QString& name : ManyNames())
-            QVERIFY(paneltest::WriteTone(dir_.filePath(QStringLiteral("many/") + name), 0.05));
+            QVERIFY(testsupport::WriteWavTone(dir_.filePath(QStringLiteral("many/") + name),
+                                              kToneRate, 2, kToneRate / 20));
     }
 
     void listsTheAudioFilesOfTheChosenFolder()

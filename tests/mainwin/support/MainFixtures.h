@@ -1,6 +1,6 @@
 #pragma once
-// Fixtures of the main window's tests: audio files made through our own writers, files of a
-// given size, and a window set showing a temporary folder.
+// Fixtures of the main window's tests: a ramp whose samples name their frames, and a window set
+// showing a temporary folder. Tones and junk files come from tests/support.
 
 #include "app/WindowSet.h"
 
@@ -15,12 +15,8 @@ class TfrmMain;
 
 namespace mainwintest {
 
-// A sine tone (or, with ramp, a rising ramp whose 16-bit value names its frame) as a WAV file.
-bool WriteWav(const QString& path, int rate, int channels, qint64 frames, bool ramp = false);
-// A tone encoded as MP3 through the LAME writer.
-bool WriteMp3(const QString& path, int rate, int channels, qint64 frames);
-// A file of exactly `bytes` bytes that is no audio at all.
-bool WriteBytes(const QString& path, qint64 bytes);
+// A 16-bit WAV file of a rising ramp whose value names its frame, the same in every channel.
+bool WriteRampWav(const QString& path, int rate, int channels, qint64 frames);
 
 // The frame a ramp sample names, or -1 for a sample that is no ramp value.
 qint64 RampFrame(float sample);

@@ -1,15 +1,16 @@
 #include "support/Media.h"
 
+#include "support/Decode.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
 }
 
 #include <QFile>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -186,73 +187,18 @@ void WriteSineWav(const QString& path, int sampleRate, int channels, double seco
 
 MediaFacts Probe(const QString& path)
 {
+    testsupport::Decoded decoded = testsupport::DecodeWithFFmpeg(path, testsupport::Samples::Keep);
     MediaFacts facts;
-    const QByteArray name = QFile::encodeName(path);
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, name.constData(), nullptr, nullptr) < 0) return facts;
-    facts.opened = true;
-    avformat_find_stream_info(input, nullptr);
-    int index = -1;
-    for (unsigned i = 0; i < input->nb_streams; ++i) {
-        if (input->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
-        ++facts.audioStreams;
-        if (index < 0) index = int(i);
-    }
-    if (input->duration != AV_NOPTS_VALUE)
-        facts.containerSeconds = double(input->duration) / AV_TIME_BASE;
-    if (index < 0) {
-        avformat_close_input(&input);
-        return facts;
-    }
-    const AVCodecParameters* par = input->streams[index]->codecpar;
-    facts.codec = QString::fromUtf8(avcodec_get_name(par->codec_id));
-    facts.sampleRate = par->sample_rate;
-    facts.channels = par->ch_layout.nb_channels;
-    facts.frameSize = par->frame_size;
-    facts.bitRate = par->bit_rate;
-
-    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-    AVCodecContext* decoder = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(decoder, par);
-    decoder->pkt_timebase = input->streams[index]->time_base;
-    bool clean = avcodec_open2(decoder, codec, nullptr) >= 0;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    SwrContext* swr = nullptr;
-    const auto take = [&]() {
-        int result = 0;
-        while ((result = avcodec_receive_frame(decoder, frame)) >= 0) {
-            if (!swr) {
-                AVChannelLayout layout{};
-                av_channel_layout_default(&layout, frame->ch_layout.nb_channels);
-                swr_alloc_set_opts2(&swr, &layout, AV_SAMPLE_FMT_S16, frame->sample_rate, &layout,
-                                    AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
-                swr_init(swr);
-            }
-            std::vector<int16_t> block(size_t(frame->nb_samples) * facts.channels + 64);
-            uint8_t* out[] = {reinterpret_cast<uint8_t*>(block.data())};
-            const int produced =
-                swr_convert(swr, out, frame->nb_samples + 8,
-                            const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-            facts.samples.insert(facts.samples.end(), block.begin(),
-                                 block.begin() + std::max(produced, 0) * facts.channels);
-        }
-        if (result != AVERROR(EAGAIN) && result != AVERROR_EOF) clean = false;
-    };
-    while (clean && av_read_frame(input, packet) >= 0) {
-        if (packet->stream_index == index && avcodec_send_packet(decoder, packet) < 0)
-            clean = false;
-        av_packet_unref(packet);
-        take();
-    }
-    avcodec_send_packet(decoder, nullptr);
-    take();
-    facts.decodedCleanly = clean && !facts.samples.empty();
-    swr_free(&swr);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&decoder);
-    avformat_close_input(&input);
+    facts.opened = decoded.opened;
+    facts.audioStreams = decoded.audioStreams;
+    facts.codec = QString::fromStdString(decoded.codecName);
+    facts.sampleRate = decoded.rate;
+    facts.channels = decoded.channels;
+    facts.frameSize = decoded.frameSize;
+    facts.bitRate = decoded.bitRate;
+    facts.containerSeconds = decoded.containerSeconds;
+    facts.decodedCleanly = decoded.clean && !decoded.samples.empty();
+    facts.samples = std::move(decoded.samples);
     return facts;
 }
 

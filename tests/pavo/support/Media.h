@@ -8,7 +8,9 @@ extern "C" {
 #include <cstdint>
 #include <vector>
 
-// Small media files made and examined with FFmpeg for the tests.
+// Small media files made and examined with FFmpeg for the tests. The files are muxed and encoded
+// here rather than through our writer: several streams, video among them, and the same 16-bit
+// samples in every container, which the conversion tests compare.
 
 struct StreamSpec
 {
@@ -45,6 +47,7 @@ struct MediaFacts
     }
 };
 
+// The facts of testsupport::DecodeWithFFmpeg, with the stream's codec name and its samples.
 MediaFacts Probe(const QString& path);
 
 // Sum of the sizes of every packet of every stream.

@@ -1,26 +1,8 @@
 #include "support/Pavo.h"
 
 #include "pavo/PavoInterface.h"
-#include "platform/ComponentFile.h"
 
 #include <chrono>
-
-TemporaryRegistration::TemporaryRegistration()
-{
-    previous_ = qgetenv("VIREO_COMPONENT_REGISTRY");
-    qputenv("VIREO_COMPONENT_REGISTRY", RegistryPath().toLocal8Bit());
-    result_ = platform::RegisterComponentFileResult(LibraryPath(), true);
-}
-
-TemporaryRegistration::~TemporaryRegistration()
-{
-    qputenv("VIREO_COMPONENT_REGISTRY", previous_);
-}
-
-QString TemporaryRegistration::LibraryPath()
-{
-    return QStringLiteral(VIREO_BINARY_DIR "/libPAVO.so");
-}
 
 ConversionSession::ConversionSession()
     : client_(QString::fromLatin1(pavo::kProgIdPAVO), pavo::kIidDPAVOEvents,

@@ -3,32 +3,12 @@
 #include "com/DispatchClient.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
-
-// Registers the built libPAVO.so into a registry file of a temporary folder, named by
-// VIREO_COMPONENT_REGISTRY for as long as the object lives.
-class TemporaryRegistration
-{
-public:
-    TemporaryRegistration();
-    ~TemporaryRegistration();
-
-    long Result() const { return result_; }
-    QString RegistryPath() const { return dir_.filePath(QStringLiteral("components.ini")); }
-    QString Folder() const { return dir_.path(); }
-    static QString LibraryPath();
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-    long result_ = -1;
-};
 
 // What one conversion raised.
 struct ConversionRecord
