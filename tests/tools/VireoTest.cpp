@@ -67,7 +67,7 @@ TEST(Vireo, SubcommandsUsageAndExitCodes)
 TEST(Vireo, MissingOutputFolderIsAUsageError)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(audiotest::WriteWavTone(dir.filePath("a.wav"), kRate, 2, kRate));
+    ASSERT_TRUE(testsupport::WriteWavTone(dir.filePath("a.wav"), kRate, 2, kRate));
     QFile settings(dir.filePath("settings.ini"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write("[OutputPath]\nConvertSaveToAppointed=1\nConvertOutputPath=" +
