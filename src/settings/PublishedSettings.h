@@ -16,9 +16,10 @@ struct EncoderFormat
     int Channels = 0;
 };
 
-// The effective setting values, ready to use. One instance for the process (Published()), written
+// The effective setting values, ready to use. The process has one record (Published()), written
 // only by the settings store on the user-interface thread at start-up and when the options are
-// confirmed; workers read it without a lock because it never changes while they run.
+// confirmed; a job takes a copy when it starts, so confirming the options during a run changes
+// nothing that the run writes.
 struct PublishedSettings
 {
     int WavFreq = 44100; // Hz
@@ -76,7 +77,3 @@ struct PublishedSettings
 
 // The process-wide record.
 PublishedSettings& Published();
-
-// The main window's creation step: the four output folders hold the program folder until the
-// settings store first publishes.
-void PublishProgramFolder(const QString& programFolder);

@@ -587,16 +587,6 @@ TEST_F(SettingsStoreTest, ResetToFactoryRestoresEveryValueAndTheConversionOption
     EXPECT_EQ(S(fresh.Values().ConvertOutputPath), S(newProgramFolder));
 }
 
-TEST(PublishedRecord, OutputFoldersHoldTheProgramFolderUntilTheFirstPublish)
-{
-    EXPECT_EQ(S(PublishedSettings().ConvertOutputPath), "/");
-    PublishProgramFolder("/opt/vireo/");
-    const PublishedSettings& p = Published();
-    for (const QString* folder :
-         {&p.RipOutputPath, &p.ConvertOutputPath, &p.SplitOutputPath, &p.JoinOutputPath})
-        EXPECT_EQ(S(*folder), "/opt/vireo/");
-}
-
 TEST(SettingsLists, SizesAndEntriesThatValuesDependOn)
 {
     using namespace settings_lists;
