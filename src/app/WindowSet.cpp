@@ -65,6 +65,7 @@ WindowSet::WindowSet(std::unique_ptr<SettingsStore> ownStore, SettingsStore* sto
     Trans = Create<TfrmTrans>();
     // New files may have appeared in the folder the main window shows.
     QObject::connect(Converter, &TfrmConverter::FilesWritten, Main, &TfrmMain::RefreshPlayList);
+    QObject::connect(Joiner, &TfrmJoiner::FilesWritten, Main, &TfrmMain::RefreshPlayList);
     if (!loaded) Options->ShowMessage(loaded.message);
 }
 

@@ -10,6 +10,7 @@
 #include "settings/SettingsStore.h"
 #include "widgets/DrawnIcon.h"
 #include "widgets/PanelIcons.h"
+#include "widgets/RunButtons.h"
 #include "widgets/SourcePanel.h"
 
 #include <QComboBox>
@@ -67,19 +68,9 @@ void TfrmConverter::BuildControls()
     btnOutputFormat_->setFixedSize(26, 28);
     connect(btnOutputFormat_, &QToolButton::clicked, this, &TfrmConverter::btnOutputFormatClick);
 
-    btnStartConvert_ = new QPushButton(PanelIcon(PanelGlyph::Start), QStringLiteral("Start"), this);
-    btnStartConvert_->setObjectName(QStringLiteral("btnStartConvert"));
-    btnStartConvert_->setToolTip(QStringLiteral("Start converting the files in the list"));
-    btnCancelConvert_ =
-        new QPushButton(PanelIcon(PanelGlyph::Cancel), QStringLiteral("Cancel"), this);
-    btnCancelConvert_->setObjectName(QStringLiteral("btnCancelConvert"));
-    btnCancelConvert_->setToolTip(QStringLiteral("Cancel converting"));
-    for (QPushButton* button : {btnStartConvert_, btnCancelConvert_}) {
-        button->setIconSize(QSize(18, 18));
-        button->setMinimumSize(100, 32);
-        button->setAutoDefault(false);
-    }
-    btnCancelConvert_->hide();
+    std::tie(btnStartConvert_, btnCancelConvert_) =
+        MakeRunButtons(this, {"btnStartConvert", "Start converting the files in the list"},
+                       {"btnCancelConvert", "Cancel converting"});
     connect(btnStartConvert_, &QPushButton::clicked, this, &TfrmConverter::btnStartConvertClick);
     connect(btnCancelConvert_, &QPushButton::clicked, this, &TfrmConverter::btnCancelConvertClick);
 

@@ -13,19 +13,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace {
 
 const QString kDone = QStringLiteral("Done");
 const QString kCanceled = QStringLiteral("Canceled");
 const QString kFailed = QStringLiteral("Failed");
-
-bool ReplaceFile(const QString& from, const QString& to)
-{
-    // rename() puts the new file in place in one step, so the old one is never lost halfway.
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
 
 } // namespace
 
@@ -240,12 +233,9 @@ bool ConversionJob::PutInPlace(QString* reason)
         information.OpenFile(request_.Source);
         information.WriteTags(writePath_);
     }
-    if (!platform::SyncFile(writePath_)) {
-        *reason = QStringLiteral("%1 could not be written to the disk").arg(target_);
-        return false;
-    }
-    if (!ReplaceFile(writePath_, target_)) {
-        *reason = QStringLiteral("cannot put %1 in place").arg(target_);
+    if (!platform::PutFileInPlace(writePath_, target_)) {
+        *reason = QStringLiteral("cannot put %1 in place: %2")
+                      .arg(target_, WriteProblem(writePath_, QString()));
         return false;
     }
     return true;

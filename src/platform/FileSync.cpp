@@ -1,6 +1,7 @@
 #include "platform/FileSync.h"
 
 #include <QFile>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,12 @@ bool SyncFile(const QString& path)
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+bool PutFileInPlace(const QString& from, const QString& to)
+{
+    return SyncFile(from) && std::rename(QFile::encodeName(from).constData(),
+                                         QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace platform

@@ -8,4 +8,8 @@ namespace platform {
 // its final place is synced first, so that a power cut never leaves a cut-short file there.
 bool SyncFile(const QString& path);
 
+// Syncs `from` and renames it to `to` in one step, replacing what `to` held: a file under its
+// final name is always whole, and the old one is never lost halfway. False when either fails.
+bool PutFileInPlace(const QString& from, const QString& to);
+
 } // namespace platform

@@ -1,0 +1,123 @@
+#include "jobs/JoinJob.h"
+
+#include "jobs/ConversionRules.h"
+#include "jobs/FailureTexts.h"
+#include "jobs/JoinRules.h"
+#include "jobs/JoinerThread.h"
+#include "jobs/OutputFormats.h"
+#include "jobs/RunRules.h"
+#include "platform/FileSync.h"
+#include "platform/MessageEvent.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+JoinJob::JoinJob(QStringList sources, QString format, PublishedSettings settings, QDateTime at,
+                 QObject* parent)
+    : QObject(parent), sources_(std::move(sources)), format_(std::move(format)),
+      settings_(std::move(settings)), at_(std::move(at))
+{
+}
+
+JoinJob::~JoinJob()
+{
+    if (TJoinerThread* worker = worker_) {
+        worker->SetOnTerminate({});
+        worker->Terminate();
+        worker->wait();
+        reader_.CloseFile();
+        writer_.CloseFile();
+        QFile::remove(writePath_);
+    }
+}
+
+bool JoinJob::Refuse(const QString& reason)
+{
+    errorText_ = reason;
+    outcome_ = JobOutcome::Failed;
+    return false;
+}
+
+bool JoinJob::Start()
+{
+    if (worker_) return false;
+    if (sources_.size() < 2) return Refuse(QStringLiteral("give at least two files to merge"));
+    if (!IsComponentFormat(format_))
+        return Refuse(QStringLiteral("%1 is not a format files can be merged to").arg(format_));
+    target_ = JoinTargetName(settings_, format_, at_);
+    writePath_ = ConversionWritePath(target_);
+    reader_.SetUseWMA(true);
+    writer_.SetUseWMA(true);
+    SetUpWriter(format_, settings_, writer_);
+    writer_.CreateFile(writePath_, 0);
+    if (writer_.ErrorCode() != audio::TAudioFile2::kNoError)
+        return Refuse(QStringLiteral("%1 cannot be created: %2")
+                          .arg(target_, WriteProblem(target_, writer_.ErrorText())));
+    cancelRequested_ = false;
+    currentSource_ = -1;
+    errorText_.clear();
+    auto* worker = new TJoinerThread(&reader_, sources_, this, &writer_);
+    worker->SetFreeOnTerminate(true);
+    worker->SetOnTerminate([this, worker] { WorkerEnded(worker); });
+    worker_ = worker;
+    worker->Start();
+    return true;
+}
+
+void JoinJob::Cancel()
+{
+    if (!worker_) return;
+    cancelRequested_ = true;
+    worker_->Terminate();
+}
+
+void JoinJob::customEvent(QEvent* event)
+{
+    if (event->type() != platform::MessageEvent::Type()) return QObject::customEvent(event);
+    const auto* message = static_cast<const platform::MessageEvent*>(event);
+    if (message->Message() == TJoinerThread::kProgressMessage)
+        Progress(int(message->WParam()), int(message->LParam()));
+}
+
+void JoinJob::Progress(int position, int percent)
+{
+    if (!worker_) return;
+    emit SourceProgress(position, percent);
+    if (percent >= 100) {
+        currentSource_ = -1;
+        emit SourceStatusChanged(position, QStringLiteral("Done"));
+        return;
+    }
+    currentSource_ = position;
+    emit SourceStatusChanged(position, MergingText(percent));
+    emit OverallProgress(OverallPercent(position, int(sources_.size()), percent));
+}
+
+void JoinJob::WorkerEnded(TJoinerThread* worker)
+{
+    worker_ = nullptr;
+    reader_.CloseFile();
+    writer_.CloseFile();
+    JobOutcome outcome = JobOutcome::Done;
+    QString reason;
+    if (cancelRequested_) {
+        outcome = JobOutcome::Canceled;
+        if (currentSource_ >= 0)
+            emit SourceStatusChanged(currentSource_, QStringLiteral("Canceled"));
+    } else if (!worker->Succeeded()) {
+        outcome = JobOutcome::Failed;
+        reason = QStringLiteral("writing %1 failed: %2")
+                     .arg(target_, WriteProblem(writePath_, worker->ErrorText()));
+    }
+    // A cancelled merge keeps what it wrote, under the final name like a complete one.
+    if (outcome != JobOutcome::Failed) {
+        if (!platform::PutFileInPlace(writePath_, target_)) {
+            outcome = JobOutcome::Failed;
+            reason = QStringLiteral("cannot put %1 in place").arg(target_);
+        }
+    }
+    if (outcome == JobOutcome::Failed) QFile::remove(writePath_);
+    outcome_ = outcome;
+    errorText_ = reason;
+    emit Finished(outcome);
+}

@@ -1,0 +1,87 @@
+// vireo join: merges audio files, in the order given, into one new file, as the joiner does.
+#include "CommandLine.h"
+
+#include "jobs/JoinJob.h"
+#include "jobs/OutputFormats.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+int RunJoin(const QString& name, const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Merges audio files, in the order given, into one new WAV, MP3, OGG or WMA file with "
+            "the "
+            "encoder settings of Vireo Audio Converter (its ZULCfg.ini, or the file given with "
+            "--settings). The merged file is named as the joiner names it: the join name settings "
+            "and the date and time, in the joiner's output folder, with \" New\" added while that "
+            "name exists (when the settings ask for it). Files that do not exist are left out; at "
+            "least two must remain. Prints the merged file's path. Exit status: 0 when the merge "
+            "is "
+            "complete, 1 when it failed, 2 for a usage error, 130 when interrupted (Ctrl-C: what "
+            "was "
+            "merged so far is kept).\n"
+            "Example: %1 --to MP3 part1.wav part2.wav part3.mp3")
+            .arg(name));
+    const QCommandLineOption to(QStringList{"t", "to"},
+                                QStringLiteral("Merged file's format: WAV (the default), MP3, OGG "
+                                               "or WMA."),
+                                QStringLiteral("format"), QStringLiteral("WAV"));
+    const QCommandLineOption settingsOption(
+        QStringList{"s", "settings"},
+        QStringLiteral("Settings file to use instead of the program's ZULCfg.ini."),
+        QStringLiteral("file"));
+    parser.addOption(to);
+    parser.addOption(settingsOption);
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Audio files to merge."),
+                                 QStringLiteral("FILE..."));
+    if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
+
+    const QString format = parser.value(to).trimmed().toUpper();
+    QStringList files;
+    for (const QString& file : parser.positionalArguments()) {
+        if (QFileInfo(file).isFile())
+            files << file;
+        else
+            cli::Print(stderr, QStringLiteral("%1: %2: no such file, left out\n").arg(name, file));
+    }
+    if (!IsComponentFormat(format) || parser.positionalArguments().size() < 2) {
+        cli::Print(stderr,
+                   QStringLiteral("%1: give --to WAV|MP3|OGG|WMA and at least two files (see "
+                                  "--help)\n")
+                       .arg(name));
+        return cli::kExitUsage;
+    }
+    PublishedSettings settings;
+    QString error;
+    if (!cli::LoadSettings(parser.value(settingsOption), settings, &error)) {
+        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
+        return cli::kExitUsage;
+    }
+
+    JoinJob job(files, format, settings);
+    bool interrupted = false;
+    QObject::connect(&job, &JoinJob::Finished, [] { QCoreApplication::quit(); });
+    cli::OnInterrupt([&] {
+        interrupted = true;
+        job.Cancel();
+    });
+    if (!job.Start()) {
+        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, job.ErrorText()));
+        return cli::kExitFailed;
+    }
+    QCoreApplication::exec();
+    if (job.Outcome() == JobOutcome::Failed) {
+        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, job.ErrorText()));
+        return cli::kExitFailed;
+    }
+    cli::Print(stdout, job.Target() + QLatin1Char('\n'));
+    if (interrupted) {
+        cli::Print(stderr, QStringLiteral("%1: interrupted, %2 holds what was merged so far\n")
+                               .arg(name, job.Target()));
+        return cli::kExitInterrupted;
+    }
+    return cli::kExitOk;
+}
