@@ -8,7 +8,6 @@ extern "C" {
 }
 
 #include <QFile>
-#include <cstdio>
 
 namespace pavo {
 
@@ -93,7 +92,6 @@ bool TTranscoder::SetUp()
     if (!stream_) return Fail(ErrorText(AVERROR(ENOMEM)));
     stream_->id = 1;
     if (!OpenEncoder(*container)) return false;
-    av_dump_format(output_, 0, outputName.constData(), 1);
     if (!OpenOutputFile(*container)) return false;
     result = avformat_write_header(output_, nullptr);
     if (result < 0)
@@ -167,7 +165,6 @@ bool TTranscoder::OpenOutputFile(const AVOutputFormat& container)
     const QByteArray name = QFile::encodeName(settings_.outputName);
     const int result = avio_open(&output_->pb, name.constData(), AVIO_FLAG_WRITE);
     if (result < 0) {
-        std::fprintf(stderr, "Could not open '%s'\n", name.constData());
         return Fail(
             QStringLiteral("Could not open '%1': %2").arg(settings_.outputName, ErrorText(result)));
     }

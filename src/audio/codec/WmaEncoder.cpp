@@ -1,5 +1,6 @@
 #include "audio/codec/WmaEncoder.h"
 
+#include "audio/codec/CodecLog.h"
 #include "audio/codec/FFmpegPtr.h"
 
 #include <QFile>
@@ -217,6 +218,7 @@ WmaProfile WmaProfileFor(int profileNumber)
 
 std::unique_ptr<Encoder> CreateWmaEncoder(const QString& path, int profileNumber, QString* error)
 {
+    InstallCodecLog();
     const WmaProfile profile = WmaProfileFor(profileNumber);
     if (profile.SampleRate <= 0) {
         *error = QStringLiteral("no WMA profile %1").arg(profileNumber);
