@@ -8,7 +8,6 @@ extern "C" {
 }
 
 #include <QFile>
-#include <cstdio>
 
 namespace pavo {
 
@@ -37,7 +36,8 @@ TTranscoder::~TTranscoder()
 TTranscoder::Outcome TTranscoder::Run()
 {
     bool stopped = false;
-    if (!SetUp() || !PacketLoop(&stopped) || !Finish()) return Outcome::Failed;
+    if (!SetUp() || !PacketLoop(&stopped) || (!stopped && !CheckSomethingDecoded()) || !Finish())
+        return Outcome::Failed;
     return stopped ? Outcome::Stopped : Outcome::Completed;
 }
 
@@ -92,7 +92,6 @@ bool TTranscoder::SetUp()
     if (!stream_) return Fail(ErrorText(AVERROR(ENOMEM)));
     stream_->id = 1;
     if (!OpenEncoder(*container)) return false;
-    av_dump_format(output_, 0, outputName.constData(), 1);
     if (!OpenOutputFile(*container)) return false;
     result = avformat_write_header(output_, nullptr);
     if (result < 0)
@@ -166,7 +165,6 @@ bool TTranscoder::OpenOutputFile(const AVOutputFormat& container)
     const QByteArray name = QFile::encodeName(settings_.outputName);
     const int result = avio_open(&output_->pb, name.constData(), AVIO_FLAG_WRITE);
     if (result < 0) {
-        std::fprintf(stderr, "Could not open '%s'\n", name.constData());
         return Fail(
             QStringLiteral("Could not open '%1': %2").arg(settings_.outputName, ErrorText(result)));
     }
@@ -197,21 +195,38 @@ bool TTranscoder::PacketLoop(bool* stopped)
 
 bool TTranscoder::DecodePacket(const AVPacket* packet)
 {
+    // A damaged packet is skipped, as the audio components' reader skips it: what decodes of a
+    // file cut short or partly overwritten is still converted.
     int result = avcodec_send_packet(decoder_.get(), packet);
     if (result < 0 && result != AVERROR_EOF) {
-        std::fprintf(stderr, "Error while decoding frame\n");
-        return Fail(QStringLiteral("Error while decoding frame: %1").arg(ErrorText(result)));
+        NoteDamage(result);
+        return true;
     }
     while ((result = avcodec_receive_frame(decoder_.get(), decodedFrame_.get())) >= 0) {
+        framesDecoded_ += decodedFrame_->nb_samples > 0 ? 1 : 0;
         const bool ok = StoreFrame(*decodedFrame_);
         av_frame_unref(decodedFrame_.get());
         if (!ok) return false;
     }
-    if (result != AVERROR(EAGAIN) && result != AVERROR_EOF) {
-        std::fprintf(stderr, "Error while decoding frame\n");
-        return Fail(QStringLiteral("Error while decoding frame: %1").arg(ErrorText(result)));
-    }
+    if (result != AVERROR(EAGAIN) && result != AVERROR_EOF) NoteDamage(result);
     return true;
+}
+
+void TTranscoder::NoteDamage(int error)
+{
+    ++damagedPackets_;
+    lastDamage_ = error;
+}
+
+bool TTranscoder::CheckSomethingDecoded()
+{
+    if (framesDecoded_ > 0) return true;
+    QString text = QStringLiteral("No audio of '%1' could be decoded").arg(settings_.inputName);
+    if (damagedPackets_ > 0)
+        text += QStringLiteral(" (damaged packets: %1, the last: %2)")
+                    .arg(damagedPackets_)
+                    .arg(ErrorText(lastDamage_));
+    return Fail(text);
 }
 
 bool TTranscoder::StoreFrame(const AVFrame& frame)
@@ -247,6 +262,8 @@ int TTranscoder::Resample(const uint8_t** samples, int count)
         Fail(ErrorText(produced));
         return -1;
     }
+    // Nothing to store, and the buffer may not exist yet when no frame was decoded.
+    if (produced == 0) return 0;
     if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(convertBuffer_), produced) <
         produced) {
         Fail(ErrorText(AVERROR(ENOMEM)));

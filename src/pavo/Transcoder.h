@@ -11,7 +11,8 @@ namespace pavo {
 // Converts one input file into one output file: decodes the first audio stream, converts rate,
 // channels and sample format through one resampler kept for the whole conversion, encodes whole
 // frames through a sample FIFO and writes the container the output name selects. Reports each
-// packet read and the end, stops at the next packet once the stop request is set.
+// packet read and the end, stops at the next packet once the stop request is set. A packet that
+// does not decode is skipped; only an input of which not a single frame decodes fails.
 // Threads: one object per conversion, used only on the conversion thread; it reads its own copy
 // of the settings and, from the client's thread, only the atomic stop flag.
 class TTranscoder
@@ -47,6 +48,9 @@ private:
     bool OpenOutputFile(const AVOutputFormat& container);
     bool PacketLoop(bool* stopped);
     bool DecodePacket(const AVPacket* packet);
+    void NoteDamage(int error);
+    // Fails the conversion when not a single frame of the input decoded.
+    bool CheckSomethingDecoded();
     bool StoreFrame(const AVFrame& frame);
     // Converts samples (null: what the resampler still holds) into the FIFO; the number of
     // samples produced, or -1 after a failure.
@@ -82,6 +86,9 @@ private:
     int convertCapacity_ = 0;
     int frameSize_ = 0;
     int64_t samplesEncoded_ = 0;
+    int64_t framesDecoded_ = 0;
+    int damagedPackets_ = 0; // skipped: their data did not decode
+    int lastDamage_ = 0;     // the decoder's error for the last of them
     int64_t bytesRead_ = 0;
     int64_t inputSize_ = 0;
 };

@@ -159,6 +159,29 @@ TEST_F(AudioFile2Write, WmaForEveryProfile)
     }
 }
 
+TEST_F(AudioFile2Write, WmaKeepsTheTailOfTheSound)
+{
+    // The WMA encoder's frame at each profile rate: 512 samples at 8000 Hz, 2048 at 44100 Hz.
+    struct Case
+    {
+        int profile;
+        int64_t milliseconds;
+        int frameSize;
+    };
+    const Case cases[] = {{1, 1300, 512}, {1, 58, 512}, {13, 1300, 2048}, {13, 58, 2048}};
+    for (const Case& c : cases) {
+        const auto profile = audio::codec::WmaProfileFor(c.profile);
+        TAudioFile2 writer;
+        writer.SetWMAFormat(c.profile);
+        WriteTone(writer, Path("short.wma"), c.milliseconds * kRate / 1000);
+        const int64_t input = c.milliseconds * profile.SampleRate / 1000;
+        const auto decoded = DecodeWithFFmpeg(Path("short.wma"));
+        ASSERT_TRUE(decoded.ok) << c.profile << " " << c.milliseconds;
+        EXPECT_GE(decoded.frames, input) << c.profile << " " << c.milliseconds;
+        EXPECT_LE(decoded.frames, input + c.frameSize) << c.profile << " " << c.milliseconds;
+    }
+}
+
 TEST_F(AudioFile2Write, NewInputFormatBetweenArraysIsHonoured)
 {
     TAudioFile2 writer;

@@ -14,6 +14,7 @@ extern "C" {
 #include <cerrno>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -64,6 +65,38 @@ protected:
     std::unique_ptr<ConversionSession> session_;
     int outputs_ = 0;
 };
+
+// Copies the first `fraction` of the bytes of `source`, as a transfer cut short leaves them.
+QString WritePrefix(const QString& source, const QString& target, double fraction)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return {};
+    out.write(in.read(qint64(double(in.size()) * fraction)));
+    return target;
+}
+
+// Bytes from a fixed seed, so that a failure repeats.
+QByteArray Noise(qsizetype size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(random() & 0xff);
+    return bytes;
+}
+
+// Offset of the first audio frame of a FLAC file: after "fLaC" and every metadata block.
+qsizetype FlacFramesStart(const QByteArray& flac)
+{
+    qsizetype at = 4;
+    while (at + 4 <= flac.size()) {
+        const auto header = reinterpret_cast<const uint8_t*>(flac.constData() + at);
+        at += 4 + ((header[1] << 16) | (header[2] << 8) | header[3]);
+        if (header[0] & 0x80) return at;
+    }
+    return -1;
+}
 
 void ExpectOrderlyProgress(const ConversionRecord& record, const QString& input)
 {
@@ -373,6 +406,87 @@ TEST_F(PavoConversion, PriorityNicesTheThreadAndNeitherItNorAnEarlyAbortChangesT
         EXPECT_EQ(threadNice.load(), c.nice);
         EXPECT_EQ(client.Get(pavo::kDispPriority), com::Variant(c.priority));
         EXPECT_EQ(Probe(Output(request)).samples, original.samples);
+    }
+}
+
+TEST_F(PavoConversion, ACutShortSourceConvertsWhatSurvives)
+{
+    constexpr double kSeconds = 2.0;
+    const QString wav = Source(44100, 2, kSeconds);
+    ConversionRequest toFlac = Request(QStringLiteral(".flac"), 11, wav);
+    toFlac.sampleRate = 44100;
+    ASSERT_TRUE(session_->Convert(toFlac).ended);
+    const QString sources[] = {WritePrefix(wav, Path(QStringLiteral("cut.wav")), 0.5),
+                               WritePrefix(Output(toFlac), Path(QStringLiteral("cut.flac")), 0.5)};
+    struct Case
+    {
+        int32_t id;
+        const char* ext;
+        int frame; // samples per codec frame, the allowed difference in length
+    };
+    // A raw AAC stream cannot mark the encoder's priming samples: they decode as one frame more.
+    const Case cases[] = {
+        {3, ".aac", 2048}, {7, ".m4a", 1024}, {11, ".flac", 1}, {6, ".ac3", 1536}};
+    for (const QString& source : sources) {
+        // What decodes before the first damaged packet is what survived the cut: a good part of
+        // the sound, though not half of it for FLAC, whose header pads to several kilobytes.
+        const double survived = Probe(source).DecodedSeconds();
+        EXPECT_GT(survived, kSeconds / 4) << source.toStdString();
+        EXPECT_LT(survived, kSeconds * 3 / 4) << source.toStdString();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 to %2").arg(source, c.ext).toStdString());
+            ConversionRequest request = Request(QString::fromLatin1(c.ext), c.id, source);
+            const ConversionRecord record = session_->Convert(request);
+            ASSERT_TRUE(record.errors.empty()) << record.errors.front().toStdString();
+            EXPECT_TRUE(record.ended);
+            EXPECT_EQ(record.returnValue, 1);
+            const MediaFacts facts = Probe(Output(request));
+            EXPECT_TRUE(facts.decodedCleanly);
+            ASSERT_GT(facts.sampleRate, 0);
+            EXPECT_NEAR(facts.DecodedSeconds(), survived, double(c.frame) / facts.sampleRate);
+        }
+    }
+}
+
+TEST_F(PavoConversion, ASourceWithNothingDecodableFailsWithAReason)
+{
+    ConversionRequest toFlac = Request(QStringLiteral(".flac"), 11, Source());
+    ASSERT_TRUE(session_->Convert(toFlac).ended);
+    QFile flac(Output(toFlac));
+    ASSERT_TRUE(flac.open(QIODevice::ReadOnly));
+    const QByteArray whole = flac.readAll();
+    const qsizetype framesStart = FlacFramesStart(whole);
+    ASSERT_GT(framesStart, 0);
+
+    QFile wav(Source());
+    ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
+    const QByteArray wavBytes = wav.readAll();
+    const qsizetype wavData = wavBytes.indexOf("data") + 8;
+    ASSERT_GT(wavData, 8);
+
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"noise.wav", Noise(65536, 1)},
+        {"damaged.flac", whole.left(framesStart) + Noise(whole.size() - framesStart, 2)},
+        {"cut-in-first-sample.wav", wavBytes.left(wavData + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString input = Path(QString::fromLatin1(c.what));
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        ConversionRequest request = Request(QStringLiteral(".m4a"), 7, input);
+        const ConversionRecord record = session_->Convert(request);
+        ASSERT_EQ(record.errors.size(), 1u);
+        EXPECT_TRUE(record.errors.front().contains(input)) << record.errors.front().toStdString();
+        EXPECT_FALSE(record.ended);
+        EXPECT_FALSE(QFileInfo::exists(Output(request)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "audio/codec/Decoder.h"
 
+#include "audio/codec/CodecLog.h"
 #include "audio/codec/FFmpegPtr.h"
 #include "audio/codec/StreamFacts.h"
 
@@ -334,6 +335,7 @@ int64_t FFmpegDecoder::Seek(int64_t frame)
 
 std::unique_ptr<Decoder> OpenDecoder(const QString& path, QString* error)
 {
+    InstallCodecLog();
     auto decoder = std::make_unique<FFmpegDecoder>();
     QString reason;
     if (!decoder->Open(path, &reason)) {

@@ -1,5 +1,6 @@
 #include "audio/codec/WmaEncoder.h"
 
+#include "audio/codec/CodecLog.h"
 #include "audio/codec/FFmpegPtr.h"
 
 #include <QFile>
@@ -97,14 +98,18 @@ public:
 
     bool Finish() override
     {
-        bool ok = true;
+        // The encoder takes whole frames only, so the last one is padded with silence; one more
+        // frame of silence follows, as the decoder gives out a frame only with the packet after it.
+        const size_t frame = size_t(frameSize_);
         const size_t rest = planar_[0].size();
-        if (rest > 0) {
-            // The encoder takes whole frames only: the last one is padded with silence.
-            for (auto& plane : planar_)
-                plane.resize(size_t(frameSize_), 0.0f);
-            ok = EncodeFrame(0, size_t(frameSize_));
-        }
+        const size_t wholeFrames = (rest + frame - 1) / frame * frame;
+        soundEnd_ = nextPts_ + int64_t(wholeFrames);
+        const size_t padded = wholeFrames + (soundEnd_ > 0 ? frame : 0);
+        for (auto& plane : planar_)
+            plane.resize(padded, 0.0f);
+        bool ok = true;
+        for (size_t at = 0; ok && at < padded; at += frame)
+            ok = EncodeFrame(at, frame);
         ok = ok && Send(nullptr);
         ok = ok && av_write_trailer(output_.get()) == 0;
         ok = ok && avio_closep(&output_->pb) == 0;
@@ -143,7 +148,12 @@ private:
         int result = avcodec_send_frame(codec_.get(), frame);
         if (result < 0) return Fail(FFmpegErrorText(result));
         while ((result = avcodec_receive_packet(codec_.get(), packet_.get())) == 0) {
+            // Packet times run the encoder's padding ahead of frame times.
+            const bool trailing = packet_->pts + codec_->initial_padding >= soundEnd_;
             av_packet_rescale_ts(packet_.get(), codec_->time_base, stream_->time_base);
+            // The trailing silent frame only completes the one before it: a duration of one tick
+            // (none would count as unknown) keeps the length the file states at what decodes.
+            if (trailing) packet_->duration = 1;
             packet_->stream_index = stream_->index;
             result = av_write_frame(output_.get(), packet_.get());
             av_packet_unref(packet_.get());
@@ -167,6 +177,7 @@ private:
     AVStream* stream_ = nullptr;
     int frameSize_ = 2048;
     int64_t nextPts_ = 0;
+    int64_t soundEnd_ = INT64_MAX; // pts after the last frame of sound, known in Finish
     std::vector<std::vector<float>> planar_;
     bool fileCreated_ = false;
     bool finished_ = false;
@@ -207,6 +218,7 @@ WmaProfile WmaProfileFor(int profileNumber)
 
 std::unique_ptr<Encoder> CreateWmaEncoder(const QString& path, int profileNumber, QString* error)
 {
+    InstallCodecLog();
     const WmaProfile profile = WmaProfileFor(profileNumber);
     if (profile.SampleRate <= 0) {
         *error = QStringLiteral("no WMA profile %1").arg(profileNumber);
