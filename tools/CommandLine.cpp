@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "audio/codec/CodecLog.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "settings/SettingsStore.h"
@@ -82,6 +83,10 @@ std::optional<int> Parse(QCommandLineParser& parser, const QString& name,
                          const QStringList& arguments)
 {
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                     QStringLiteral("Show every note of the audio libraries, not "
+                                                    "only their errors."));
+    parser.addOption(verbose);
     if (!parser.parse(arguments)) {
         Print(stderr, QStringLiteral("%1: %2 (see --help)\n").arg(name, parser.errorText()));
         return kExitUsage;
@@ -90,6 +95,7 @@ std::optional<int> Parse(QCommandLineParser& parser, const QString& name,
         Print(stdout, parser.helpText());
         return kExitOk;
     }
+    audio::SetCodecLog(parser.isSet(verbose));
     return std::nullopt;
 }
 

@@ -24,7 +24,8 @@ void Print(std::FILE* stream, const QString& text);
 // and that does not exist (the store would quietly put the program's folder in its place).
 bool LoadSettings(const QString& file, PublishedSettings& settings, QString* error);
 
-// Parses `arguments` with the help option; a usage error is printed and gives kExitUsage, --help
+// Parses `arguments` with the help and --verbose options (every note of the audio libraries, not
+// only their errors); a usage error is printed and gives kExitUsage, --help
 // prints the help and gives kExitOk; nullopt when the command may go on.
 std::optional<int> Parse(QCommandLineParser& parser, const QString& name,
                          const QStringList& arguments);

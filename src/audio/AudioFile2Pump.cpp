@@ -18,8 +18,13 @@ int PumpPercent(int64_t position, int64_t sampleCount)
 
 PumpEnd PumpSamples(TAudioFile2& source, TAudioFile2& target,
                     const std::function<void(int percent)>& report,
-                    const std::function<bool()>& stopRequested)
+                    const std::function<bool()>& stopRequested, int64_t* framesRead)
 {
+    int64_t read = 0;
+    const auto end = [&](PumpEnd how) {
+        if (framesRead) *framesRead = read;
+        return how;
+    };
     const qint64 blockFrames = qint64(source.FileChannels()) * source.FileSampleRate();
     const qint64 block = blockFrames > 0 ? blockFrames : kFallbackBlockFrames;
     target.SetInputFormat(source.SampleRate(), source.Channels());
@@ -29,15 +34,16 @@ PumpEnd PumpSamples(TAudioFile2& source, TAudioFile2& target,
         const SampleArray samples = source.ReadSamples(block);
         if (samples.IsEmpty()) {
             report(100);
-            return PumpEnd::EndOfData;
+            return end(PumpEnd::EndOfData);
         }
         target.WriteSamples(samples);
-        if (target.ErrorCode() != TAudioFile2::kNoError) return PumpEnd::WriteFailed;
+        if (target.ErrorCode() != TAudioFile2::kNoError) return end(PumpEnd::WriteFailed);
         const int channels = source.Channels() > 0 ? source.Channels() : samples.Channels();
+        read += int64_t(samples.SampleCount()) / channels;
         position = std::min<int64_t>(position + int64_t(samples.SampleCount()) / channels,
                                      std::max<int64_t>(sampleCount, 0));
         report(PumpPercent(position, sampleCount));
-        if (stopRequested()) return PumpEnd::Stopped;
+        if (stopRequested()) return end(PumpEnd::Stopped);
     }
 }
 

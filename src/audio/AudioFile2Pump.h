@@ -22,8 +22,9 @@ enum class PumpEnd
 // The conversion loop shared by every job that copies one open file into one created file:
 // read a block of FileChannels x FileSampleRate frames, write it, report the percentage, check
 // the stop request; at the empty read report 100. Leaves both files open for the caller.
+// `framesRead`, when given, receives the number of frames the source delivered.
 PumpEnd PumpSamples(TAudioFile2& source, TAudioFile2& target,
                     const std::function<void(int percent)>& report,
-                    const std::function<bool()>& stopRequested);
+                    const std::function<bool()>& stopRequested, int64_t* framesRead = nullptr);
 
 } // namespace audio

@@ -203,6 +203,8 @@ void ConversionJob::WorkerEnded(TConvertor* worker)
     writer_.CloseFile();
     if (worker->Succeeded())
         Complete(JobOutcome::Done, {});
+    else if (worker->NothingDecoded())
+        Complete(JobOutcome::Failed, QStringLiteral("holds no sound that could be decoded"));
     else
         Complete(JobOutcome::Failed,
                  QStringLiteral("writing %1 failed: %2")

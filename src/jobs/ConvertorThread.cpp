@@ -15,12 +15,18 @@ void TConvertor::Execute()
     const auto report = [receiver](int percent) {
         if (receiver) platform::PostMessage(receiver, kProgressMessage, 1, percent);
     };
-    const audio::PumpEnd end =
-        audio::PumpSamples(*source_, *target_, report, [this] { return Terminated(); });
+    int64_t frames = 0;
+    const audio::PumpEnd end = audio::PumpSamples(
+        *source_, *target_, report, [this] { return Terminated(); }, &frames);
     target_->CloseFile();
     source_->CloseFile();
-    const bool ok =
+    bool ok =
         end == audio::PumpEnd::EndOfData && target_->ErrorCode() == audio::TAudioFile2::kNoError;
     if (!ok && end != audio::PumpEnd::Stopped) errorText_ = target_->ErrorText();
+    // A source of which nothing decodes is damaged, not silent: no empty target stands for it.
+    if (ok && frames == 0) {
+        ok = false;
+        nothingDecoded_.store(true);
+    }
     succeeded_.store(ok);
 }

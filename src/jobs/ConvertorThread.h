@@ -25,10 +25,12 @@ public:
 
     TConvertor(audio::TAudioFile2* source, QObject* receiver, audio::TAudioFile2* target);
 
-    // Results, valid in the completion routine: the data ran to its end and the target was
-    // completed; otherwise why not (empty when stopped by Terminate).
+    // Results, valid in the completion routine: the data ran to its end, some of it decoded and
+    // the target was completed; otherwise why not (empty when stopped by Terminate).
     bool Succeeded() const { return succeeded_.load(); }
     QString ErrorText() const { return errorText_; }
+    // The source ended before a single frame decoded.
+    bool NothingDecoded() const { return nothingDecoded_.load(); }
 
 protected:
     void Execute() override;
@@ -38,5 +40,6 @@ private:
     QPointer<QObject> receiver_;
     audio::TAudioFile2* target_;
     std::atomic<bool> succeeded_{false};
+    std::atomic<bool> nothingDecoded_{false};
     QString errorText_;
 };

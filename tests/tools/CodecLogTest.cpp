@@ -1,5 +1,6 @@
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -141,6 +142,25 @@ TEST_F(CodecLog, FFmpegErrorsShowAsOneLineNamedByTheProgram)
             << line.toStdString();
     EXPECT_TRUE(result.err.contains(QLatin1String("Invalid PCM packet")))
         << result.err.toStdString();
+    // Nothing of it decodes: the run fails, saying so, and leaves no target.
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(
+        result.err.contains(QLatin1String("ragged.wav: holds no sound that could be decoded")))
+        << result.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("ragged.ogg")));
+}
+
+TEST_F(CodecLog, VerboseShowsTheNotesToo)
+{
+    const QString cut = Write("cut.wav", WavBytes(kRate / 2, kRate));
+    const Result quiet = Vireo(ConvertArguments("FLAC", cut));
+    QFile::remove(dir_.filePath("cut.flac"));
+    QStringList verbose = ConvertArguments("FLAC", cut);
+    verbose.insert(1, QStringLiteral("--verbose"));
+    const Result loud = Vireo(verbose);
+    EXPECT_EQ(loud.exitCode, 0) << loud.err.toStdString();
+    EXPECT_FALSE(quiet.err.contains(QLatin1String(" @ 0x")));
+    EXPECT_TRUE(loud.err.contains(QLatin1String(" @ 0x"))) << loud.err.toStdString();
 }
 
 } // namespace
