@@ -1,3 +1,4 @@
+#include "support/Decode.h"
 #include "support/Tone.h"
 
 #include "audio/AudioFile2.h"
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -107,6 +109,35 @@ TEST(Vireo, FailedControlConversionsExitCleanlyEveryTime)
             << "run " << i << ": " << run.readAllStandardError().toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList({"*.m4a", "*.flac"}, QDir::Files), QStringList());
+}
+
+TEST(Vireo, JoinMergesTheFilesInOrderIntoOneNamedAsTheJoinerDoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::WriteWavTone(dir.filePath("a.wav"), kRate, 2, kRate));
+    ASSERT_TRUE(testsupport::WriteWavTone(dir.filePath("b.wav"), 22050, 1, 22050 * 2));
+    QFile settings(dir.filePath("settings.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[OutputPath]\nJoinOutputPath=" + dir.path().toUtf8() +
+                   "\nJoinPreName=Set\nJoinUseDate=0\nJoinPosName=x\n");
+    settings.close();
+    const Result result = Vireo({"join", "--settings", settings.fileName(), dir.filePath("a.wav"),
+                                 dir.filePath("missing.wav"), dir.filePath("b.wav")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("missing.wav: no such file, left out"));
+    const QString target = result.out.trimmed();
+    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(dir.path()) +
+                                   "/Set \\d\\d-\\d\\d-\\d\\d x\\.wav$")
+                    .match(target)
+                    .hasMatch())
+        << target.toStdString();
+    const auto decoded = testsupport::DecodeWithFFmpeg(target);
+    EXPECT_EQ(decoded.rate, 44100);
+    EXPECT_NEAR(double(decoded.frames), 3.0 * kRate, 64);
+
+    EXPECT_EQ(Vireo({"join", dir.filePath("a.wav")}).exitCode, 2);
+    EXPECT_EQ(
+        Vireo({"join", "--to", "FLAC", dir.filePath("a.wav"), dir.filePath("b.wav")}).exitCode, 2);
 }
 
 class VireoInfo : public ::testing::Test
