@@ -111,11 +111,11 @@ int RunConvert(const QString& name, const QStringList& arguments)
     bool interrupted = false;
     bool allConverted = true;
     QObject::connect(&run, &BatchRun::JobStarted, [&](int index) {
-        if (!run.Job()->Note().isEmpty())
+        if (!run.Job(index)->Note().isEmpty())
             cli::Print(
                 stderr,
-                QStringLiteral("%1: %2: %3\n").arg(name, files.at(index), run.Job()->Note()));
-        lines.Begin(QStringLiteral("%1 -> %2").arg(files.at(index), run.Job()->Target()));
+                QStringLiteral("%1: %2: %3\n").arg(name, files.at(index), run.Job(index)->Note()));
+        lines.Begin(QStringLiteral("%1 -> %2").arg(files.at(index), run.Job(index)->Target()));
     });
     QObject::connect(&run, &BatchRun::JobProgress,
                      [&](int, int percent) { lines.Percent(percent); });

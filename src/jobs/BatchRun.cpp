@@ -6,25 +6,29 @@
 #include "jobs/RunRules.h"
 
 #include <QTimer>
+#include <algorithm>
 
 BatchRun::BatchRun(QObject* parent) : QObject(parent) {}
 
 BatchRun::~BatchRun() = default;
 
-bool BatchRun::Start(const QStringList& sources, const QString& format, PublishedSettings settings)
+bool BatchRun::Start(const QStringList& sources, const QString& format, PublishedSettings settings,
+                     int atOnce)
 {
     if (running_ || sources.isEmpty()) return false;
     sources_ = sources;
     format_ = format;
     settings_ = std::move(settings);
+    atOnce_ = std::max(1, atOnce);
     running_ = true;
     cancelRequested_ = false;
     failedCount_ = 0;
     lastFailure_.clear();
     written_.clear();
     notes_.clear();
-    currentJob_ = 0;
-    StartJob();
+    next_ = 0;
+    finished_ = 0;
+    StartMore();
     return true;
 }
 
@@ -32,13 +36,21 @@ void BatchRun::Cancel()
 {
     if (!running_) return;
     cancelRequested_ = true;
-    if (job_) job_->Cancel();
+    for (auto& [index, slot] : slots_)
+        slot.job->Cancel();
 }
 
 void BatchRun::SetPriority(platform::ThreadPriority priority)
 {
     settings_.ConvertPriority = priority;
-    if (job_) job_->SetPriority(priority);
+    for (auto& [index, slot] : slots_)
+        slot.job->SetPriority(priority);
+}
+
+ConversionJob* BatchRun::Job(int index) const
+{
+    const auto it = slots_.find(index);
+    return it == slots_.end() ? nullptr : it->second.job.get();
 }
 
 QString BatchRun::EndMessage() const
@@ -50,58 +62,92 @@ QString BatchRun::EndMessage() const
     return text;
 }
 
-void BatchRun::StartJob()
+void BatchRun::StartMore()
 {
-    const int index = currentJob_;
+    while (!cancelRequested_ && int(slots_.size()) < atOnce_ && next_ < JobCount())
+        StartJob(next_++);
+}
+
+QStringList BatchRun::Avoided(int index) const
+{
+    // What other jobs wrote or are writing, and what they still have to read.
+    QStringList avoided = written_ + sources_.mid(index + 1);
+    for (const auto& [other, slot] : slots_) {
+        if (other == index) continue;
+        avoided << sources_.at(other);
+        if (!slot.job->Target().isEmpty()) avoided << slot.job->Target();
+    }
+    return avoided;
+}
+
+void BatchRun::StartJob(int index)
+{
     ConversionRequest request{sources_.at(index),        format_,
                               settings_.PreserveID,      settings_.DeleteSource,
-                              settings_.ConvertPriority, written_ + sources_.mid(index + 1)};
-    if (!IsComponentFormat(format_) && !control_) control_ = std::make_unique<ControlSession>();
-    job_ = std::make_unique<ConversionJob>(std::move(request), settings_, control_.get());
-    connect(job_.get(), &ConversionJob::Progress, this, &BatchRun::ReportProgress);
-    connect(job_.get(), &ConversionJob::StatusChanged, this,
+                              settings_.ConvertPriority, Avoided(index)};
+    Slot& slot = slots_[index];
+    if (!IsComponentFormat(format_)) {
+        // One control per job under way: a control converts one file at a time.
+        if (idleControls_.empty()) idleControls_.push_back(std::make_unique<ControlSession>());
+        slot.control = std::move(idleControls_.back());
+        idleControls_.pop_back();
+    }
+    slot.job = std::make_unique<ConversionJob>(std::move(request), settings_, slot.control.get());
+    ConversionJob* job = slot.job.get();
+    connect(job, &ConversionJob::Progress, this,
+            [this, index](int percent) { ReportProgress(index, percent); });
+    connect(job, &ConversionJob::StatusChanged, this,
             [this, index](const QString& text) { emit JobStatusChanged(index, text); });
-    connect(job_.get(), &ConversionJob::Finished, this, &BatchRun::JobEnded);
-    if (job_->Start()) {
-        if (!job_->Note().isEmpty())
-            notes_ << QStringLiteral("%1: %2").arg(sources_.at(index), job_->Note());
+    connect(job, &ConversionJob::Finished, this,
+            [this, index](JobOutcome outcome) { JobEnded(index, outcome); });
+    if (job->Start()) {
+        if (!job->Note().isEmpty())
+            notes_ << QStringLiteral("%1: %2").arg(sources_.at(index), job->Note());
         emit JobStarted(index);
         return;
     }
     emit JobStatusChanged(index, QStringLiteral("Failed"));
     // Through the queue, so that a list of failing jobs neither nests nor freezes the window.
-    QTimer::singleShot(0, this, [this] { JobEnded(JobOutcome::Failed); });
+    QTimer::singleShot(0, this, [this, index] { JobEnded(index, JobOutcome::Failed); });
 }
 
-void BatchRun::ReportProgress(int percent)
+void BatchRun::ReportProgress(int index, int percent)
 {
-    emit JobProgress(currentJob_, percent);
-    if (percent < 100) emit OverallProgress(OverallPercent(currentJob_, JobCount(), percent));
+    const auto it = slots_.find(index);
+    if (it == slots_.end()) return;
+    it->second.percent = percent;
+    emit JobProgress(index, percent);
+    if (percent >= 100) return;
+    // Every ended job counts whole; the running ones as far as they are.
+    int64_t sum = int64_t(finished_) * 100;
+    for (const auto& [other, slot] : slots_)
+        sum += slot.percent;
+    emit OverallProgress(int(RoundHalfEven(sum, JobCount())));
 }
 
-void BatchRun::JobEnded(JobOutcome outcome)
+void BatchRun::JobEnded(int index, JobOutcome outcome)
 {
-    const int index = currentJob_;
-    std::unique_ptr<ConversionJob> job = std::move(job_);
+    auto it = slots_.find(index);
+    if (it == slots_.end()) return;
+    Slot slot = std::move(it->second);
+    slots_.erase(it);
+    ++finished_;
     if (cancelRequested_) outcome = JobOutcome::Canceled;
-    if (outcome == JobOutcome::Done) written_ << job->Target();
+    if (outcome == JobOutcome::Done) written_ << slot.job->Target();
     if (outcome == JobOutcome::Failed) {
         ++failedCount_;
-        lastFailure_ = QStringLiteral("%1: %2").arg(sources_.at(index), job->ErrorText());
+        lastFailure_ = QStringLiteral("%1: %2").arg(sources_.at(index), slot.job->ErrorText());
     }
-    const QString target = job->Target();
-    const QString error = outcome == JobOutcome::Failed ? job->ErrorText() : QString();
+    const QString target = slot.job->Target();
+    const QString error = outcome == JobOutcome::Failed ? slot.job->ErrorText() : QString();
     // Deleted later: this may run inside the job's own signal.
-    job.release()->deleteLater();
+    slot.job.release()->deleteLater();
+    if (slot.control) idleControls_.push_back(std::move(slot.control));
     emit JobFinished(index, outcome, target, error);
-    if (cancelRequested_ || index + 1 >= JobCount()) {
-        const bool cancelled = cancelRequested_;
-        running_ = false;
-        cancelRequested_ = false;
-        currentJob_ = -1;
-        emit Finished(cancelled);
-        return;
-    }
-    currentJob_ = index + 1;
-    StartJob();
+    StartMore();
+    if (!slots_.empty() || (!cancelRequested_ && next_ < JobCount())) return;
+    const bool cancelled = cancelRequested_;
+    running_ = false;
+    cancelRequested_ = false;
+    emit Finished(cancelled);
 }

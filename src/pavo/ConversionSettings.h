@@ -30,9 +30,4 @@ struct StopRequest
 // hands the conversion thread a copy, so a later SetFormat cannot change a running conversion.
 ConversionSettings& ModuleSettings();
 
-// The stop request of the latest conversion. StartConvert makes a new one, so the end of an
-// earlier conversion thread can never stop a later conversion.
-std::shared_ptr<StopRequest> CurrentStopRequest();
-std::shared_ptr<StopRequest> NewStopRequest();
-
 } // namespace pavo

@@ -139,7 +139,7 @@ bool CPAVOCtrl::SetFileName(const QString& inFile, const QString& outFile)
 CPAVOCtrl::~CPAVOCtrl()
 {
     if (thread_.joinable()) {
-        CurrentStopRequest()->flag = 1;
+        stop_->flag = 1;
         thread_.join();
     }
 }
@@ -148,7 +148,9 @@ bool CPAVOCtrl::StartConvert()
 {
     // The previous conversion has raised its end; its thread is gone or about to be.
     if (thread_.joinable()) thread_.join();
-    std::shared_ptr<StopRequest> stop = NewStopRequest();
+    // Each conversion has its own stop request, so controls converting side by side stop alone.
+    std::shared_ptr<StopRequest> stop = std::make_shared<StopRequest>();
+    stop_ = stop;
     const int32_t priority = priority_.load();
     try {
         thread_ = std::thread([this, settings = ModuleSettings(), stop, priority] {
@@ -163,7 +165,7 @@ bool CPAVOCtrl::StartConvert()
 
 bool CPAVOCtrl::AbortConvert()
 {
-    CurrentStopRequest()->flag = 1;
+    stop_->flag = 1;
     return true;
 }
 

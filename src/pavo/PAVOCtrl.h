@@ -44,6 +44,7 @@ private:
     std::atomic<int32_t> priority_{kPriorityNormal};
     int32_t codecId_ = 0;
     std::thread thread_;
+    std::shared_ptr<StopRequest> stop_ = std::make_shared<StopRequest>();
 };
 
 } // namespace pavo

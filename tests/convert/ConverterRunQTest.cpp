@@ -101,7 +101,7 @@ private slots:
             listReadableButLocked =
                 list->isEnabled() && list->Locked() && list->selectedItems().isEmpty();
             // As the job's worker reports half of the second file.
-            platform::SendMessage(converter_->Run().Job(), TConvertor::kProgressMessage, 1, 50);
+            platform::SendMessage(converter_->Run().Job(1), TConvertor::kProgressMessage, 1, 50);
             rowAtHalf = panel_->JobStatus(1);
             overallAtHalf = Label2();
         });

@@ -231,7 +231,7 @@ private slots:
         QSignalSpy finished(&run, &BatchRun::Finished);
         QList<platform::ThreadPriority> priorities;
         connect(&run, &BatchRun::JobStarted, this, [&](int index) {
-            priorities << run.Job()->Request().Priority;
+            priorities << run.Job(index)->Request().Priority;
             if (index == 0) run.SetPriority(platform::ThreadPriority::Idle);
             // The caller's record changes; the run converts with its copy.
             settings.WavFreq = 44100;
