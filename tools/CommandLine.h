@@ -38,3 +38,4 @@ void OnInterrupt(std::function<void()> onInterrupt);
 // messages and help; `arguments` start with that name.
 int RunConvert(const QString& name, const QStringList& arguments);
 int RunInfo(const QString& name, const QStringList& arguments);
+int RunSplit(const QString& name, const QStringList& arguments);

@@ -16,6 +16,7 @@ struct Subcommand
 const Subcommand kSubcommands[] = {
     {"convert", "convert audio files to one of the twelve output formats", &RunConvert},
     {"info", "print format, sample rate, channels, exact length and tags of audio files", &RunInfo},
+    {"split", "cut an audio file into pieces at split points", &RunSplit},
 };
 
 QString Usage()
