@@ -197,7 +197,8 @@ QToolButton* Button(QWidget* parent, const char* name, const QString& hint, Glyp
     if (!caption.isEmpty()) {
         button->setText(caption);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setFixedSize(QSize(button->sizeHint().width() + 8, 30));
+        button->setMinimumSize(QSize(0, 30));
+        button->setMaximumSize(QSize(QWIDGETSIZE_MAX, 30));
     }
     return button;
 }
@@ -341,6 +342,9 @@ TfrmSplitter::TfrmSplitter(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{btnAddTime, btnRemove, btnRemoveAll})
         editRow->addWidget(w);
     editRow->addStretch();
+    for (QRadioButton* rb : {rb05x_, rb1x_, rb15x_})
+        editRow->addWidget(rb);
+    editRow->addSpacing(8);
     editRow->addWidget(edGotoMin_);
     editRow->addWidget(new QLabel(QStringLiteral(":"), this));
     editRow->addWidget(edGotoSec_);
