@@ -17,6 +17,7 @@ const Subcommand kSubcommands[] = {
     {"convert", "convert audio files to one of the twelve output formats", &RunConvert},
     {"info", "print format, sample rate, channels, exact length and tags of audio files", &RunInfo},
     {"join", "merge audio files into one, as the joiner does", &RunJoin},
+    {"split", "cut an audio file into pieces at split points", &RunSplit},
 };
 
 QString Usage()

@@ -1,0 +1,179 @@
+#include "app/WindowSet.h"
+#include "dialogs/Confirm.h"
+#include "jobs/SplitJob.h"
+#include "settings/PublishedSettings.h"
+#include "splitter/MyTrackBar.h"
+#include "splitter/Splitter.h"
+#include "support/Decode.h"
+#include "support/Tone.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kTimeoutMs = 60000;
+} // namespace
+
+class SplitterQTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TfrmConfirm::SetAnswerHook([this](const TfrmConfirm& dialog) {
+            (dialog.MessageMode() ? messages_ : questions_) << dialog.Text();
+            return TfrmConfirm::kYes;
+        });
+    }
+
+    void init()
+    {
+        messages_.clear();
+        questions_.clear();
+        dir_ = std::make_unique<QTemporaryDir>();
+        windows_ = std::make_unique<WindowSet>();
+        Published().SplitSaveToAppointed = false;
+        Published().SplitAddNew = true;
+        splitter_ = windows_->Splitter;
+        source_ = dir_->filePath("Track.wav");
+        QVERIFY(testsupport::WriteWavTone(source_, kRate, 2, 30 * kRate));
+        splitter_->SetFileName(source_);
+        splitter_->show();
+    }
+
+    void cleanup()
+    {
+        splitter_->hide();
+        windows_.reset();
+        dir_.reset();
+    }
+
+    void opensWithOneSectionAndGoesToTypedTimes()
+    {
+        QCOMPARE(splitter_->objectName(), QStringLiteral("frmSplitter"));
+        QCOMPARE(List()->topLevelItemCount(), 1);
+        QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("000 : 30 : 000"));
+        QCOMPARE(splitter_->findChild<QLabel*>("lbDuration")->text(),
+                 QStringLiteral("000 : 00 : 000"));
+        auto* seconds = splitter_->findChild<QLineEdit*>("edGotoSec");
+        seconds->setFocus();
+        seconds->selectAll();
+        QTest::keyClicks(seconds, "75");
+        QTest::keyClick(seconds, Qt::Key_Return);
+        QCOMPARE(seconds->text(), QStringLiteral("59"));
+        splitter_->findChild<QLineEdit*>("edGotoMin")->setText("000");
+        splitter_->findChild<QLineEdit*>("edGotoSec")->setText("12");
+        splitter_->findChild<QLineEdit*>("edGotoMs")->setText("345");
+        Click("btnGoto");
+        QCOMPARE(splitter_->Bar()->Position(), 12345);
+        QCOMPARE(splitter_->findChild<QLabel*>("lbDuration")->text(),
+                 QStringLiteral("000 : 12 : 345"));
+        splitter_->findChild<QLineEdit*>("edGotoMin")->setText("999");
+        Click("btnGoto");
+        QCOMPARE(splitter_->Bar()->Position(), 30000);
+    }
+
+    void pointsAndCheckBoxesMakeTheRun()
+    {
+        AddPointsAt({10000, 20000});
+        QCOMPARE(List()->topLevelItemCount(), 3);
+        // Section 1 unused through its check box: two pieces, progress in rows 0 and 2.
+        List()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        QVERIFY(!splitter_->Bar()->Points()[1].Use);
+        QSignalSpy ended(splitter_, &TfrmSplitter::SplitEnded);
+        Click("btnSplit");
+        QVERIFY(splitter_->Splitting());
+        QVERIFY(Button("btnSplit")->isHidden());
+        QVERIFY(!Button("btnPlay")->isEnabled());
+        QVERIFY(Button("btnForward")->isEnabled());
+        QVERIFY(ended.wait(kTimeoutMs));
+        QCOMPARE(messages_, QStringList({"Split finished"}));
+        QCOMPARE(splitter_->RowStatus(0), SplitJob::kDone);
+        QCOMPARE(splitter_->RowStatus(1), QString());
+        QCOMPARE(splitter_->RowStatus(2), SplitJob::kDone);
+        QCOMPARE(testsupport::DecodeWithFFmpeg(dir_->filePath("Track-Splitted0.wav")).frames,
+                 20 * kRate);
+        QCOMPARE(testsupport::DecodeWithFFmpeg(dir_->filePath("Track-Splitted1.wav")).frames,
+                 10 * kRate);
+        QVERIFY(!Button("btnSplit")->isHidden());
+        QVERIFY(Button("btnPlay")->isEnabled());
+
+        // Remove merges row 1 into row 0 under row 0's flag.
+        List()->setCurrentItem(List()->topLevelItem(1));
+        Click("btnRemove");
+        QCOMPARE(List()->topLevelItemCount(), 2);
+        QCOMPARE(List()->topLevelItem(0)->checkState(0), Qt::Checked);
+    }
+
+    void previewShowsItsRowAndLocksEditing()
+    {
+        AddPointsAt({1000});
+        List()->setCurrentItem(List()->topLevelItem(0));
+        splitter_->findChild<QRadioButton*>("rb05x")->click();
+        Click("btnPreview");
+        QVERIFY(Button("btnPreview")->isHidden());
+        QVERIFY(!Button("btnAddTime")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(splitter_->RowStatus(0).startsWith("Previewing: "), kTimeoutMs);
+        // The one-second section ends the preview by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!Button("btnPreview")->isHidden(), kTimeoutMs);
+        QCOMPARE(splitter_->RowStatus(0), QString());
+        QVERIFY(Button("btnAddTime")->isEnabled());
+    }
+
+    void playBackwardReturnsToWhereItWasPressed()
+    {
+        splitter_->Bar()->SetPosition(800);
+        splitter_->findChild<QLineEdit*>("edPlayTime")->setText("0500");
+        Click("btnPlayBackward");
+        QTRY_VERIFY_WITH_TIMEOUT(!splitter_->Player().Playing(), kTimeoutMs);
+        QCOMPARE(splitter_->Bar()->Position(), 800);
+        // From 300 ms the start would be negative: it is clamped to 0 and still ends at 300.
+        splitter_->Bar()->SetPosition(300);
+        Click("btnPlayBackward");
+        QVERIFY(splitter_->Player().Playing());
+        QTRY_VERIFY_WITH_TIMEOUT(!splitter_->Player().Playing(), kTimeoutMs);
+        QCOMPARE(splitter_->Bar()->Position(), 300);
+    }
+
+    void closingDuringARunCancelsIt()
+    {
+        AddPointsAt({10000, 20000});
+        QSignalSpy ended(splitter_, &TfrmSplitter::SplitEnded);
+        Click("btnSplit");
+        splitter_->close();
+        QCOMPARE(questions_, QStringList({"Splitting in progress, do you want to cancel ?"}));
+        QVERIFY(!splitter_->isVisible());
+        QVERIFY(ended.wait(kTimeoutMs));
+        QCOMPARE(ended.first().first().value<JobOutcome>(), JobOutcome::Canceled);
+        QVERIFY(messages_.isEmpty());
+    }
+
+private:
+    QTreeWidget* List() const { return splitter_->findChild<QTreeWidget*>("lvSplitList"); }
+    QToolButton* Button(const char* name) const { return splitter_->findChild<QToolButton*>(name); }
+    void Click(const char* name) { Button(name)->click(); }
+    void AddPointsAt(std::initializer_list<qint64> times)
+    {
+        for (qint64 t : times) {
+            splitter_->Bar()->SetPosition(t);
+            Click("btnAddTime");
+        }
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<WindowSet> windows_;
+    TfrmSplitter* splitter_ = nullptr;
+    QString source_;
+    QStringList messages_;
+    QStringList questions_;
+};
+
+QTEST_MAIN(SplitterQTest)
+#include "SplitterQTest.moc"
