@@ -66,6 +66,7 @@ WindowSet::WindowSet(std::unique_ptr<SettingsStore> ownStore, SettingsStore* sto
     // New files may have appeared in the folder the main window shows.
     QObject::connect(Converter, &TfrmConverter::FilesWritten, Main, &TfrmMain::RefreshPlayList);
     QObject::connect(Joiner, &TfrmJoiner::FilesWritten, Main, &TfrmMain::RefreshPlayList);
+    QObject::connect(Splitter, &TfrmSplitter::FilesWritten, Main, &TfrmMain::RefreshPlayList);
     if (!loaded) Options->ShowMessage(loaded.message);
 }
 

@@ -265,6 +265,8 @@ TfrmSplitter::TfrmSplitter(QWidget* parent) : QDialog(parent)
     auto* btnForward =
         Button(this, "btnForward", QStringLiteral("Step forward"), Glyph::StepForward);
     chkBackToStart_ = new QCheckBox(QStringLiteral("Back to start"), this);
+    // The row is as wide as the bar: its caption must not be the one that gives way.
+    chkBackToStart_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     chkBackToStart_->setObjectName(QStringLiteral("chkBackToStart"));
     rb05x_ = new QRadioButton(QStringLiteral("0.5 x"), this);
     rb05x_->setObjectName(QStringLiteral("rb05x"));
@@ -331,7 +333,7 @@ TfrmSplitter::TfrmSplitter(QWidget* parent) : QDialog(parent)
          std::initializer_list<QWidget*>{btnPlay, btnPause, btnStop, btnBackward, btnForward,
                                          btnPlayBackward, edPlayTime_, btnPlayForward})
         playRow->addWidget(w);
-    playRow->addSpacing(10);
+    playRow->addSpacing(4);
     playRow->addWidget(chkBackToStart_);
     playRow->addStretch();
     for (QRadioButton* rb : {rb05x_, rb1x_, rb15x_})
@@ -342,9 +344,6 @@ TfrmSplitter::TfrmSplitter(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{btnAddTime, btnRemove, btnRemoveAll})
         editRow->addWidget(w);
     editRow->addStretch();
-    for (QRadioButton* rb : {rb05x_, rb1x_, rb15x_})
-        editRow->addWidget(rb);
-    editRow->addSpacing(8);
     editRow->addWidget(edGotoMin_);
     editRow->addWidget(new QLabel(QStringLiteral(":"), this));
     editRow->addWidget(edGotoSec_);
@@ -758,6 +757,7 @@ void TfrmSplitter::SplitFinished(JobOutcome outcome)
     const QString error = job_->ErrorText();
     job_.release()->deleteLater();
     SetSplitting(false);
+    emit FilesWritten();
     if (outcome == JobOutcome::Done && !closeRequested_)
         ShowMessage(QStringLiteral("Split finished"));
     else if (outcome == JobOutcome::Failed && !closeRequested_)

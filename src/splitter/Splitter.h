@@ -51,6 +51,8 @@ public:
 signals:
     // The split run ended, after the window showed its end.
     void SplitEnded(JobOutcome outcome);
+    // Pieces may have been written (the shell lists the main window's folder again).
+    void FilesWritten();
 
 protected:
     void showEvent(QShowEvent* event) override;
