@@ -8,7 +8,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QThread>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -30,10 +34,10 @@ public:
             cli::Print(stdout, QStringLiteral("\r%1: %2 %").arg(line_).arg(percent));
         shown_ = percent;
     }
-    void Done()
+    void Done(const QString& line)
     {
-        cli::Print(stdout, terminal_ ? QStringLiteral("\r%1: done\033[K\n").arg(line_)
-                                     : QStringLiteral("%1: done\n").arg(line_));
+        cli::Print(stdout, terminal_ ? QStringLiteral("\r%1: done\033[K\n").arg(line)
+                                     : QStringLiteral("%1: done\n").arg(line));
         shown_ = -1;
     }
     // Ends a line left open, before a message on the error stream.
@@ -49,6 +53,25 @@ private:
     int shown_ = -1;
 };
 
+// Appends the names in `file` (- for standard input): one per line, or each ended by NUL.
+bool ReadFileList(const QString& file, bool nulSeparated, QStringList& names, QString* error)
+{
+    QFile list;
+    const bool opened = file == QLatin1String("-")
+                            ? list.open(stdin, QIODevice::ReadOnly)
+                            : (list.setFileName(file), list.open(QIODevice::ReadOnly));
+    if (!opened) {
+        *error = QStringLiteral("cannot read the file list %1").arg(file);
+        return false;
+    }
+    const QByteArray bytes = list.readAll();
+    for (const QByteArray& entry : bytes.split(nulSeparated ? '\0' : '\n')) {
+        const QByteArray name = nulSeparated ? entry : entry.chopped(entry.endsWith('\r') ? 1 : 0);
+        if (!name.isEmpty()) names << QFile::decodeName(name);
+    }
+    return true;
+}
+
 } // namespace
 
 int RunConvert(const QString& name, const QStringList& arguments)
@@ -59,19 +82,19 @@ int RunConvert(const QString& name, const QStringList& arguments)
             "Converts audio files to WAV, MP3, OGG, WMA, AAC, FLAC, AIFF, AU, M4A, AC3, 3G2 or 3GP "
             "with the encoder settings of Vireo Audio Converter (its ZULCfg.ini, or the file given "
             "with --settings). The last eight formats go through the PAVO conversion library, "
-            "which "
-            "must be registered (vireo-regsvr libPAVO.so).\n"
+            "which must be registered (vireo-regsvr libPAVO.so).\n"
             "Each target is written next to its source, or into the converter output folder when "
             "the settings say so, and gets \" New\" added to its name while that name exists (when "
             "the settings ask for it). Tags are copied when \"Preserve ID Tags\" is on.\n"
-            "A file that fails is reported on one line and the others are still converted; a "
-            "failed "
-            "or interrupted target is removed, and a file that existed under the target's name is "
-            "replaced only by a complete conversion. With --delete-source a source is deleted once "
-            "its target is complete and not empty. Exit status: 0 when every file converted, 1 "
-            "when "
-            "any failed, 2 for a usage error, 130 when interrupted (Ctrl-C).\n"
-            "Example: %1 --to MP3 song.wav live.flac")
+            "Files are converted --jobs at a time (the number of cores by default), one line "
+            "printed as each finishes. A file that fails is reported on one line and the others "
+            "are still converted; a failed or interrupted target is removed, and a file that "
+            "existed under the target's name is replaced only by a complete conversion. With "
+            "--delete-source a source is deleted once its target is complete and not empty. Exit "
+            "status: 0 when every file converted, 1 when any failed, 2 for a usage error, 130 "
+            "when interrupted (Ctrl-C).\n"
+            "Examples: %1 --to MP3 song.wav live.flac\n"
+            "          find ~/Music -name '*.flac' -print0 | %1 --to OGG --null --files-from -")
             .arg(name));
     const QCommandLineOption to(
         QStringList{"t", "to"},
@@ -84,15 +107,45 @@ int RunConvert(const QString& name, const QStringList& arguments)
     const QCommandLineOption deleteSource(
         QStringLiteral("delete-source"),
         QStringLiteral("Delete each source once its target is written completely."));
+    const QCommandLineOption jobs(
+        QStringList{"j", "jobs"},
+        QStringLiteral("Convert N files at once (default: the number of cores; 1 converts one "
+                       "after the other)."),
+        QStringLiteral("N"), QString::number(std::max(1, QThread::idealThreadCount())));
+    const QCommandLineOption filesFrom(
+        QStringLiteral("files-from"),
+        QStringLiteral("Read the names of the files to convert from FILE (- for standard input), "
+                       "one per line, after those given as arguments."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption nulSeparated(
+        QStringLiteral("null"),
+        QStringLiteral("Names in --files-from end with a NUL byte, not a line break (find "
+                       "-print0)."));
     parser.addOption(to);
     parser.addOption(settingsOption);
     parser.addOption(deleteSource);
+    parser.addOption(jobs);
+    parser.addOption(filesFrom);
+    parser.addOption(nulSeparated);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Audio files to convert."),
                                  QStringLiteral("FILE..."));
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
 
     const QString format = parser.value(to).trimmed().toUpper();
-    const QStringList files = parser.positionalArguments();
+    QStringList files = parser.positionalArguments();
+    if (parser.isSet(filesFrom)) {
+        QString error;
+        if (!ReadFileList(parser.value(filesFrom), parser.isSet(nulSeparated), files, &error)) {
+            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
+            return cli::kExitUsage;
+        }
+    }
+    bool jobsOk = false;
+    const int atOnce = parser.value(jobs).toInt(&jobsOk);
+    if (!jobsOk || atOnce < 1) {
+        cli::Print(stderr, QStringLiteral("%1: --jobs takes a number from 1 on\n").arg(name));
+        return cli::kExitUsage;
+    }
     if (!FindOutputFormat(format) || files.isEmpty()) {
         cli::Print(stderr, QStringLiteral("%1: give --to %2 and at least one file (see --help)\n")
                                .arg(name, OutputFormatNames().join('|')));
@@ -107,7 +160,9 @@ int RunConvert(const QString& name, const QStringList& arguments)
     settings.DeleteSource = parser.isSet(deleteSource);
 
     BatchRun run;
-    ProgressLines lines(isatty(STDOUT_FILENO));
+    // A line rewritten in place shows one file at a time only.
+    ProgressLines lines(atOnce == 1 && isatty(STDOUT_FILENO));
+    QHash<int, QString> lineOf;
     bool interrupted = false;
     bool allConverted = true;
     QObject::connect(&run, &BatchRun::JobStarted, [&](int index) {
@@ -115,7 +170,8 @@ int RunConvert(const QString& name, const QStringList& arguments)
             cli::Print(
                 stderr,
                 QStringLiteral("%1: %2: %3\n").arg(name, files.at(index), run.Job(index)->Note()));
-        lines.Begin(QStringLiteral("%1 -> %2").arg(files.at(index), run.Job(index)->Target()));
+        lineOf[index] = QStringLiteral("%1 -> %2").arg(files.at(index), run.Job(index)->Target());
+        lines.Begin(lineOf[index]);
     });
     QObject::connect(&run, &BatchRun::JobProgress,
                      [&](int, int percent) { lines.Percent(percent); });
@@ -124,7 +180,7 @@ int RunConvert(const QString& name, const QStringList& arguments)
         [&](int index, JobOutcome outcome, const QString& target, const QString& why) {
             const QString& source = files.at(index);
             if (outcome == JobOutcome::Done) {
-                lines.Done();
+                lines.Done(lineOf.take(index));
                 if (settings.DeleteSource && QFileInfo::exists(source) &&
                     !IsSameFile(source, target))
                     cli::Print(stderr, QStringLiteral("%1: %2: converted, but cannot delete it\n")
@@ -145,7 +201,7 @@ int RunConvert(const QString& name, const QStringList& arguments)
         interrupted = true;
         run.Cancel();
     });
-    if (!run.Start(files, format, settings)) return cli::kExitFailed;
+    if (!run.Start(files, format, settings, atOnce)) return cli::kExitFailed;
     QCoreApplication::exec();
     if (interrupted) return cli::kExitInterrupted;
     return allConverted ? cli::kExitOk : cli::kExitFailed;

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 class SettingsStore;
 class TSourcePanel;
@@ -70,6 +71,7 @@ private:
     TSourcePanel* panel_ = nullptr;
     QComboBox* comboxConvertOutputFormat_ = nullptr;
     QToolButton* btnOutputFormat_ = nullptr;
+    QSpinBox* spinConversionsAtOnce_ = nullptr;
     QPushButton* btnStartConvert_ = nullptr;
     QPushButton* btnCancelConvert_ = nullptr;
 

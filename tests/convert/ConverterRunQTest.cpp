@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,6 +119,23 @@ private slots:
         QVERIFY(Button("btnCancelConvert")->isHidden());
         QVERIFY(!panel_->JobList()->Locked());
         QCOMPARE(Label2(), panel_->SummaryText());
+    }
+
+    void conversionsAtOnceRunSideBySide()
+    {
+        AddTones({"one.wav", "two.wav", "three.wav"}, 20.0);
+        converter_->findChild<QSpinBox*>("spinConversionsAtOnce")->setValue(3);
+        int finishedWhenLastStarted = -1;
+        int finished = 0;
+        connect(converter_, &TfrmConverter::JobFinished, this, [&] { ++finished; });
+        connect(converter_, &TfrmConverter::JobStarted, this, [&](int row) {
+            if (row == 2) finishedWhenLastStarted = finished;
+        });
+        QVERIFY(Run("MP3"));
+        QCOMPARE(finishedWhenLastStarted, 0);
+        QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
+        QCOMPARE(messages_, QStringList({"Convert finished"}));
+        converter_->findChild<QSpinBox*>("spinConversionsAtOnce")->setValue(1);
     }
 
     void controlFormatsWriteFilesFFmpegDecodes_data()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -297,6 +298,80 @@ private slots:
         QCOMPARE(lengths, seconds);
         QVERIFY2(run.EndMessage().contains("another file of this run"),
                  qPrintable(run.EndMessage()));
+    }
+
+    // Side by side, a run gives what one job at a time gives: the same names (" New" included),
+    // the same samples, the same outcomes and the same end message.
+    void parallelRunEndsAsTheOneAtATimeRun()
+    {
+        QStringList names;
+        for (int i = 0; i < 12; ++i)
+            names << QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0'));
+        struct Result
+        {
+            QStringList files;
+            QList<qint64> frames;
+            QList<JobOutcome> outcomes;
+            QString message;
+        };
+        const auto runWith = [&](int atOnce) {
+            init();
+            QStringList sources;
+            for (int i = 0; i < names.size(); ++i) {
+                // Two of them are no audio; one target name exists already.
+                if (i == 3 || i == 8)
+                    Write(Path(names[i]), "not a sound");
+                else
+                    Tone(names[i], 1 + i % 3);
+                sources << Path(names[i]);
+            }
+            Write(Path("t05.mp3"), "in the way");
+            BatchRun run;
+            QList<JobOutcome> outcomes(names.size(), JobOutcome::Failed);
+            connect(&run, &BatchRun::JobFinished, this,
+                    [&](int index, JobOutcome outcome) { outcomes[index] = outcome; });
+            QSignalSpy finished(&run, &BatchRun::Finished);
+            run.Start(sources, "MP3", SmallWav(), atOnce);
+            finished.wait(kTimeoutMs);
+            Result result;
+            result.files = QDir(dir_->path()).entryList({"*.mp3"}, QDir::Files, QDir::Name);
+            for (const QString& file : result.files)
+                result.frames << testsupport::DecodeWithFFmpeg(Path(file)).frames;
+            result.outcomes = outcomes;
+            result.message = run.EndMessage().replace(dir_->path(), "DIR");
+            return result;
+        };
+        const Result one = runWith(1);
+        const Result four = runWith(4);
+        QCOMPARE(four.files, one.files);
+        QVERIFY(one.files.contains("t05 New.mp3"));
+        QCOMPARE(four.frames, one.frames);
+        QCOMPARE(four.outcomes, one.outcomes);
+        QCOMPARE(one.outcomes.count(JobOutcome::Failed), 2);
+        QVERIFY2(one.message.startsWith("Convert finished, 2 of 12 files could not be converted"),
+                 qPrintable(one.message));
+        QCOMPARE(four.message.section('\n', 0, 0), one.message.section('\n', 0, 0));
+    }
+
+    void cancellingAParallelRunLeavesNoPartialTarget()
+    {
+        const QStringList sources{Tone("a.wav", 60), Tone("b.wav", 60), Tone("c.wav", 60),
+                                  Tone("d.wav", 60)};
+        BatchRun run;
+        QSet<int> started;
+        connect(&run, &BatchRun::JobProgress, this, [&](int index, int) {
+            started << index;
+            if (started.size() == 3) run.Cancel();
+        });
+        QList<JobOutcome> outcomes;
+        connect(&run, &BatchRun::JobFinished, this,
+                [&](int, JobOutcome outcome) { outcomes << outcome; });
+        QSignalSpy finished(&run, &BatchRun::Finished);
+        QVERIFY(run.Start(sources, "MP3", SmallWav(), 3));
+        QVERIFY(finished.wait(kTimeoutMs));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(outcomes, QList<JobOutcome>(3, JobOutcome::Canceled));
+        QCOMPARE(QDir(dir_->path()).entryList({"*.mp3"}, QDir::Files), QStringList());
     }
 
     void batchCancelStopsAfterTheCurrentJob()

@@ -140,6 +140,40 @@ TEST(Vireo, JoinMergesTheFilesInOrderIntoOneNamedAsTheJoinerDoes)
         Vireo({"join", "--to", "FLAC", dir.filePath("a.wav"), dir.filePath("b.wav")}).exitCode, 2);
 }
 
+TEST(Vireo, ConvertTakesFilesFromAListAndConvertsThemSideBySide)
+{
+    QTemporaryDir dir;
+    QByteArray list;
+    QStringList sources;
+    for (const char* name : {"one.wav", "two words.wav", "three.wav", "four.wav"}) {
+        ASSERT_TRUE(testsupport::WriteWavTone(dir.filePath(name), kRate, 2, kRate));
+        sources << dir.filePath(name);
+    }
+    // NUL-separated from standard input, as find -print0 writes them.
+    for (const QString& source : sources.mid(1))
+        list += source.toUtf8() + '\0';
+    QFile factory(dir.filePath("factory.ini"));
+    ASSERT_TRUE(factory.open(QIODevice::WriteOnly));
+    factory.close();
+    QProcess process;
+    process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
+                  {"convert", "--settings", factory.fileName(), "--to", "OGG", "-j", "3", "--null",
+                   "--files-from", "-", sources[0]});
+    process.write(list);
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    for (const QString& source : sources) {
+        const QString target = source.chopped(4) + ".ogg";
+        EXPECT_TRUE(out.contains(source + " -> " + target + ": done")) << out.toStdString();
+        EXPECT_NEAR(double(testsupport::DecodeWithFFmpeg(target).frames), double(kRate), 2048);
+    }
+    EXPECT_EQ(Vireo({"convert", "--to", "OGG", "-j", "0", sources[0]}).exitCode, 2);
+    EXPECT_EQ(Vireo({"convert", "--to", "OGG", "--files-from", dir.filePath("none.txt")}).exitCode,
+              2);
+}
+
 class VireoInfo : public ::testing::Test
 {
 protected:
