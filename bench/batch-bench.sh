@@ -1,0 +1,72 @@
+#!/bin/sh
+# Times a batch, in one run: 8 files of 120 s to MP3 at 128 kbit/s with `vireo convert -j 8`,
+# against lame one file after another, lame x8 in parallel (xargs -P 8), and the desktop's
+# soundconverter with 8 jobs when it is installed. Prints wall and CPU seconds and the ratios
+# ours/theirs (goals: <= 1.3 against parallel lame, < 1.0 against soundconverter, with at least
+# 8 cores).
+# Usage: bench/batch-bench.sh [BUILD_DIR]   (default: build)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+cmake --build "$build" --target vireo >/dev/null
+bin=$build/bin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+files=8
+seconds=120
+
+# LAME quality 3 at 128 kbit/s constant rate on both sides.
+cat >"$work/ZULCfg.ini" <<INI
+[OutputFormat]
+MP3Freq=1
+MP3Channels=1
+MP3BitRate=5
+MP3EncoderQuality=3
+MP3VBREnable=0
+[OutputPath]
+ConvertAddNew=0
+ConvertSaveToAppointed=0
+INI
+
+mkdir "$work/src"
+i=1
+while [ $i -le $files ]; do
+    ffmpeg -v error -y -f lavfi -i "sine=frequency=$((200 + 40 * i)):sample_rate=44100:duration=$seconds" \
+        -f lavfi -i "anoisesrc=color=pink:sample_rate=44100:duration=$seconds:amplitude=0.1" \
+        -filter_complex "[0][1]amerge=inputs=2" -c:a pcm_s16le "$work/src/track$i.wav"
+    i=$((i + 1))
+done
+
+# run NAME command...: wall and CPU (user + system) seconds into NAME.t, best of 2.
+run() {
+    name=$1; shift
+    best=""
+    for _ in 1 2; do
+        rm -f "$work"/src/*.mp3
+        /usr/bin/time -f "%e %U %S" -o "$work/time.txt" sh -c "$*" >/dev/null 2>&1 || {
+            echo "failed: $*" >&2; exit 1; }
+        read -r wall user system <"$work/time.txt"
+        if [ -z "$best" ] || [ "$(echo "$wall < $best" | bc)" = 1 ]; then
+            best=$wall; cpu=$(echo "$user + $system" | bc)
+        fi
+    done
+    echo "$best $cpu" >"$work/$name.t"
+}
+
+run ours "'$bin/vireo' convert --settings '$work/ZULCfg.ini' --to MP3 -j $files '$work'/src/*.wav"
+run lame_serial "for f in '$work'/src/*.wav; do lame --silent -b 128 -q 3 \"\$f\" \"\${f%.wav}.mp3\"; done"
+run lame_parallel "ls '$work'/src/*.wav | xargs -P $files -I{} sh -c 'lame --silent -b 128 -q 3 \"\$1\" \"\${1%.wav}.mp3\"' _ {}"
+peers="lame_serial lame_parallel"
+if command -v soundconverter >/dev/null 2>&1; then
+    run soundconverter "soundconverter -b -m audio/mpeg -s .mp3 -j $files '$work'/src/*.wav"
+    peers="$peers soundconverter"
+fi
+
+read -r ours_wall ours_cpu <"$work/ours.t"
+echo "cores: $(nproc); $files files x ${seconds} s to MP3 128 kbit/s"
+printf '%-16s %8s %8s %12s\n' what wall_s cpu_s ours/theirs
+printf '%-16s %8s %8s %12s\n' "vireo -j $files" "$ours_wall" "$ours_cpu" -
+for peer in $peers; do
+    read -r wall cpu <"$work/$peer.t"
+    printf '%-16s %8s %8s %12s\n' "$peer" "$wall" "$cpu" "$(echo "scale=2; $ours_wall / $wall" | bc)"
+done
