@@ -92,7 +92,12 @@ std::optional<int> Parse(QCommandLineParser& parser, const QString& name,
         return kExitUsage;
     }
     if (parser.isSet(help)) {
-        Print(stdout, parser.helpText());
+        // Qt names the executable in the usage line; the subcommand is what the user typed.
+        QString text = parser.helpText();
+        const qsizetype options = text.indexOf(QLatin1String(" [options]"));
+        if (text.startsWith(QLatin1String("Usage: ")) && options > 0)
+            text.replace(7, options - 7, name);
+        Print(stdout, text);
         return kExitOk;
     }
     audio::SetCodecLog(parser.isSet(verbose));
