@@ -127,21 +127,13 @@ void TfrmConverter::BuildControls()
 
 void TfrmConverter::SetBrowserFolder(const QString& folder)
 {
-    if (folder == browserFolder_) return;
-    browserFolder_ = folder;
-    browserFolderPending_ = !folder.isEmpty();
+    panel_->SetBrowserFolder(folder);
 }
 
 void TfrmConverter::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    panel_->ResetClickedJob();
-    if (browserFolderPending_) {
-        panel_->SetTreeFolder(browserFolder_);
-        browserFolderPending_ = false;
-    }
-    // After the window is on screen, so that its first rows appear in a window already drawn.
-    QTimer::singleShot(0, panel_, &TSourcePanel::ListFolder);
+    panel_->WindowShown();
 }
 
 void TfrmConverter::reject()

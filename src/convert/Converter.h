@@ -27,7 +27,6 @@ public:
 
     // The folder the converter's folder browser shows when it opens next.
     void SetBrowserFolder(const QString& folder);
-    const QString& BrowserFolder() const { return browserFolder_; }
 
     TSourcePanel* Panel() const { return panel_; }
     const BatchRun& Run() const { return run_; }
@@ -76,7 +75,5 @@ private:
     QPushButton* btnCancelConvert_ = nullptr;
 
     BatchRun run_;
-    QString browserFolder_;
-    bool browserFolderPending_ = false;
     bool closeWhenDone_ = false;
 };

@@ -32,9 +32,7 @@ ConversionJob::ConversionJob(ConversionRequest request, PublishedSettings settin
 ConversionJob::~ConversionJob()
 {
     if (TConvertor* worker = worker_) {
-        worker->SetOnTerminate({});
-        worker->Terminate();
-        worker->wait();
+        worker->Abandon();
         reader_.CloseFile();
         writer_.CloseFile();
         QFile::remove(writePath_);

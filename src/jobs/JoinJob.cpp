@@ -22,9 +22,7 @@ JoinJob::JoinJob(QStringList sources, QString format, PublishedSettings settings
 JoinJob::~JoinJob()
 {
     if (TJoinerThread* worker = worker_) {
-        worker->SetOnTerminate({});
-        worker->Terminate();
-        worker->wait();
+        worker->Abandon();
         reader_.CloseFile();
         writer_.CloseFile();
         QFile::remove(writePath_);

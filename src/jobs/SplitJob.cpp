@@ -22,9 +22,7 @@ SplitJob::SplitJob(SplitRequest request, PublishedSettings settings, QObject* pa
 SplitJob::~SplitJob()
 {
     if (TSplitterThread* worker = worker_) {
-        worker->SetOnTerminate({});
-        worker->Terminate();
-        worker->wait();
+        worker->Abandon();
     }
 }
 

@@ -106,21 +106,13 @@ void TfrmJoiner::BuildControls()
 
 void TfrmJoiner::SetBrowserFolder(const QString& folder)
 {
-    if (folder == browserFolder_) return;
-    browserFolder_ = folder;
-    browserFolderPending_ = !folder.isEmpty();
+    panel_->SetBrowserFolder(folder);
 }
 
 void TfrmJoiner::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    panel_->ResetClickedJob();
-    if (browserFolderPending_) {
-        panel_->SetTreeFolder(browserFolder_);
-        browserFolderPending_ = false;
-    }
-    // After the window is on screen, so that its first rows appear in a window already drawn.
-    QTimer::singleShot(0, panel_, &TSourcePanel::ListFolder);
+    panel_->WindowShown();
 }
 
 void TfrmJoiner::reject()

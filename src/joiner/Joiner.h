@@ -24,7 +24,6 @@ public:
 
     // The folder the joiner's folder browser starts at when it opens next.
     void SetBrowserFolder(const QString& folder);
-    const QString& BrowserFolder() const { return browserFolder_; }
 
     TSourcePanel* Panel() const { return panel_; }
     bool Running() const { return job_ != nullptr; }
@@ -62,7 +61,5 @@ private:
 
     std::unique_ptr<JoinJob> job_;
     QVector<int> joinedRows_;
-    QString browserFolder_;
-    bool browserFolderPending_ = false;
     bool closeWhenDone_ = false;
 };

@@ -25,6 +25,13 @@ public:
 
     void SetFreeOnTerminate(bool free) { freeOnTerminate_ = free; }
     void SetOnTerminate(std::function<void()> routine) { onTerminate_ = std::move(routine); }
+    // For an owner that goes before the thread ends: no completion routine, stop, wait.
+    void Abandon()
+    {
+        SetOnTerminate({});
+        Terminate();
+        wait();
+    }
 
     // Takes effect at once on a running thread, else when it starts.
     void SetPriority(ThreadPriority priority);

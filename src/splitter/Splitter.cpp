@@ -417,9 +417,7 @@ TfrmSplitter::~TfrmSplitter()
 {
     player_.Stop();
     if (TWaveOverview* overview = overview_) {
-        overview->SetOnTerminate({});
-        overview->Terminate();
-        overview->wait();
+        overview->Abandon();
         delete overview;
     }
 }

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -263,6 +264,24 @@ void TSourcePanel::SetSecondLine(const QString& text)
 void TSourcePanel::RepaintStrip()
 {
     pbInfo_->update();
+}
+
+void TSourcePanel::SetBrowserFolder(const QString& folder)
+{
+    if (folder == browserFolder_) return;
+    browserFolder_ = folder;
+    browserFolderPending_ = !folder.isEmpty();
+}
+
+void TSourcePanel::WindowShown()
+{
+    ResetClickedJob();
+    if (browserFolderPending_) {
+        SetTreeFolder(browserFolder_);
+        browserFolderPending_ = false;
+    }
+    // After the window is on screen, so that its first rows appear in a window already drawn.
+    QTimer::singleShot(0, this, &TSourcePanel::ListFolder);
 }
 
 void TSourcePanel::SetListsEnabled(bool enabled)

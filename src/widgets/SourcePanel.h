@@ -75,6 +75,13 @@ public:
     void SetSecondLine(const QString& text);
     void RepaintStrip();
 
+    // The folder the tree shows when its window opens next (a tool window opens on the main
+    // window's folder).
+    void SetBrowserFolder(const QString& folder);
+    // Its window has been shown: no job is the clicked one, the tree takes the folder it was
+    // given, and the folder is listed once the window is on screen.
+    void WindowShown();
+
     void PreviewStop();
     void ResetClickedJob() { clickedJob_ = -1; }
     // Disables or enables the list buttons, the folder list, the tree and the preview buttons, and
@@ -152,6 +159,8 @@ private:
     bool settingTree_ = false; // a folder set by the window, not clicked by the user
     int sortColumn_ = 0;
     int clickedJob_ = -1;
+    QString browserFolder_;
+    bool browserFolderPending_ = false;
     QString previewFile_;
     qint64 infoStart_ = 0;
 };
