@@ -67,8 +67,9 @@ signals:
 private:
     struct Slot
     {
-        std::unique_ptr<ConversionJob> job;
+        // Declared first, so it goes after the job that may still use it.
         std::unique_ptr<ControlSession> control;
+        std::unique_ptr<ConversionJob> job;
         int percent = 0;
     };
 
@@ -78,8 +79,9 @@ private:
     void ReportProgress(int index, int percent);
     void JobEnded(int index, JobOutcome outcome);
 
-    std::map<int, Slot> slots_;                                 // the jobs under way, by index
+    // The controls go last: a job deleted later may still hold one (it does not use it then).
     std::vector<std::unique_ptr<ControlSession>> idleControls_; // kept for the next control jobs
+    std::map<int, Slot> slots_;                                 // the jobs under way, by index
     QStringList sources_;
     QString format_;
     PublishedSettings settings_;

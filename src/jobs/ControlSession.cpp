@@ -4,6 +4,7 @@
 #include "jobs/RunRules.h"
 #include "platform/MessageEvent.h"
 
+#include <QFile>
 #include <mutex>
 
 struct ControlSession::Route
@@ -56,6 +57,10 @@ ControlSession::ControlSession()
 ControlSession::~ControlSession()
 {
     End();
+    // The control waits for its conversion thread as it goes; only then is a leftover final.
+    control_.reset();
+    for (const QString& path : leftovers_)
+        QFile::remove(path);
 }
 
 int ControlSession::Begin(QObject* receiver)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TPAVO;
@@ -38,6 +39,9 @@ public:
     void End();
     // The failure text of the conversion with this serial, when it failed.
     QString ErrorText(int serial) const;
+    // Removes `path` once the control's conversion thread has ended (at the session's end): what
+    // an abandoned conversion wrote, which its thread may still create or write to until then.
+    void DiscardWhenDone(const QString& path) { leftovers_ << path; }
 
     static int SerialOf(qint64 word) { return int(word / 4); }
     static ReportKind KindOf(qint64 word) { return ReportKind(word % 4); }
@@ -46,4 +50,5 @@ private:
     struct Route;
     std::shared_ptr<Route> route_;
     std::unique_ptr<TPAVO> control_;
+    QStringList leftovers_;
 };

@@ -40,7 +40,7 @@ ConversionJob::~ConversionJob()
     if (controlActive_) {
         control_->Control().AbortConvert();
         control_->End();
-        QFile::remove(writePath_);
+        control_->DiscardWhenDone(writePath_);
     }
 }
 
@@ -66,8 +66,8 @@ bool ConversionJob::Start()
         wanted != target_)
         note_ = QStringLiteral("%1 is another file of this run, so this one is written as %2")
                     .arg(QFileInfo(wanted).fileName(), QFileInfo(target_).fileName());
-    // An existing target (the source itself, or a file being overwritten) is replaced only by a
-    // complete conversion, never lost to a failed one.
+    // Written beside the target under a scratch name: a file that exists under the target's name
+    // (the source itself, or one being overwritten) is replaced only by a complete conversion.
     writePath_ = ConversionWritePath(target_);
     componentEngine_ = format->Engine == ConversionEngine::Components;
     if (!(componentEngine_ ? StartComponents() : StartControl())) return false;

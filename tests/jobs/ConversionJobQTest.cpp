@@ -197,6 +197,19 @@ private slots:
         QVERIFY(QFileInfo::exists(source));
     }
 
+    void aRunDestroyedWhileItsControlsConvertLeavesNothing()
+    {
+        const QStringList sources{Tone("a.wav", 120), Tone("b.wav", 120)};
+        {
+            BatchRun run;
+            QSignalSpy progress(&run, &BatchRun::JobProgress);
+            QVERIFY(run.Start(sources, "FLAC", SmallWav(), 2));
+            QVERIFY(progress.wait(kTimeoutMs));
+        }
+        Drain();
+        QCOMPARE(QDir(dir_->path()).entryList({"*.flac"}, QDir::Files), QStringList());
+    }
+
     void batchGoesOnAfterAFailureAndCountsIt()
     {
         const QStringList sources{Tone("a.wav", 1), Path("missing.wav"), Tone("c.wav", 1)};
