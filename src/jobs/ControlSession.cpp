@@ -14,6 +14,7 @@ struct ControlSession::Route
     int serial = 0;
     int failedSerial = -1;
     QString failure;
+    int lastPercent = -1; // of the current conversion, so that each percent is posted once
 
     void Post(ReportKind kind, int percent)
     {
@@ -37,11 +38,20 @@ bool IsFinalReport(double current, double total)
 ControlSession::ControlSession()
     : route_(std::make_shared<Route>()), control_(std::make_unique<TPAVO>())
 {
+    // The control reports every packet; the job hears only each new percent, so its thread is
+    // not woken thousands of times a file.
     control_->OnProcess = [route = route_](double current, double total) {
-        if (IsFinalReport(current, total))
+        if (IsFinalReport(current, total)) {
             route->Post(kEnd, 100);
-        else
-            route->Post(kProgress, ControlPercent(current, total));
+            return;
+        }
+        const int percent = ControlPercent(current, total);
+        {
+            std::lock_guard lock(route->mutex);
+            if (percent == route->lastPercent) return;
+            route->lastPercent = percent;
+        }
+        route->Post(kProgress, percent);
     };
     control_->OnError = [route = route_](const QString& text) {
         {
@@ -67,6 +77,7 @@ int ControlSession::Begin(QObject* receiver)
 {
     std::lock_guard lock(route_->mutex);
     route_->receiver = receiver;
+    route_->lastPercent = -1;
     return ++route_->serial;
 }
 
