@@ -123,16 +123,19 @@ private slots:
 
     void conversionsAtOnceRunSideBySide()
     {
+        auto* atOnce = converter_->findChild<QSpinBox*>("spinConversionsAtOnce");
+        // As many as the machine has cores.
+        if (atOnce->maximum() < 2) QSKIP("one core: nothing runs side by side");
         AddTones({"one.wav", "two.wav", "three.wav"}, 20.0);
-        converter_->findChild<QSpinBox*>("spinConversionsAtOnce")->setValue(3);
-        int finishedWhenLastStarted = -1;
+        atOnce->setValue(2);
+        int finishedWhenSecondStarted = -1;
         int finished = 0;
         connect(converter_, &TfrmConverter::JobFinished, this, [&] { ++finished; });
         connect(converter_, &TfrmConverter::JobStarted, this, [&](int row) {
-            if (row == 2) finishedWhenLastStarted = finished;
+            if (row == 1) finishedWhenSecondStarted = finished;
         });
         QVERIFY(Run("MP3"));
-        QCOMPARE(finishedWhenLastStarted, 0);
+        QCOMPARE(finishedWhenSecondStarted, 0);
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
         QCOMPARE(messages_, QStringList({"Convert finished"}));
         converter_->findChild<QSpinBox*>("spinConversionsAtOnce")->setValue(1);
