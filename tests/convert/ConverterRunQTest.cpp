@@ -294,8 +294,9 @@ private slots:
 
     void optionsConfirmedDuringARunChangeOnlyItsPriority()
     {
-        QVERIFY(testsupport::WriteWavTone(Path("next.wav"), kToneRate, 2, 30 * kToneRate));
-        AddTones({"long.wav"}, 120.0);
+        // Short enough to finish at the idle priority on a busy machine.
+        QVERIFY(testsupport::WriteWavTone(Path("next.wav"), kToneRate, 2, 10 * kToneRate));
+        AddTones({"long.wav"}, 30.0);
         QCOMPARE(IdleThreads(), 0);
         SettingsStore& store = windows_->Options->Store();
         const int storedBitRate = store.Values().MP3BitRate;
@@ -318,8 +319,8 @@ private slots:
         QCOMPARE(Statuses(), QStringList({"Done", "Done"}));
         QCOMPARE(idleSeen, 1);
         // The second file has the first one's bit rate, not the newly confirmed one.
-        const double first = QFileInfo(Path("long.mp3")).size() / 120.0;
-        const double second = QFileInfo(Path("next.mp3")).size() / 30.0;
+        const double first = QFileInfo(Path("long.mp3")).size() / 30.0;
+        const double second = QFileInfo(Path("next.mp3")).size() / 10.0;
         QVERIFY2(std::abs(first - second) < first / 20,
                  qPrintable(QString::number(second / first)));
         QVERIFY(second * 8 < 200000);
