@@ -53,7 +53,10 @@ private slots:
         questions_.clear();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        windows_ = std::make_unique<WindowSet>();
+        // A settings file of the test's own: what a test confirms never reaches the next one.
+        store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
+        QVERIFY(store_->StartUp());
+        windows_ = std::make_unique<WindowSet>(*store_);
         PublishedSettings& s = Published();
         s.ConvertSaveToAppointed = false;
         s.ConvertAddNew = true;
@@ -67,6 +70,7 @@ private slots:
     void cleanup()
     {
         windows_.reset();
+        store_.reset();
         dir_.reset();
     }
 
@@ -302,8 +306,14 @@ private slots:
         const int storedBitRate = store.Values().MP3BitRate;
         int idleSeen = 0;
         QTimer probe;
-        connect(&probe, &QTimer::timeout, this,
-                [&] { idleSeen = std::max(idleSeen, IdleThreads()); });
+        connect(&probe, &QTimer::timeout, this, [&] {
+            idleSeen = std::max(idleSeen, IdleThreads());
+            if (idleSeen == 0) return;
+            // Seen: back to normal, so that a busy machine does not starve the rest of the run.
+            probe.stop();
+            store.Values().Priority = ConversionPriority::Normal;
+            QVERIFY(store.Confirm());
+        });
         connect(converter_, &TfrmConverter::JobStarted, this, [&](int row) {
             if (row != 0) return;
             store.Values().Priority = ConversionPriority::Background;
@@ -408,6 +418,7 @@ private:
 
     testsupport::TestRegistry registry_;
     std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<WindowSet> windows_;
     TfrmConverter* converter_ = nullptr;
     TSourcePanel* panel_ = nullptr;
