@@ -38,7 +38,7 @@ bool SplitJob::Start()
     if (running_) return false;
     if (request_.Points.size() <= 2) return Refuse(QStringLiteral("there is no split point"));
     cuts_ = CutList(request_.Points);
-    if (cuts_.empty()) return Refuse(QStringLiteral("there is no split point"));
+    if (cuts_.empty()) return Refuse(QStringLiteral("no section is marked for use"));
     folder_ = SplitOutputFolder(request_.Source, settings_);
     format_ = SplitFormatName(request_.Source);
 

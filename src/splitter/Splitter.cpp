@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -729,7 +730,12 @@ void TfrmSplitter::btnSplitClick()
                                           Published());
     connect(job.get(), &SplitJob::StatusChanged, this, &TfrmSplitter::SetRowStatus);
     connect(job.get(), &SplitJob::Finished, this, &TfrmSplitter::SplitFinished);
-    if (!job->Start()) return;
+    if (!job->Start()) {
+        // Nothing was written: say why rather than let the button seem dead.
+        ShowMessage(QStringLiteral("%1 cannot be split: %2")
+                        .arg(QFileInfo(fileName_).fileName(), job->ErrorText()));
+        return;
+    }
     job_ = std::move(job);
     closeRequested_ = false;
     SetSplitting(true);

@@ -7,6 +7,7 @@
 #include "support/Decode.h"
 #include "support/Tone.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -110,6 +111,18 @@ private slots:
         Click("btnRemove");
         QCOMPARE(List()->topLevelItemCount(), 2);
         QCOMPARE(List()->topLevelItem(0)->checkState(0), Qt::Checked);
+    }
+
+    void aRunThatCannotStartSaysWhy()
+    {
+        AddPointsAt({10000});
+        // The file went away after it was opened in the window.
+        QVERIFY(QFile::remove(source_));
+        Click("btnSplit");
+        QVERIFY(!splitter_->Splitting());
+        QCOMPARE(messages_,
+                 QStringList({"Track.wav cannot be split: is not an audio file that can be read"}));
+        QVERIFY(QDir(dir_->path()).entryList({"*-Splitted*"}, QDir::Files).isEmpty());
     }
 
     void previewShowsItsRowAndLocksEditing()
