@@ -33,7 +33,9 @@ void Print(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-bool LoadSettings(const QString& file, PublishedSettings& settings, QString* error)
+namespace {
+
+bool LoadSettingsFile(const QString& file, PublishedSettings& settings, QString* error)
 {
     QString folder = platform::SettingsFolder();
     QTemporaryDir copy;
@@ -77,6 +79,26 @@ bool LoadSettings(const QString& file, PublishedSettings& settings, QString* err
     store.Load();
     store.Publish();
     return true;
+}
+
+} // namespace
+
+QCommandLineOption SettingsOption()
+{
+    return QCommandLineOption(
+        QStringList{"s", "settings"},
+        QStringLiteral("Settings file to use instead of the program's ZULCfg.ini."),
+        QStringLiteral("file"));
+}
+
+std::optional<int> LoadSettings(const QCommandLineParser& parser, const QString& name,
+                                PublishedSettings& settings)
+{
+    QString error;
+    if (LoadSettingsFile(parser.value(QStringLiteral("settings")), settings, &error))
+        return std::nullopt;
+    Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
+    return kExitUsage;
 }
 
 std::optional<int> Parse(QCommandLineParser& parser, const QString& name,

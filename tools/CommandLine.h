@@ -19,10 +19,15 @@ constexpr int kExitInterrupted = 130;
 
 void Print(std::FILE* stream, const QString& text);
 
-// The settings the program uses, or those of `file`, published into `settings`. False with the
-// reason for a file that cannot be read, and for a converter output folder that the file names
-// and that does not exist (the store would quietly put the program's folder in its place).
-bool LoadSettings(const QString& file, PublishedSettings& settings, QString* error);
+// The --settings option of the subcommands that write files.
+QCommandLineOption SettingsOption();
+
+// The settings the program uses, or those of the parsed --settings file, published into
+// `settings`; nullopt when they are loaded. A file that cannot be read, or a converter output
+// folder that the file names and that does not exist (the store would quietly put the program's
+// folder in its place), is printed and gives kExitUsage.
+std::optional<int> LoadSettings(const QCommandLineParser& parser, const QString& name,
+                                PublishedSettings& settings);
 
 // Parses `arguments` with the help and --verbose options (every note of the audio libraries, not
 // only their errors); a usage error is printed and gives kExitUsage, --help

@@ -100,10 +100,7 @@ int RunConvert(const QString& name, const QStringList& arguments)
         QStringList{"t", "to"},
         QStringLiteral("Target format: %1.").arg(OutputFormatNames().join(QStringLiteral(", "))),
         QStringLiteral("format"));
-    const QCommandLineOption settingsOption(
-        QStringList{"s", "settings"},
-        QStringLiteral("Settings file to use instead of the program's ZULCfg.ini."),
-        QStringLiteral("file"));
+    const QCommandLineOption settingsOption = cli::SettingsOption();
     const QCommandLineOption deleteSource(
         QStringLiteral("delete-source"),
         QStringLiteral("Delete each source once its target is written completely."));
@@ -152,11 +149,7 @@ int RunConvert(const QString& name, const QStringList& arguments)
         return cli::kExitUsage;
     }
     PublishedSettings settings;
-    QString error;
-    if (!cli::LoadSettings(parser.value(settingsOption), settings, &error)) {
-        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
-        return cli::kExitUsage;
-    }
+    if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
     settings.DeleteSource = parser.isSet(deleteSource);
 
     BatchRun run;

@@ -29,10 +29,7 @@ int RunJoin(const QString& name, const QStringList& arguments)
                                 QStringLiteral("Merged file's format: WAV (the default), MP3, OGG "
                                                "or WMA."),
                                 QStringLiteral("format"), QStringLiteral("WAV"));
-    const QCommandLineOption settingsOption(
-        QStringList{"s", "settings"},
-        QStringLiteral("Settings file to use instead of the program's ZULCfg.ini."),
-        QStringLiteral("file"));
+    const QCommandLineOption settingsOption = cli::SettingsOption();
     parser.addOption(to);
     parser.addOption(settingsOption);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Audio files to merge."),
@@ -55,11 +52,7 @@ int RunJoin(const QString& name, const QStringList& arguments)
         return cli::kExitUsage;
     }
     PublishedSettings settings;
-    QString error;
-    if (!cli::LoadSettings(parser.value(settingsOption), settings, &error)) {
-        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
-        return cli::kExitUsage;
-    }
+    if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
 
     JoinJob job(files, format, settings);
     bool interrupted = false;

@@ -52,10 +52,7 @@ int RunSplit(const QString& name, const QStringList& arguments)
         QStringList{"u", "unused"},
         QStringLiteral("Sections not in use, numbered from 1, separated by commas."),
         QStringLiteral("n"));
-    const QCommandLineOption settingsOption(
-        QStringList{"s", "settings"},
-        QStringLiteral("Settings file to use instead of the program's ZULCfg.ini."),
-        QStringLiteral("file"));
+    const QCommandLineOption settingsOption = cli::SettingsOption();
     parser.addOption(at);
     parser.addOption(unused);
     parser.addOption(settingsOption);
@@ -79,11 +76,7 @@ int RunSplit(const QString& name, const QStringList& arguments)
         return cli::kExitFailed;
     }
     PublishedSettings settings;
-    QString error;
-    if (!cli::LoadSettings(parser.value(settingsOption), settings, &error)) {
-        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
-        return cli::kExitUsage;
-    }
+    if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
 
     audio::TAudioInformation2 information;
     information.SetUseWMA(true);
