@@ -8,10 +8,8 @@
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsStore.h"
-#include "widgets/DrawnIcon.h"
-#include "widgets/PanelIcons.h"
-#include "widgets/RunButtons.h"
 #include "widgets/SourcePanel.h"
+#include "widgets/ToolWindowControls.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,7 +19,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 TfrmConverter::TfrmConverter(SettingsStore& store, QWidget* parent) : QDialog(parent)
@@ -48,11 +45,6 @@ QString TfrmConverter::HomePage()
     return QStringLiteral("https://www.example.org/vireo-audio-converter/");
 }
 
-QToolButton* TfrmConverter::MakeToolButton(const char* name, const QString& hint, int glyph)
-{
-    return MakeIconButton(this, name, hint, PanelIcon(PanelGlyph(glyph)), QSize(34, 32));
-}
-
 void TfrmConverter::BuildControls()
 {
     panel_ = new TSourcePanel(SourcePanelConfig{}, this);
@@ -66,8 +58,8 @@ void TfrmConverter::BuildControls()
     comboxConvertOutputFormat_->setMinimumWidth(90);
     formatLabel->setBuddy(comboxConvertOutputFormat_);
 
-    btnOutputFormat_ = MakeToolButton("btnOutputFormat", QStringLiteral("Select output format"),
-                                      int(PanelGlyph::DropDown));
+    btnOutputFormat_ = MakeWindowButton(
+        this, "btnOutputFormat", QStringLiteral("Select output format"), PanelGlyph::DropDown);
     btnOutputFormat_->setFixedSize(26, 28);
     connect(btnOutputFormat_, &QToolButton::clicked, this, &TfrmConverter::btnOutputFormatClick);
 
@@ -86,15 +78,16 @@ void TfrmConverter::BuildControls()
     connect(btnStartConvert_, &QPushButton::clicked, this, &TfrmConverter::btnStartConvertClick);
     connect(btnCancelConvert_, &QPushButton::clicked, this, &TfrmConverter::btnCancelConvertClick);
 
-    QToolButton* btnFolder = MakeToolButton("btnFolder", QStringLiteral("Open the output folder"),
-                                            int(PanelGlyph::Folder));
+    QToolButton* btnFolder = MakeWindowButton(
+        this, "btnFolder", QStringLiteral("Open the output folder"), PanelGlyph::Folder);
     QToolButton* btnOptions =
-        MakeToolButton("btnOptions", QStringLiteral("Options"), int(PanelGlyph::Options));
-    QToolButton* btnHelp = MakeToolButton("btnHelp", QStringLiteral("Help"), int(PanelGlyph::Help));
+        MakeWindowButton(this, "btnOptions", QStringLiteral("Options"), PanelGlyph::Options);
+    QToolButton* btnHelp =
+        MakeWindowButton(this, "btnHelp", QStringLiteral("Help"), PanelGlyph::Help);
     QToolButton* btnHome =
-        MakeToolButton("btnHome", QStringLiteral("Home page"), int(PanelGlyph::Home));
+        MakeWindowButton(this, "btnHome", QStringLiteral("Home page"), PanelGlyph::Home);
     QToolButton* btnClose =
-        MakeToolButton("btnConverterClose", QStringLiteral("Close"), int(PanelGlyph::Close));
+        MakeWindowButton(this, "btnConverterClose", QStringLiteral("Close"), PanelGlyph::Close);
     connect(btnFolder, &QToolButton::clicked, this, &TfrmConverter::btnFolderClick);
     connect(btnOptions, &QToolButton::clicked, this, &TfrmConverter::btnOptionsClick);
     connect(btnHelp, &QToolButton::clicked, this, &TfrmConverter::btnHelpClick);
@@ -116,13 +109,7 @@ void TfrmConverter::BuildControls()
     for (QToolButton* button : {btnFolder, btnOptions, btnHelp, btnHome, btnClose})
         controlRow->addWidget(button);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(8);
-    layout->addWidget(panel_, 1);
-    layout->addLayout(controlRow);
-    resize(820, 640);
-    setMinimumSize(700, 520);
+    LayOutToolWindow(this, panel_, controlRow);
 }
 
 void TfrmConverter::SetBrowserFolder(const QString& folder)

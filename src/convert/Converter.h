@@ -61,7 +61,6 @@ protected:
 
 private:
     void BuildControls();
-    QToolButton* MakeToolButton(const char* name, const QString& hint, int glyph);
     void SetRunningLook(bool running);
     void ShowJobStatus(int row, const QString& text);
     void ShowOverall(int percent);

@@ -7,10 +7,8 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
-#include "widgets/DrawnIcon.h"
-#include "widgets/PanelIcons.h"
-#include "widgets/RunButtons.h"
 #include "widgets/SourcePanel.h"
+#include "widgets/ToolWindowControls.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -19,17 +17,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
-
-namespace {
-
-QToolButton* MakeToolButton(QWidget* parent, const char* name, const QString& hint,
-                            PanelGlyph glyph)
-{
-    return MakeIconButton(parent, name, hint, PanelIcon(glyph), QSize(34, 32));
-}
-
-} // namespace
 
 TfrmJoiner::TfrmJoiner(QWidget* parent) : QDialog(parent)
 {
@@ -60,8 +47,8 @@ void TfrmJoiner::BuildControls()
     comboxJoinOutputFormat_->setMinimumWidth(90);
     formatLabel->setBuddy(comboxJoinOutputFormat_);
 
-    btnOutputFormat_ = MakeToolButton(this, "btnOutputFormat",
-                                      QStringLiteral("Select output format"), PanelGlyph::DropDown);
+    btnOutputFormat_ = MakeWindowButton(
+        this, "btnOutputFormat", QStringLiteral("Select output format"), PanelGlyph::DropDown);
     btnOutputFormat_->setFixedSize(26, 28);
     connect(btnOutputFormat_, &QToolButton::clicked, this, &TfrmJoiner::btnOutputFormatClick);
 
@@ -70,14 +57,14 @@ void TfrmJoiner::BuildControls()
     connect(btnStartMerge_, &QPushButton::clicked, this, &TfrmJoiner::btnStartMergeClick);
     connect(btnCancelMerge_, &QPushButton::clicked, this, &TfrmJoiner::btnCancelMergeClick);
 
-    QToolButton* btnFolder = MakeToolButton(
+    QToolButton* btnFolder = MakeWindowButton(
         this, "btnFolder", QStringLiteral("Open the output folder of merging"), PanelGlyph::Folder);
     QToolButton* btnOptions =
-        MakeToolButton(this, "btnOptions", QStringLiteral("Options"), PanelGlyph::Options);
+        MakeWindowButton(this, "btnOptions", QStringLiteral("Options"), PanelGlyph::Options);
     QToolButton* btnHelp =
-        MakeToolButton(this, "btnHelp", QStringLiteral("Help"), PanelGlyph::Help);
+        MakeWindowButton(this, "btnHelp", QStringLiteral("Help"), PanelGlyph::Help);
     QToolButton* btnClose =
-        MakeToolButton(this, "btnJoinerClose", QStringLiteral("Close"), PanelGlyph::Close);
+        MakeWindowButton(this, "btnJoinerClose", QStringLiteral("Close"), PanelGlyph::Close);
     connect(btnFolder, &QToolButton::clicked, this, &TfrmJoiner::btnFolderClick);
     connect(btnOptions, &QToolButton::clicked, this, &TfrmJoiner::btnOptionsClick);
     connect(btnHelp, &QToolButton::clicked, this, &TfrmJoiner::btnHelpClick);
@@ -95,13 +82,7 @@ void TfrmJoiner::BuildControls()
     for (QToolButton* button : {btnFolder, btnOptions, btnHelp, btnClose})
         controlRow->addWidget(button);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(8);
-    layout->addWidget(panel_, 1);
-    layout->addLayout(controlRow);
-    resize(820, 640);
-    setMinimumSize(700, 520);
+    LayOutToolWindow(this, panel_, controlRow);
 }
 
 void TfrmJoiner::SetBrowserFolder(const QString& folder)

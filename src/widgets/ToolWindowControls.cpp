@@ -1,8 +1,12 @@
-#include "widgets/RunButtons.h"
+#include "widgets/ToolWindowControls.h"
 
-#include "widgets/PanelIcons.h"
+#include "widgets/DrawnIcon.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 std::pair<QPushButton*, QPushButton*> MakeRunButtons(QWidget* parent, ButtonText start,
                                                      ButtonText cancel)
@@ -20,4 +24,21 @@ std::pair<QPushButton*, QPushButton*> MakeRunButtons(QWidget* parent, ButtonText
     }
     cancelButton->hide();
     return {startButton, cancelButton};
+}
+
+QToolButton* MakeWindowButton(QWidget* parent, const char* name, const QString& hint,
+                              PanelGlyph glyph)
+{
+    return MakeIconButton(parent, name, hint, PanelIcon(glyph), QSize(34, 32));
+}
+
+void LayOutToolWindow(QDialog* window, QWidget* panel, QHBoxLayout* controlRow)
+{
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+    layout->addWidget(panel, 1);
+    layout->addLayout(controlRow);
+    window->resize(820, 640);
+    window->setMinimumSize(700, 520);
 }

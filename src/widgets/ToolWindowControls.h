@@ -1,0 +1,33 @@
+#pragma once
+
+#include "widgets/PanelIcons.h"
+
+#include <QString>
+#include <utility>
+
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+// The controls the tool windows built on the source panel share.
+
+// The object name and hint of a button.
+struct ButtonText
+{
+    const char* name;
+    const char* hint;
+};
+
+// The start and cancel buttons of a tool window's run, "Start" and "Cancel" with their drawn
+// pictures; they stand in one place, so the cancel button starts hidden.
+std::pair<QPushButton*, QPushButton*> MakeRunButtons(QWidget* parent, ButtonText start,
+                                                     ButtonText cancel);
+
+// A picture button of the window's control row (format list, folder, options, help, close).
+QToolButton* MakeWindowButton(QWidget* parent, const char* name, const QString& hint,
+                              PanelGlyph glyph);
+
+// Lays the window out: the panel above, the control row below, at the tool windows' size.
+void LayOutToolWindow(QDialog* window, QWidget* panel, QHBoxLayout* controlRow);
