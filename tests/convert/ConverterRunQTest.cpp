@@ -7,6 +7,7 @@
 #include "settings/Options.h"
 #include "settings/PublishedSettings.h"
 #include "support/Decode.h"
+#include "support/DialogAnswers.h"
 #include "support/Junk.h"
 #include "support/TestRegistry.h"
 #include "support/Timeouts.h"
@@ -38,19 +39,11 @@ class ConverterRunQTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(registry_.Registered());
-        TfrmConfirm::SetAnswerHook([this](const TfrmConfirm& dialog) {
-            (dialog.MessageMode() ? messages_ : questions_) << dialog.Text();
-            return TfrmConfirm::kYes;
-        });
-    }
+    void initTestCase() { QVERIFY(registry_.Registered()); }
 
     void init()
     {
-        messages_.clear();
-        questions_.clear();
+        answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         // A settings file of the test's own: what a test confirms never reaches the next one.
@@ -118,7 +111,7 @@ private slots:
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
         for (const char* name : {"one.mp3", "two.mp3", "three.mp3"})
             QVERIFY2(testsupport::DecodeWithFFmpeg(Path(name)).frames > 40000, name);
-        QCOMPARE(messages_, QStringList({"Convert finished"}));
+        QCOMPARE(answers_.Messages, QStringList({"Convert finished"}));
         QVERIFY(!Button("btnStartConvert")->isHidden());
         QVERIFY(Button("btnCancelConvert")->isHidden());
         QVERIFY(!panel_->JobList()->Locked());
@@ -141,7 +134,7 @@ private slots:
         QVERIFY(Run("MP3"));
         QCOMPARE(finishedWhenSecondStarted, 0);
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
-        QCOMPARE(messages_, QStringList({"Convert finished"}));
+        QCOMPARE(answers_.Messages, QStringList({"Convert finished"}));
         converter_->findChild<QSpinBox*>("spinConversionsAtOnce")->setValue(1);
     }
 
@@ -181,7 +174,7 @@ private slots:
         QVERIFY(QFileInfo(Path("one.") + ext).size() > 0);
         QVERIFY(!QFileInfo::exists(Path("two.") + ext));
         QVERIFY(!QFileInfo::exists(Path("three.") + ext));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(answers_.Messages.isEmpty());
         QCOMPARE(converter_->CurrentJob(), -1);
 
         // The next run starts with every row's status cleared.
@@ -238,8 +231,9 @@ private slots:
         QCOMPARE(Statuses(), QStringList({"Failed", "Done"}));
         QVERIFY(!QFileInfo::exists(Path("a-broken.") + format.toLower()));
         QVERIFY(testsupport::DecodeWithFFmpeg(Path("b.") + format.toLower()).frames > 10000);
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY2(messages_[0].startsWith("Convert finished, 1 of 2"), qPrintable(messages_[0]));
+        QCOMPARE(answers_.Messages.size(), 1);
+        QVERIFY2(answers_.Messages[0].startsWith("Convert finished, 1 of 2"),
+                 qPrintable(answers_.Messages[0]));
     }
 
     void closingDuringARunCancelsAndHides()
@@ -249,16 +243,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(converter_));
         bool hiddenAtOnce = false;
         connect(converter_, &TfrmConverter::JobStarted, this, [&](int row) {
-            if (row != 0 || !questions_.isEmpty()) return;
+            if (row != 0 || !answers_.Questions.isEmpty()) return;
             converter_->close();
             hiddenAtOnce = !converter_->isVisible();
         });
         QVERIFY(Run("MP3"));
-        QCOMPARE(questions_, QStringList({"Converting in progress, do you want to cancel ?"}));
+        QCOMPARE(answers_.Questions,
+                 QStringList({"Converting in progress, do you want to cancel ?"}));
         QVERIFY(hiddenAtOnce);
         QVERIFY(!converter_->isVisible());
         QCOMPARE(Statuses(), QStringList({"Canceled", " "}));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(answers_.Messages.isEmpty());
 
         // The next run that finishes leaves the window open.
         converter_->show();
@@ -266,7 +261,7 @@ private slots:
         QVERIFY(Run("MP3"));
         QCOMPARE(Statuses(), QStringList({"Done", "Done"}));
         QVERIFY(converter_->isVisible());
-        QCOMPARE(messages_, QStringList({"Convert finished"}));
+        QCOMPARE(answers_.Messages, QStringList({"Convert finished"}));
         converter_->close();
         QVERIFY(!converter_->isVisible());
     }
@@ -353,7 +348,7 @@ private slots:
         qputenv("VIREO_SHUTDOWN_COMMAND", previous);
         QVERIFY(ran);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(answers_.Messages.isEmpty());
     }
 
 private:
@@ -422,8 +417,7 @@ private:
     std::unique_ptr<WindowSet> windows_;
     TfrmConverter* converter_ = nullptr;
     TSourcePanel* panel_ = nullptr;
-    QStringList messages_;
-    QStringList questions_;
+    testsupport::DialogAnswers answers_{TfrmConfirm::kYes};
 };
 
 QTEST_MAIN(ConverterRunQTest)

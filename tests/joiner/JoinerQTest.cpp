@@ -3,6 +3,7 @@
 #include "joiner/Joiner.h"
 #include "settings/PublishedSettings.h"
 #include "support/Decode.h"
+#include "support/DialogAnswers.h"
 #include "support/Tone.h"
 #include "widgets/SourcePanel.h"
 
@@ -27,12 +28,7 @@ class JoinerQTest : public QObject
 private slots:
     void init()
     {
-        messages_.clear();
-        questions_.clear();
-        TfrmConfirm::SetAnswerHook([this](const TfrmConfirm& dialog) {
-            (dialog.MessageMode() ? messages_ : questions_) << dialog.Text();
-            return TfrmConfirm::kYes;
-        });
+        answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
         windows_ = std::make_unique<WindowSet>();
         PublishedSettings& s = Published();
@@ -43,11 +39,7 @@ private slots:
         panel_ = joiner_->Panel();
     }
 
-    void cleanup()
-    {
-        windows_.reset();
-        TfrmConfirm::SetAnswerHook({});
-    }
+    void cleanup() { windows_.reset(); }
 
     void windowShowsItsControls()
     {
@@ -71,7 +63,7 @@ private slots:
         QCOMPARE(outcome, JobOutcome::Done);
         QCOMPARE(merged, QVector<int>({0, 2}));
         QCOMPARE(Statuses(), QStringList({"Done", " ", "Done"}));
-        QCOMPARE(messages_, QStringList({"Merge finished"}));
+        QCOMPARE(answers_.Messages, QStringList({"Merge finished"}));
         QVERIFY(target.startsWith(Path("out/Merged ")));
         QVERIFY(std::llabs(testsupport::DecodeWithFFmpeg(target).frames - 5 * 44100) < 64);
         QVERIFY(!Button("btnStartMerge")->isHidden());
@@ -85,7 +77,7 @@ private slots:
         Button("btnStartMerge")->click();
         QCOMPARE(started.size(), 0);
         QVERIFY(!joiner_->Running());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(answers_.Messages.isEmpty());
     }
 
     void aMergedFileThatCannotBeMadeIsSaidAndNothingRuns()
@@ -96,9 +88,10 @@ private slots:
         Button("btnStartMerge")->click();
         QCOMPARE(started.size(), 0);
         QVERIFY(!joiner_->Running());
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY2(messages_[0].startsWith("The files cannot be merged:"), qPrintable(messages_[0]));
-        QVERIFY(!messages_.contains("Merge finished"));
+        QCOMPARE(answers_.Messages.size(), 1);
+        QVERIFY2(answers_.Messages[0].startsWith("The files cannot be merged:"),
+                 qPrintable(answers_.Messages[0]));
+        QVERIFY(!answers_.Messages.contains("Merge finished"));
     }
 
     void closingDuringAMergeCancelsItAndKeepsWhatWasMerged()
@@ -111,8 +104,8 @@ private slots:
         joiner_->close();
         QVERIFY(ended.wait(kRunTimeoutMs));
         QCOMPARE(ended.at(0).at(0).value<JobOutcome>(), JobOutcome::Canceled);
-        QCOMPARE(questions_, QStringList({"Merging in progress, do you want to cancel ?"}));
-        QVERIFY(messages_.isEmpty());
+        QCOMPARE(answers_.Questions, QStringList({"Merging in progress, do you want to cancel ?"}));
+        QVERIFY(answers_.Messages.isEmpty());
         QVERIFY(!joiner_->isVisible());
         QCOMPARE(Statuses(), QStringList({"Done", "Canceled"}));
         QVERIFY(QFileInfo(ended.at(0).at(1).toString()).size() > 0);
@@ -151,8 +144,7 @@ private:
     std::unique_ptr<WindowSet> windows_;
     TfrmJoiner* joiner_ = nullptr;
     TSourcePanel* panel_ = nullptr;
-    QStringList messages_;
-    QStringList questions_;
+    testsupport::DialogAnswers answers_{TfrmConfirm::kYes};
 };
 
 QTEST_MAIN(JoinerQTest)

@@ -5,6 +5,7 @@
 #include "splitter/MyTrackBar.h"
 #include "splitter/Splitter.h"
 #include "support/Decode.h"
+#include "support/DialogAnswers.h"
 #include "support/Tone.h"
 
 #include <QDir>
@@ -26,18 +27,11 @@ class SplitterQTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        TfrmConfirm::SetAnswerHook([this](const TfrmConfirm& dialog) {
-            (dialog.MessageMode() ? messages_ : questions_) << dialog.Text();
-            return TfrmConfirm::kYes;
-        });
-    }
+    void initTestCase() {}
 
     void init()
     {
-        messages_.clear();
-        questions_.clear();
+        answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
         windows_ = std::make_unique<WindowSet>();
         Published().SplitSaveToAppointed = false;
@@ -95,7 +89,7 @@ private slots:
         QVERIFY(!Button("btnPlay")->isEnabled());
         QVERIFY(Button("btnForward")->isEnabled());
         QVERIFY(ended.wait(kTimeoutMs));
-        QCOMPARE(messages_, QStringList({"Split finished"}));
+        QCOMPARE(answers_.Messages, QStringList({"Split finished"}));
         QCOMPARE(splitter_->RowStatus(0), SplitJob::kDone);
         QCOMPARE(splitter_->RowStatus(1), QString());
         QCOMPARE(splitter_->RowStatus(2), SplitJob::kDone);
@@ -120,7 +114,7 @@ private slots:
         QVERIFY(QFile::remove(source_));
         Click("btnSplit");
         QVERIFY(!splitter_->Splitting());
-        QCOMPARE(messages_,
+        QCOMPARE(answers_.Messages,
                  QStringList({"Track.wav cannot be split: is not an audio file that can be read"}));
         QVERIFY(QDir(dir_->path()).entryList({"*-Splitted*"}, QDir::Files).isEmpty());
     }
@@ -161,11 +155,12 @@ private slots:
         QSignalSpy ended(splitter_, &TfrmSplitter::SplitEnded);
         Click("btnSplit");
         splitter_->close();
-        QCOMPARE(questions_, QStringList({"Splitting in progress, do you want to cancel ?"}));
+        QCOMPARE(answers_.Questions,
+                 QStringList({"Splitting in progress, do you want to cancel ?"}));
         QVERIFY(!splitter_->isVisible());
         QVERIFY(ended.wait(kTimeoutMs));
         QCOMPARE(ended.first().first().value<JobOutcome>(), JobOutcome::Canceled);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(answers_.Messages.isEmpty());
     }
 
 private:
@@ -184,8 +179,7 @@ private:
     std::unique_ptr<WindowSet> windows_;
     TfrmSplitter* splitter_ = nullptr;
     QString source_;
-    QStringList messages_;
-    QStringList questions_;
+    testsupport::DialogAnswers answers_{TfrmConfirm::kYes};
 };
 
 QTEST_MAIN(SplitterQTest)

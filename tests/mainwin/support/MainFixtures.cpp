@@ -102,17 +102,4 @@ bool Session::Select(const QString& caption) const
     return row->isSelected();
 }
 
-DialogAnswers::DialogAnswers(int answer)
-{
-    TfrmConfirm::SetAnswerHook([this, answer](const TfrmConfirm& dialog) {
-        Texts << dialog.Text();
-        return answer;
-    });
-}
-
-DialogAnswers::~DialogAnswers()
-{
-    TfrmConfirm::SetAnswerHook({});
-}
-
 } // namespace mainwintest

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "support/DialogAnswers.h"
 // Fixtures of the main window's tests: a ramp whose samples name their frames, and a window set
 // showing a temporary folder. Tones and junk files come from tests/support.
 
@@ -46,14 +48,6 @@ private:
     std::unique_ptr<WindowSet> windows_;
 };
 
-// Answers every message and question of the confirmation dialog with `answer` and records the
-// texts, until it goes.
-class DialogAnswers
-{
-public:
-    explicit DialogAnswers(int answer);
-    ~DialogAnswers();
-    QStringList Texts;
-};
+using testsupport::DialogAnswers;
 
 } // namespace mainwintest
