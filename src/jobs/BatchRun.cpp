@@ -2,6 +2,7 @@
 
 #include "jobs/ControlSession.h"
 #include "jobs/ConversionJob.h"
+#include "jobs/ConversionRules.h"
 #include "jobs/OutputFormats.h"
 #include "jobs/RunRules.h"
 
@@ -24,7 +25,13 @@ bool BatchRun::Start(const QStringList& sources, const QString& format, Publishe
     cancelRequested_ = false;
     failedCount_ = 0;
     lastFailure_.clear();
-    written_.clear();
+    writtenKeys_.clear();
+    sourceKeys_.clear();
+    lastReaderOf_.clear();
+    for (int index = 0; index < sources_.size(); ++index) {
+        sourceKeys_ << FileKey(sources_.at(index));
+        lastReaderOf_[sourceKeys_.last()] = index;
+    }
     notes_.clear();
     next_ = 0;
     finished_ = 0;
@@ -68,23 +75,26 @@ void BatchRun::StartMore()
         StartJob(next_++);
 }
 
-QStringList BatchRun::Avoided(int index) const
+bool BatchRun::Taken(int index, const QString& path) const
 {
-    // What other jobs wrote or are writing, and what they still have to read.
-    QStringList avoided = written_ + sources_.mid(index + 1);
+    const QString key = FileKey(path);
+    if (writtenKeys_.contains(key) || lastReaderOf_.value(key, -1) > index) return true;
     for (const auto& [other, slot] : slots_) {
         if (other == index) continue;
-        avoided << sources_.at(other);
-        if (!slot.job->Target().isEmpty()) avoided << slot.job->Target();
+        if (sourceKeys_.at(other) == key) return true;
+        if (!slot.job->Target().isEmpty() && FileKey(slot.job->Target()) == key) return true;
     }
-    return avoided;
+    return false;
 }
 
 void BatchRun::StartJob(int index)
 {
-    ConversionRequest request{sources_.at(index),        format_,
-                              settings_.PreserveID,      settings_.DeleteSource,
-                              settings_.ConvertPriority, Avoided(index)};
+    ConversionRequest request{sources_.at(index),
+                              format_,
+                              settings_.PreserveID,
+                              settings_.DeleteSource,
+                              settings_.ConvertPriority,
+                              [this, index](const QString& path) { return Taken(index, path); }};
     Slot& slot = slots_[index];
     if (!IsComponentFormat(format_)) {
         // One control per job under way: a control converts one file at a time.
@@ -133,7 +143,7 @@ void BatchRun::JobEnded(int index, JobOutcome outcome)
     slots_.erase(it);
     ++finished_;
     if (cancelRequested_) outcome = JobOutcome::Canceled;
-    if (outcome == JobOutcome::Done) written_ << slot.job->Target();
+    if (outcome == JobOutcome::Done) writtenKeys_ << FileKey(slot.job->Target());
     if (outcome == JobOutcome::Failed) {
         ++failedCount_;
         lastFailure_ = QStringLiteral("%1: %2").arg(sources_.at(index), slot.job->ErrorText());

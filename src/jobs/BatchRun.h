@@ -4,7 +4,9 @@
 #include "platform/ThreadPriority.h"
 #include "settings/PublishedSettings.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -75,7 +77,8 @@ private:
 
     void StartMore();
     void StartJob(int index);
-    QStringList Avoided(int index) const;
+    // Whether `path` is a file another job of the run wrote, writes or still has to read.
+    bool Taken(int index, const QString& path) const;
     void ReportProgress(int index, int percent);
     void JobEnded(int index, JobOutcome outcome);
 
@@ -92,6 +95,9 @@ private:
     bool cancelRequested_ = false;
     int failedCount_ = 0;
     QString lastFailure_;
-    QStringList written_; // targets of this run's finished jobs
+    // File keys, made once per run, so that naming a job costs no look at every other file.
+    QStringList sourceKeys_;           // by index
+    QHash<QString, int> lastReaderOf_; // source key: the last index that reads it
+    QSet<QString> writtenKeys_;        // targets of this run's finished jobs
     QStringList notes_;
 };

@@ -60,9 +60,11 @@ bool ConversionJob::Start()
         return Refuse(*problem);
     cancelRequested_ = false;
     errorText_.clear();
-    target_ = ConversionTargetName(request_.Source, request_.Format, settings_, request_.Avoid);
+    target_ = ConversionTargetName(request_.Source, request_.Format, settings_, request_.Taken);
     note_.clear();
-    if (const QString wanted = ConversionTargetName(request_.Source, request_.Format, settings_);
+    if (const QString wanted =
+            request_.Taken ? ConversionTargetName(request_.Source, request_.Format, settings_)
+                           : target_;
         wanted != target_)
         note_ = QStringLiteral("%1 is another file of this run, so this one is written as %2")
                     .arg(QFileInfo(wanted).fileName(), QFileInfo(target_).fileName());

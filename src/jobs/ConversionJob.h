@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioFile2.h"
+#include "jobs/ConversionRules.h"
 #include "jobs/JobOutcome.h"
 #include "platform/ThreadPriority.h"
 #include "settings/PublishedSettings.h"
@@ -20,9 +21,9 @@ struct ConversionRequest
     bool CopyTags = false;
     bool DeleteSource = false;
     platform::ThreadPriority Priority = platform::ThreadPriority::Normal;
-    // Files the target must not be: written by earlier jobs of the same run, or still to be read
-    // by later ones. Such a target gets " New" instead.
-    QStringList Avoid;
+    // Names the target must not take: files other jobs of the same run wrote, write or still
+    // have to read. Such a target gets " New" instead.
+    TakenName Taken;
 };
 
 // Converts one file end to end: the target name, the file it writes (a scratch file beside the

@@ -2,6 +2,7 @@
 
 #include "core/Helpers.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -24,19 +25,8 @@ int ControlFormatNumber(const QString& format)
     return 0;
 }
 
-namespace {
-
-bool IsAvoided(const QString& path, const QStringList& avoid)
-{
-    for (const QString& other : avoid)
-        if (IsSameFile(path, other)) return true;
-    return false;
-}
-
-} // namespace
-
 QString ConversionTargetName(const QString& source, const QString& format,
-                             const PublishedSettings& settings, const QStringList& avoid)
+                             const PublishedSettings& settings, const TakenName& taken)
 {
     const QString extension = QLatin1Char('.') + format.toLower();
     QString base =
@@ -44,9 +34,15 @@ QString ConversionTargetName(const QString& source, const QString& format,
             ? AsFolder(settings.ConvertOutputPath) + WithoutExtension(QFileInfo(source).fileName())
             : WithoutExtension(source);
     while ((settings.ConvertAddNew && QFileInfo::exists(base + extension)) ||
-           IsAvoided(base + extension, avoid))
+           (taken && taken(base + extension)))
         base += QStringLiteral(" New");
     return base + extension;
+}
+
+QString FileKey(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());
 }
 
 bool IsSameFile(const QString& a, const QString& b)

@@ -74,6 +74,16 @@ TEST(ConversionRules, TargetNameNextToSourceOrInOutputFolderWithNew)
     }
 }
 
+// Taken names as a run gives them: these files.
+TakenName Taking(const QStringList& files)
+{
+    return [files](const QString& path) {
+        for (const QString& file : files)
+            if (IsSameFile(path, file)) return true;
+        return false;
+    };
+}
+
 TEST(ConversionRules, NamesOtherJobsOfTheRunUseGetNew)
 {
     QTemporaryDir dir;
@@ -82,14 +92,14 @@ TEST(ConversionRules, NamesOtherJobsOfTheRunUseGetNew)
     PublishedSettings s;
     s.ConvertAddNew = false;
     // Written by an earlier job, or still to be read by a later one: never overwritten.
-    EXPECT_EQ(ConversionTargetName(folder + "a.ogg", "MP3", s, {folder + "a.mp3"}),
+    EXPECT_EQ(ConversionTargetName(folder + "a.ogg", "MP3", s, Taking({folder + "a.mp3"})),
               folder + "a New.mp3");
-    EXPECT_EQ(ConversionTargetName(folder + "x.mp3", "WAV", s, {folder + "./x.wav"}),
+    EXPECT_EQ(ConversionTargetName(folder + "x.mp3", "WAV", s, Taking({folder + "./x.wav"})),
               folder + "x New.wav");
-    EXPECT_EQ(ConversionTargetName(folder + "a.ogg", "MP3", s, {folder + "b.mp3"}),
+    EXPECT_EQ(ConversionTargetName(folder + "a.ogg", "MP3", s, Taking({folder + "b.mp3"})),
               folder + "a.mp3");
     s.ConvertAddNew = true;
-    EXPECT_EQ(ConversionTargetName(folder + "a.ogg", "MP3", s, {folder + "a New.mp3"}),
+    EXPECT_EQ(ConversionTargetName(folder + "a.ogg", "MP3", s, Taking({folder + "a New.mp3"})),
               folder + "a New New.mp3");
 }
 
