@@ -8,6 +8,14 @@
 // What the output folders hold before the main window sets them to the program folder.
 inline constexpr QLatin1String kOutputFolderStartValue("/");
 
+// Which ReplayGain the player applies from a file's tags.
+enum class PlaybackGainMode
+{
+    Off,
+    Track,
+    Album
+};
+
 // Bit rate, sample rate and channel count of one control output format.
 struct EncoderFormat
 {
@@ -73,6 +81,14 @@ struct PublishedSettings
     int Server = 0;
     int Port = 80;
     int TimeOut = 7000;
+
+    int ConversionsAtOnce = 1; // clamped to 1 .. number of cores
+    QString CddbEmail;
+    bool Normalize = false;
+    double NormalizeLufs = -18.0; // the target when Normalize is set
+    bool NormalizeAlbum = false;
+    bool WriteReplayGain = false;
+    PlaybackGainMode PlaybackGain = PlaybackGainMode::Off;
 };
 
 // The process-wide record.

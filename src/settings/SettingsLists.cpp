@@ -2,6 +2,9 @@
 
 #include "audio/codec/WmaEncoder.h"
 
+#include <QThread>
+#include <algorithm>
+
 namespace settings_lists {
 
 const QStringList& WavFrequencies()
@@ -141,6 +144,31 @@ ServerAddress ServerEntryAddress(const QString& entry, int portSetting)
         address.Host.truncate(colon);
     }
     return address;
+}
+
+const QStringList& NormalizeTargets()
+{
+    static const QStringList list{"Off", "-23 LUFS (EBU R128)", "-18 LUFS (ReplayGain 2.0)",
+                                  "-16 LUFS (streaming)", "-14 LUFS (streaming)"};
+    return list;
+}
+
+double NormalizeTargetLufs(int position)
+{
+    static const double lufs[] = {0.0, -23.0, -18.0, -16.0, -14.0};
+    Q_ASSERT(position > 0 && position < NormalizeTargets().size());
+    return lufs[position];
+}
+
+const QStringList& PlaybackGains()
+{
+    static const QStringList list{"Off", "Track gain", "Album gain"};
+    return list;
+}
+
+int MaxConversionsAtOnce()
+{
+    return std::max(1, QThread::idealThreadCount());
 }
 
 } // namespace settings_lists

@@ -20,6 +20,12 @@ const QStringList& EncoderFormats();    // J
 const QStringList& RipPatterns();       // K
 const QStringList& FreeDbServers();     // L
 
+// The settings beyond the original options.
+const QStringList& NormalizeTargets();    // "Off" first, then the loudness targets
+double NormalizeTargetLufs(int position); // the target of a position other than 0
+const QStringList& PlaybackGains();       // "Off", "Track gain", "Album gain"
+int MaxConversionsAtOnce();               // the number of cores
+
 // A FreeDB server entry is a host name, optionally followed by ":port"; a port named in the
 // entry stands in place of the port setting.
 struct ServerAddress

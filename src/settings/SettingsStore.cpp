@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <variant>
 
 namespace {
@@ -35,6 +36,7 @@ const char kFormat[] = "OutputFormat";
 const char kPath[] = "OutputPath";
 const char kId3[] = "ID3";
 const char kFreeDb[] = "FreeDB";
+const char kVireo[] = "Vireo";
 
 using S = StoredSettings;
 using K = KeyType;
@@ -90,6 +92,13 @@ const KeySpec kKeys[] = {
     {kFreeDb, "Server", K::Integer, &S::Server, 1},
     {kFreeDb, "Port", K::IntegerText, &S::Port, 80},
     {kFreeDb, "TimeOut", K::IntegerText, &S::TimeOut, 7000},
+
+    {kVireo, "ConversionsAtOnce", K::Integer, &S::ConversionsAtOnce, 1},
+    {kVireo, "CddbEmail", K::Text, &S::CddbEmail},
+    {kVireo, "NormalizeTarget", K::Integer, &S::NormalizeTarget, 0},
+    {kVireo, "NormalizeAlbum", K::Flag, &S::NormalizeAlbum, 0},
+    {kVireo, "WriteReplayGain", K::Flag, &S::WriteReplayGain, 0},
+    {kVireo, "PlaybackGain", K::Integer, &S::PlaybackGain, 0},
 };
 
 // Factory positions used when a stored position lies outside its list.
@@ -388,4 +397,13 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     bool ok = false;
     if (const int port = v.Port.trimmed().toInt(&ok, 10); ok) p.Port = port;
     if (const int timeOut = v.TimeOut.trimmed().toInt(&ok, 10); ok) p.TimeOut = timeOut;
+
+    p.ConversionsAtOnce = std::clamp(v.ConversionsAtOnce, 1, MaxConversionsAtOnce());
+    p.CddbEmail = v.CddbEmail.trimmed();
+    const int target = Position(NormalizeTargets(), v.NormalizeTarget, 0);
+    p.Normalize = target != 0;
+    if (p.Normalize) p.NormalizeLufs = NormalizeTargetLufs(target);
+    p.NormalizeAlbum = v.NormalizeAlbum;
+    p.WriteReplayGain = v.WriteReplayGain;
+    p.PlaybackGain = static_cast<PlaybackGainMode>(Position(PlaybackGains(), v.PlaybackGain, 0));
 }

@@ -72,6 +72,14 @@ struct StoredSettings
     QString Port = QStringLiteral("80");
     QString TimeOut = QStringLiteral("7000");
 
+    // Section "Vireo": this program's settings beyond the options of the original tool.
+    int ConversionsAtOnce = 1;    // converter runs side by side, 1 .. number of cores
+    QString CddbEmail;            // sent in the CDDB greeting; empty sends an anonymous one
+    int NormalizeTarget = 0;      // position in settings_lists::NormalizeTargets(); 0 = off
+    bool NormalizeAlbum = false;  // one gain for all files of a run instead of one per file
+    bool WriteReplayGain = false; // conversions and rips tag their targets with ReplayGain 2.0
+    int PlaybackGain = 0;         // position in settings_lists::PlaybackGains(); 0 = off
+
     // Not stored.
     ConversionPriority Priority = ConversionPriority::Normal;
     bool PreserveID = true;

@@ -113,11 +113,18 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"FreeDB", "Server", "0"},
         {"FreeDB", "Port", "80"},
         {"FreeDB", "TimeOut", "7000"},
+        {"Vireo", "ConversionsAtOnce", "1"},
+        {"Vireo", "CddbEmail", ""},
+        {"Vireo", "NormalizeTarget", "0"},
+        {"Vireo", "NormalizeAlbum", "0"},
+        {"Vireo", "WriteReplayGain", "0"},
+        {"Vireo", "PlaybackGain", "0"},
     };
 
     platform::IniFile ini(filePath_);
     ASSERT_TRUE(ini.Load());
-    EXPECT_EQ(ini.Sections(), QStringList({"OutputFormat", "OutputPath", "ID3", "FreeDB"}));
+    EXPECT_EQ(ini.Sections(),
+              QStringList({"OutputFormat", "OutputPath", "ID3", "FreeDB", "Vireo"}));
     std::map<QString, QStringList> keysInOrder;
     for (const Key& k : expected) {
         keysInOrder[k.section] << k.key;
@@ -366,6 +373,36 @@ TEST_F(SettingsStoreTest, DerivedValuesOfChosenEntries)
     EXPECT_EQ(published_.OggBitRate, 999);
 }
 
+TEST_F(SettingsStoreTest, SettingsBeyondTheOptionsArePublishedWithinTheirRanges)
+{
+    SettingsStore store = MakeStore();
+    store.ResetToFactory();
+    store.Publish();
+    EXPECT_EQ(published_.ConversionsAtOnce, 1);
+    EXPECT_FALSE(published_.Normalize);
+    EXPECT_EQ(published_.PlaybackGain, PlaybackGainMode::Off);
+
+    StoredSettings& v = store.Values();
+    v.ConversionsAtOnce = 100000;
+    v.NormalizeTarget = 1;
+    v.PlaybackGain = 2;
+    v.CddbEmail = "  me@example.org ";
+    store.Publish();
+    EXPECT_EQ(published_.ConversionsAtOnce, settings_lists::MaxConversionsAtOnce());
+    EXPECT_TRUE(published_.Normalize);
+    EXPECT_DOUBLE_EQ(published_.NormalizeLufs, -23.0);
+    EXPECT_EQ(published_.PlaybackGain, PlaybackGainMode::Album);
+    EXPECT_EQ(S(published_.CddbEmail), S("me@example.org"));
+
+    v.ConversionsAtOnce = 0;
+    v.NormalizeTarget = 99; // outside the list: off
+    v.PlaybackGain = -1;
+    store.Publish();
+    EXPECT_EQ(published_.ConversionsAtOnce, 1);
+    EXPECT_FALSE(published_.Normalize);
+    EXPECT_EQ(published_.PlaybackGain, PlaybackGainMode::Off);
+}
+
 TEST_F(SettingsStoreTest, SaveAndLoadKeepEveryValue)
 {
     QTemporaryDir a, b, c, d;
@@ -440,8 +477,8 @@ TEST_F(SettingsStoreTest, SavingKeepsOtherSectionsAndUnknownKeys)
         << after.constData();
     platform::IniFile ini(filePath_);
     ASSERT_TRUE(ini.Load());
-    EXPECT_EQ(ini.Sections(),
-              QStringList({"CustomFilename", "OutputFormat", "OutputPath", "ID3", "FreeDB"}));
+    EXPECT_EQ(ini.Sections(), QStringList({"CustomFilename", "OutputFormat", "OutputPath", "ID3",
+                                           "FreeDB", "Vireo"}));
     EXPECT_EQ(ini.ReadInteger("OutputFormat", "Unknown", 0), 7);
 }
 
