@@ -16,7 +16,9 @@
 #include "settings/PathSelect.h"
 #include "splitter/Splitter.h"
 
+#include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "settings/CustomPattern.h"
 #include "settings/SettingsStore.h"
 
 #include <cassert>
@@ -122,6 +124,19 @@ void OpenBurner()
 void OpenOptions()
 {
     Windows().Options->exec();
+}
+
+void OpenCustomFileName()
+{
+    Windows().CustomFileName->exec();
+}
+
+// Until the custom file name window holds the pattern, the one in the settings file is in force.
+CustomRipPattern CustomPatternInForce()
+{
+    platform::IniFile ini(Windows().Settings().FilePath());
+    ini.Load();
+    return CustomRipPattern::Load(ini);
 }
 
 void ShowMessage(const QString& text)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class CustomRipPattern;
 class QWidget;
 class SettingsStore;
 class TfrmMain;
@@ -77,6 +78,11 @@ void OpenJoiner(const QString& browserFolder);
 void OpenRipper();
 void OpenBurner();
 void OpenOptions();
+// The custom file name window, opened from the options; modal.
+void OpenCustomFileName();
+
+// The custom rip file name pattern in force, as the custom file name window last confirmed it.
+CustomRipPattern CustomPatternInForce();
 
 // Shows text in the message dialog (one "Ok" button).
 void ShowMessage(const QString& text);
