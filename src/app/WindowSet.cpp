@@ -16,6 +16,7 @@
 #include "settings/PathSelect.h"
 #include "splitter/Splitter.h"
 
+#include "jobs/EffectsPass.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "settings/CustomPattern.h"
@@ -124,6 +125,22 @@ void OpenBurner()
 void OpenOptions()
 {
     Windows().Options->exec();
+}
+
+void OpenEffects()
+{
+    Windows().Trans->exec();
+}
+
+// Until the effects window holds the effect table, no effect is ticked.
+bool HasAnyEffect()
+{
+    return false;
+}
+
+EffectTable EffectsInForce()
+{
+    return {};
 }
 
 void OpenCustomFileName()

@@ -6,6 +6,7 @@
 #include <vector>
 
 class CustomRipPattern;
+struct EffectTable;
 class QWidget;
 class SettingsStore;
 class TfrmMain;
@@ -80,6 +81,12 @@ void OpenBurner();
 void OpenOptions();
 // The custom file name window, opened from the options; modal.
 void OpenCustomFileName();
+
+// The ripper's effects: the "  Advance Settings" window, whether any effect is ticked in it now,
+// and the table its last "OK" took over.
+void OpenEffects();
+bool HasAnyEffect();
+EffectTable EffectsInForce();
 
 // The custom rip file name pattern in force, as the custom file name window last confirmed it.
 CustomRipPattern CustomPatternInForce();
