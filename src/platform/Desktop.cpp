@@ -1,5 +1,7 @@
 #include "platform/Desktop.h"
 
+#include "platform/Help.h"
+
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDesktopServices>
@@ -48,8 +50,9 @@ bool IsPlainAddress(const QString& recipient)
 
 } // namespace
 
-bool ShellOpen(const QString& target)
+bool ShellOpen(const QString& opened)
 {
+    const QString target = HelpTarget(opened);
     if (qEnvironmentVariableIsSet("VIREO_OPEN_COMMAND"))
         return StartOverride("VIREO_OPEN_COMMAND", {target}, false);
     const QUrl url =

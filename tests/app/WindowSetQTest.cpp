@@ -86,7 +86,7 @@ private slots:
         QVERIFY(windows.Splitter->FileName().isEmpty());
     }
 
-    void helpOpensTheHelpFileOfTheProgramFolder()
+    void helpOpensTheGuideOfTheProgramFolder()
     {
         QTemporaryDir dir;
         const QString record = dir.filePath("opened");
@@ -103,7 +103,7 @@ private slots:
         QFile opened(record);
         QVERIFY(opened.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(),
-                 platform::ProgramFolder() + "ZULHelp.chm");
+                 platform::ProgramFolder() + "help/index.html");
     }
 
     void closeButtonTakesTheTitleBarClosePath()

@@ -1,8 +1,11 @@
 #include "platform/Desktop.h"
+#include "platform/Help.h"
+#include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -64,4 +67,25 @@ TEST(MailHandOff, MissingToolGivesNonZeroAndRunsNothing)
     qputenv("PATH", empty.path().toUtf8());
     EXPECT_NE(MailHandOff("a@b", "s", "b", {}), 0);
     qputenv("PATH", path);
+}
+
+TEST(Help, TheOriginalHelpFileOpensTheGuideAndOtherTargetsStayAsTheyAre)
+{
+    App();
+    QTemporaryDir dir;
+    const QString record = dir.filePath("opened");
+    qputenv("VIREO_OPEN_COMMAND", (RecorderScript(dir) + " " + record).toUtf8());
+    auto opened = [&] {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed()
+                                              : QString();
+    };
+    ASSERT_TRUE(ShellOpen(ProgramFolder() + "ZULHelp.chm"));
+    for (int i = 0; i < 100 && opened().isEmpty(); ++i)
+        QThread::msleep(20);
+    EXPECT_EQ(opened().toStdString(), (HelpFolder() + "index.html").toStdString());
+
+    EXPECT_EQ(HelpTarget("/music/ZULHelp.chm").toStdString(), "/music/ZULHelp.chm");
+    EXPECT_EQ(HelpTarget("https://example.org/").toStdString(), "https://example.org/");
+    qputenv("VIREO_OPEN_COMMAND", "/bin/true");
 }
