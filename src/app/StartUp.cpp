@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/HelpKey.h"
 #include "app/WindowSet.h"
 #include "mainwin/Main.h"
 #include "platform/ProgramFolder.h"
@@ -21,6 +22,8 @@ int RunProgram(int argc, char** argv)
 
     // The audio components are linked into the program, so there are no component files to
     // register at start-up (platform::RegisterComponentFile serves vireo-regsvr instead).
+    HelpKey helpKey;
+    application.installEventFilter(&helpKey);
     WindowSet windows;
     QObject::connect(windows.Main, &TfrmMain::Closed, &application, &QApplication::quit);
     windows.Main->show();

@@ -1,3 +1,4 @@
+#include "app/HelpKey.h"
 #include "app/WindowSet.h"
 #include "burner/Burner.h"
 #include "convert/Converter.h"
@@ -104,6 +105,36 @@ private slots:
         QVERIFY(opened.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(),
                  platform::ProgramFolder() + "help/index.html");
+    }
+
+    void f1OpensTheGuidePageOfTheActiveWindow()
+    {
+        QCOMPARE(HelpPageFor("frmConverter"), QString("converter.html"));
+        QCOMPARE(HelpPageFor("frmDevice"), QString("burner.html"));
+        QCOMPARE(HelpPageFor("frmConfirm"), QString());
+
+        QTemporaryDir dir;
+        const QString record = dir.filePath("opened");
+        const QString script = dir.filePath("open.sh");
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\necho \"$2\" > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("VIREO_OPEN_COMMAND", (script + " " + record).toUtf8());
+        HelpKey helpKey;
+        qApp->installEventFilter(&helpKey);
+        WindowSet windows;
+        windows.Main->show();
+        QApplication::setActiveWindow(windows.Main);
+        QTest::keyClick(windows.Main, Qt::Key_F1);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+        QFile opened(record);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        // The test programs' folder holds no guide, so the index stands in for the missing page.
+        QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(),
+                 platform::ProgramFolder() + "help/index.html");
+        qApp->removeEventFilter(&helpKey);
     }
 
     void closeButtonTakesTheTitleBarClosePath()
