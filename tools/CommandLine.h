@@ -45,4 +45,5 @@ void OnInterrupt(std::function<void()> onInterrupt);
 int RunConvert(const QString& name, const QStringList& arguments);
 int RunInfo(const QString& name, const QStringList& arguments);
 int RunJoin(const QString& name, const QStringList& arguments);
+int RunLoudness(const QString& name, const QStringList& arguments);
 int RunSplit(const QString& name, const QStringList& arguments);

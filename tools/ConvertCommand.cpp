@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +92,9 @@ int RunConvert(const QString& name, const QStringList& arguments)
             "are still converted; a failed or interrupted target is removed, and a file that "
             "existed under the target's name is replaced only by a complete conversion. With "
             "--delete-source a source is deleted once its target is complete and not empty. Exit "
+            "--normalize brings each file to the given loudness (in LUFS) with one gain, lowered "
+            "so that the true peak stays at or below -1 dBTP; with --album the files get one "
+            "gain together, as one album. Exit "
             "status: 0 when every file converted, 1 when any failed, 2 for a usage error, 130 "
             "when interrupted (Ctrl-C).\n"
             "Examples: %1 --to MP3 song.wav live.flac\n"
@@ -118,7 +122,17 @@ int RunConvert(const QString& name, const QStringList& arguments)
         QStringLiteral("null"),
         QStringLiteral("Names in --files-from end with a NUL byte, not a line break (find "
                        "-print0)."));
+    const QCommandLineOption normalize(
+        QStringLiteral("normalize"),
+        QStringLiteral("Normalise the loudness to LUFS (e.g. -16; -23 is EBU R128, -18 "
+                       "ReplayGain): the file is measured first, then converted with one gain."),
+        QStringLiteral("LUFS"));
+    const QCommandLineOption album(
+        QStringLiteral("album"),
+        QStringLiteral("With --normalize: one gain for all the files, measured as one album."));
     parser.addOption(to);
+    parser.addOption(normalize);
+    parser.addOption(album);
     parser.addOption(settingsOption);
     parser.addOption(deleteSource);
     parser.addOption(jobs);
@@ -148,9 +162,29 @@ int RunConvert(const QString& name, const QStringList& arguments)
                                .arg(name, OutputFormatNames().join('|')));
         return cli::kExitUsage;
     }
+    std::optional<double> normalizeLufs;
+    if (parser.isSet(normalize)) {
+        bool ok = false;
+        const double lufs = parser.value(normalize).toDouble(&ok);
+        if (!ok || !std::isfinite(lufs) || lufs > 0 || lufs < -70) {
+            cli::Print(stderr,
+                       QStringLiteral("%1: --normalize takes a loudness in LUFS from -70 to 0\n")
+                           .arg(name));
+            return cli::kExitUsage;
+        }
+        normalizeLufs = lufs;
+    } else if (parser.isSet(album)) {
+        cli::Print(stderr, QStringLiteral("%1: --album goes with --normalize\n").arg(name));
+        return cli::kExitUsage;
+    }
     PublishedSettings settings;
     if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
     settings.DeleteSource = parser.isSet(deleteSource);
+    if (normalizeLufs) {
+        settings.Normalize = true;
+        settings.NormalizeLufs = *normalizeLufs;
+        settings.NormalizeAlbum = parser.isSet(album);
+    }
 
     BatchRun run;
     // A line rewritten in place shows one file at a time only.

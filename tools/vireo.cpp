@@ -18,6 +18,7 @@ const Subcommand kSubcommands[] = {
     {"info", "print format, sample rate, channels, exact length and tags of audio files", &RunInfo},
     {"join", "merge audio files into one, as the joiner does", &RunJoin},
     {"split", "cut an audio file into pieces at split points", &RunSplit},
+    {"loudness", "measure EBU R128 loudness and true peak, write ReplayGain tags", &RunLoudness},
 };
 
 QString Usage()

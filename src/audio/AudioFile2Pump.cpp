@@ -18,7 +18,8 @@ int PumpPercent(int64_t position, int64_t sampleCount)
 
 PumpEnd PumpSamples(TAudioFile2& source, TAudioFile2& target,
                     const std::function<void(int percent)>& report,
-                    const std::function<bool()>& stopRequested, int64_t* framesRead)
+                    const std::function<bool()>& stopRequested, int64_t* framesRead,
+                    const PumpStage& stage)
 {
     int64_t read = 0;
     const auto end = [&](PumpEnd how) {
@@ -36,7 +37,7 @@ PumpEnd PumpSamples(TAudioFile2& source, TAudioFile2& target,
             report(100);
             return end(PumpEnd::EndOfData);
         }
-        target.WriteSamples(samples);
+        target.WriteSamples(stage ? stage(samples) : samples);
         if (target.ErrorCode() != TAudioFile2::kNoError) return end(PumpEnd::WriteFailed);
         const int channels = source.Channels() > 0 ? source.Channels() : samples.Channels();
         read += int64_t(samples.SampleCount()) / channels;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/SampleArray.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -19,12 +21,17 @@ enum class PumpEnd
     WriteFailed
 };
 
+// A step between reading a block and writing it; what it returns is written.
+using PumpStage = std::function<SampleArray(const SampleArray& samples)>;
+
 // The conversion loop shared by every job that copies one open file into one created file:
 // read a block of FileChannels x FileSampleRate frames, write it, report the percentage, check
 // the stop request; at the empty read report 100. Leaves both files open for the caller.
-// `framesRead`, when given, receives the number of frames the source delivered.
+// `framesRead`, when given, receives the number of frames the source delivered; `stage`, when
+// given, changes every block before it is written.
 PumpEnd PumpSamples(TAudioFile2& source, TAudioFile2& target,
                     const std::function<void(int percent)>& report,
-                    const std::function<bool()>& stopRequested, int64_t* framesRead = nullptr);
+                    const std::function<bool()>& stopRequested, int64_t* framesRead = nullptr,
+                    const PumpStage& stage = {});
 
 } // namespace audio

@@ -3,6 +3,7 @@
 #include "jobs/ControlSession.h"
 #include "jobs/ConversionJob.h"
 #include "jobs/ConversionRules.h"
+#include "jobs/LoudnessScan.h"
 #include "jobs/OutputFormats.h"
 #include "jobs/RunRules.h"
 
@@ -12,6 +13,11 @@
 BatchRun::BatchRun(QObject* parent) : QObject(parent) {}
 
 BatchRun::~BatchRun() = default;
+
+namespace {
+// An album run spends the first half of its progress measuring.
+constexpr int kAlbumMeasureShare = 50;
+} // namespace
 
 bool BatchRun::Start(const QStringList& sources, const QString& format, PublishedSettings settings,
                      int atOnce)
@@ -35,14 +41,44 @@ bool BatchRun::Start(const QStringList& sources, const QString& format, Publishe
     notes_.clear();
     next_ = 0;
     finished_ = 0;
+    albumGainDb_.reset();
+    writtenMeters_.clear();
+    writtenTargets_.clear();
+    if (settings_.Normalize && settings_.NormalizeAlbum) {
+        albumScan_ = std::make_unique<LoudnessScan>();
+        scanPercents_.assign(size_t(sources_.size()), 0);
+        connect(albumScan_.get(), &LoudnessScan::FileProgress, this, [this](int index, int p) {
+            scanPercents_[size_t(index)] = p;
+            int64_t sum = 0;
+            for (int percent : scanPercents_)
+                sum += percent;
+            emit OverallProgress(int(RoundHalfEven(sum * kAlbumMeasureShare / 100, JobCount())));
+        });
+        connect(albumScan_.get(), &LoudnessScan::Finished, this, &BatchRun::AlbumMeasured);
+        albumScan_->Start(sources_, {false, false, atOnce_});
+        return true;
+    }
     StartMore();
     return true;
+}
+
+void BatchRun::AlbumMeasured(bool cancelled)
+{
+    if (cancelled || cancelRequested_) return End();
+    const std::vector<const audio::LoudnessMeter*> meters = albumScan_->Meters();
+    const std::optional<AlbumLoudness> album = MeasureAlbum(meters);
+    albumGainDb_ =
+        album ? audio::NormalizeGainDb(album->Lufs, album->Peak, settings_.NormalizeLufs) : 0.0;
+    // Deleted later: this runs inside the scan's own signal.
+    albumScan_.release()->deleteLater();
+    StartMore();
 }
 
 void BatchRun::Cancel()
 {
     if (!running_) return;
     cancelRequested_ = true;
+    if (albumScan_) albumScan_->Cancel();
     for (auto& [index, slot] : slots_)
         slot.job->Cancel();
 }
@@ -94,7 +130,8 @@ void BatchRun::StartJob(int index)
                               settings_.PreserveID,
                               settings_.DeleteSource,
                               settings_.ConvertPriority,
-                              [this, index](const QString& path) { return Taken(index, path); }};
+                              [this, index](const QString& path) { return Taken(index, path); },
+                              albumGainDb_};
     Slot& slot = slots_[index];
     if (!IsComponentFormat(format_)) {
         // One control per job under way: a control converts one file at a time.
@@ -132,6 +169,8 @@ void BatchRun::ReportProgress(int index, int percent)
     int64_t sum = int64_t(finished_) * 100;
     for (const auto& [other, slot] : slots_)
         sum += slot.percent;
+    if (albumGainDb_)
+        sum = int64_t(JobCount()) * kAlbumMeasureShare + sum * (100 - kAlbumMeasureShare) / 100;
     emit OverallProgress(int(RoundHalfEven(sum, JobCount())));
 }
 
@@ -143,7 +182,13 @@ void BatchRun::JobEnded(int index, JobOutcome outcome)
     slots_.erase(it);
     ++finished_;
     if (cancelRequested_) outcome = JobOutcome::Canceled;
-    if (outcome == JobOutcome::Done) writtenKeys_ << FileKey(slot.job->Target());
+    if (outcome == JobOutcome::Done) {
+        writtenKeys_ << FileKey(slot.job->Target());
+        if (std::optional<audio::LoudnessMeter> meter = slot.job->TakeMeter()) {
+            writtenMeters_.emplace(index, std::move(*meter));
+            writtenTargets_[index] = slot.job->Target();
+        }
+    }
     if (outcome == JobOutcome::Failed) {
         ++failedCount_;
         lastFailure_ = QStringLiteral("%1: %2").arg(sources_.at(index), slot.job->ErrorText());
@@ -156,8 +201,33 @@ void BatchRun::JobEnded(int index, JobOutcome outcome)
     emit JobFinished(index, outcome, target, error);
     StartMore();
     if (!slots_.empty() || (!cancelRequested_ && next_ < JobCount())) return;
+    if (!cancelRequested_ && settings_.WriteReplayGain && settings_.NormalizeAlbum) TagAlbum();
+    End();
+}
+
+void BatchRun::TagAlbum()
+{
+    std::vector<const audio::LoudnessMeter*> meters;
+    for (const auto& [index, meter] : writtenMeters_)
+        meters.push_back(&meter);
+    const std::optional<AlbumLoudness> album = MeasureAlbum(meters);
+    if (!album) return;
+    audio::ReplayGainInfo info;
+    info.AlbumGainDb = album->GainDb;
+    info.AlbumPeak = album->Peak;
+    for (const auto& [index, target] : writtenTargets_) {
+        QString error;
+        if (TagFileInPlace(target, info, &error)) continue;
+        ++failedCount_;
+        lastFailure_ = QStringLiteral("%1: %2").arg(sources_.at(index), error);
+    }
+}
+
+void BatchRun::End()
+{
     const bool cancelled = cancelRequested_;
     running_ = false;
     cancelRequested_ = false;
+    writtenMeters_.clear();
     emit Finished(cancelled);
 }

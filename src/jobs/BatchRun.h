@@ -11,10 +11,15 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ControlSession;
 class ConversionJob;
+class LoudnessScan;
+namespace audio {
+class LoudnessMeter;
+}
 
 // Converts a list of files to one format with conversion jobs, up to a given number at once
 // (one after the other by default), with the settings copied when the run starts: options
@@ -22,7 +27,10 @@ class ConversionJob;
 // and the ones after them. Jobs start in list order, so names come out as one at a time would
 // give them. A job that cannot start or fails is counted and the run goes on; a cancel stops every
 // running job and starts no more. No job writes over a file another job of the run wrote or is
-// writing, nor over a source a job of the run still has to read.
+// writing, nor over a source a job of the run still has to read. With settings.Normalize and
+// NormalizeAlbum the run's files are one album: every source is measured first and all get the
+// one gain of the album; with WriteReplayGain as well, the targets get the album's ReplayGain
+// tags once the last job is done.
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there, and jobs are started from its event queue so a list of failing jobs never nests.
 class BatchRun : public QObject
@@ -81,6 +89,9 @@ private:
     bool Taken(int index, const QString& path) const;
     void ReportProgress(int index, int percent);
     void JobEnded(int index, JobOutcome outcome);
+    void AlbumMeasured(bool cancelled);
+    void TagAlbum();
+    void End();
 
     // The controls go last: a job deleted later may still hold one (it does not use it then).
     std::vector<std::unique_ptr<ControlSession>> idleControls_; // kept for the next control jobs
@@ -100,4 +111,11 @@ private:
     QHash<QString, int> lastReaderOf_; // source key: the last index that reads it
     QSet<QString> writtenKeys_;        // targets of this run's finished jobs
     QStringList notes_;
+    // An album run: the scan of its sources, then the gain they all get.
+    std::unique_ptr<LoudnessScan> albumScan_;
+    std::vector<int> scanPercents_;
+    std::optional<double> albumGainDb_;
+    // The measures of the written targets, for the album's tags.
+    std::map<int, audio::LoudnessMeter> writtenMeters_;
+    std::map<int, QString> writtenTargets_;
 };

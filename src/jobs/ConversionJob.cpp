@@ -6,6 +6,8 @@
 #include "jobs/ConversionRules.h"
 #include "jobs/ConvertorThread.h"
 #include "jobs/FailureTexts.h"
+#include "jobs/LoudnessReader.h"
+#include "jobs/LoudnessScan.h"
 #include "jobs/PAVO.h"
 #include "jobs/RunRules.h"
 #include "platform/FileSync.h"
@@ -19,6 +21,13 @@ namespace {
 const QString kDone = QStringLiteral("Done");
 const QString kCanceled = QStringLiteral("Canceled");
 const QString kFailed = QStringLiteral("Failed");
+
+// Formats whose files TagLib cannot give ReplayGain tags: an ADTS stream, AU, AC-3.
+bool HoldsReplayGain(const QString& format)
+{
+    return format != QLatin1String("AAC") && format != QLatin1String("AU") &&
+           format != QLatin1String("AC3");
+}
 
 } // namespace
 
@@ -42,6 +51,13 @@ ConversionJob::~ConversionJob()
         control_->End();
         control_->DiscardWhenDone(writePath_);
     }
+    if (TLoudnessReader* measurer = measurer_) {
+        measurer->Abandon();
+        reader_.CloseFile();
+        writer_.CloseFile();
+        QFile::remove(writePath_);
+    }
+    if (!renderPath_.isEmpty() && !controlActive_) QFile::remove(renderPath_);
 }
 
 bool ConversionJob::Refuse(const QString& reason)
@@ -72,12 +88,24 @@ bool ConversionJob::Start()
     // (the source itself, or one being overwritten) is replaced only by a complete conversion.
     writePath_ = ConversionWritePath(target_);
     componentEngine_ = format->Engine == ConversionEngine::Components;
-    if (!(componentEngine_ ? StartComponents() : StartControl())) return false;
+    gainDb_ = request_.GainDb.value_or(0.0);
+    writeTags_ = settings_.WriteReplayGain && HoldsReplayGain(request_.Format);
+    meter_.reset();
+    renderPath_.clear();
+    const bool gained = request_.GainDb || settings_.Normalize;
+    steps_.clear();
+    if (settings_.Normalize && !request_.GainDb) steps_.push_back(Step::Measure);
+    if (gained && !componentEngine_) steps_.push_back(Step::Render);
+    steps_.push_back(Step::Convert);
+    if (writeTags_ && !gained && !componentEngine_) steps_.push_back(Step::MeasureWritten);
+    step_ = 0;
+    if (!(componentEngine_ ? PrepareComponents() : PrepareControl())) return false;
     running_ = true;
+    RunStep();
     return true;
 }
 
-bool ConversionJob::StartComponents()
+bool ConversionJob::PrepareComponents()
 {
     reader_.SetUseWMA(true);
     writer_.SetUseWMA(true);
@@ -96,17 +124,122 @@ bool ConversionJob::StartComponents()
                           .arg(target_, WriteProblem(target_, writer_.ErrorText())));
     }
     writer_.SetInputFormat(reader_.FileSampleRate(), reader_.FileChannels());
+    return true;
+}
 
+void ConversionJob::RunStep()
+{
+    switch (steps_[step_]) {
+    case Step::Measure:
+        StartMeasure(request_.Source);
+        return;
+    case Step::MeasureWritten:
+        StartMeasure(writePath_);
+        return;
+    case Step::Render: {
+        // Read again by the pump on its own, the measure's reader having closed.
+        reader_.OpenFile(request_.Source, 0, 1);
+        if (reader_.ErrorCode() != audio::TAudioFile2::kNoError)
+            return Complete(JobOutcome::Failed, UnreadableSourceText());
+        renderPath_ = ConversionWritePath(WithoutExtension(writePath_) + QStringLiteral(".wav"));
+        writer_.SetWAVFormat(reader_.FileSampleRate(), reader_.FileChannels(), 16);
+        writer_.CreateFile(renderPath_, 0);
+        if (writer_.ErrorCode() != audio::TAudioFile2::kNoError) {
+            reader_.CloseFile();
+            const QString why = WriteProblem(renderPath_, writer_.ErrorText());
+            renderPath_.clear();
+            return Complete(JobOutcome::Failed,
+                            QStringLiteral("cannot create %1: %2").arg(target_, why));
+        }
+        writer_.SetInputFormat(reader_.FileSampleRate(), reader_.FileChannels());
+        StartPump(renderPath_, true);
+        return;
+    }
+    case Step::Convert:
+        if (componentEngine_)
+            StartPump(writePath_, false);
+        else if (!StartControl(renderPath_.isEmpty() ? request_.Source : renderPath_))
+            Complete(JobOutcome::Failed, errorText_);
+        return;
+    }
+}
+
+void ConversionJob::StepDone()
+{
+    if (cancelRequested_) return Complete(JobOutcome::Canceled, {});
+    if (++step_ < steps_.size()) return RunStep();
+    Complete(JobOutcome::Done, {});
+}
+
+bool ConversionJob::StartPump(const QString& writePath, bool renderWav)
+{
+    // The tags describe what is written: the samples after the gain.
+    if (writeTags_) meter_.emplace(reader_.SampleRate(), reader_.Channels());
+    audio::LoudnessMeter* meter = meter_ ? &*meter_ : nullptr;
+    const float factor = float(audio::DbToLinear(gainDb_));
     auto* worker = new TConvertor(&reader_, this, &writer_);
+    if (factor != 1.0f || meter)
+        worker->SetStage([factor, meter](const audio::SampleArray& samples) {
+            const audio::SampleArray out = audio::ApplyGain(samples, factor);
+            if (meter) meter->Add(out);
+            return out;
+        });
     worker->SetFreeOnTerminate(true);
     worker->SetPriority(request_.Priority);
-    worker->SetOnTerminate([this, worker] { WorkerEnded(worker); });
+    worker->SetOnTerminate([this, worker, writePath, renderWav] {
+        worker_ = nullptr;
+        reader_.CloseFile();
+        writer_.CloseFile();
+        if (worker->Succeeded()) return StepDone();
+        if (worker->NothingDecoded())
+            return Complete(JobOutcome::Failed,
+                            QStringLiteral("holds no sound that could be decoded"));
+        Complete(JobOutcome::Failed, QStringLiteral("writing %1 failed: %2")
+                                         .arg(renderWav ? renderPath_ : target_,
+                                              WriteProblem(writePath, worker->ErrorText())));
+    });
     worker_ = worker;
     worker->Start();
     return true;
 }
 
-bool ConversionJob::StartControl()
+void ConversionJob::StartMeasure(const QString& path)
+{
+    auto* measurer = new TLoudnessReader(path, this);
+    measurer->SetFreeOnTerminate(true);
+    measurer->SetPriority(request_.Priority);
+    measurer->SetOnTerminate([this, measurer] { MeasureEnded(measurer); });
+    measurer_ = measurer;
+    measurer->Start();
+}
+
+void ConversionJob::MeasureEnded(TLoudnessReader* reader)
+{
+    measurer_ = nullptr;
+    if (cancelRequested_) return Complete(JobOutcome::Canceled, {});
+    if (!reader->Succeeded())
+        return Complete(JobOutcome::Failed,
+                        QStringLiteral("cannot measure the loudness: %1").arg(reader->ErrorText()));
+    if (steps_[step_] == Step::Measure) {
+        const audio::LoudnessFigures figures = reader->Meter()->Figures();
+        gainDb_ = audio::NormalizeGainDb(figures.IntegratedLufs, figures.TruePeak,
+                                         settings_.NormalizeLufs);
+    } else {
+        meter_ = std::move(reader->Meter());
+    }
+    StepDone();
+}
+
+void ConversionJob::ReportStep(int percent, bool atEnd, bool cancelled)
+{
+    const int steps = int(steps_.size());
+    const int overall = (int(step_) * 100 + std::clamp(percent, 0, 100)) / std::max(1, steps);
+    emit Progress(overall);
+    emit StatusChanged(atEnd && overall >= 100 ? (cancelled ? kCanceled : kDone)
+                                               : ConvertingText(overall));
+}
+
+bool ConversionJob::PrepareControl()
 {
     if (!control_) return Refuse(QStringLiteral("the conversion control is not available"));
     TPAVO& pavo = control_->Control();
@@ -121,12 +254,18 @@ bool ConversionJob::StartControl()
     if (!QFileInfo(QFileInfo(target_).absolutePath()).isWritable())
         return Refuse(
             QStringLiteral("cannot create %1: %2").arg(target_, WriteProblem(target_, QString())));
+    return true;
+}
+
+bool ConversionJob::StartControl(const QString& source)
+{
+    TPAVO& pavo = control_->Control();
     const std::optional<ControlParameters> parameters =
         ControlParametersFor(request_.Format, settings_);
     pavo.SetFormat(parameters->FormatString, parameters->FormatID, parameters->BitRate,
                    parameters->SampleRate, int16_t(parameters->Channels));
     // The control appends the format string, which is the extension of the file to write.
-    pavo.SetFileName(request_.Source, WithoutExtension(writePath_));
+    pavo.SetFileName(source, WithoutExtension(writePath_));
     pavo.SetPriority(ControlPriorityFor(request_.Priority));
     controlSerial_ = control_->Begin(this);
     controlFailed_ = false;
@@ -145,6 +284,8 @@ void ConversionJob::Cancel()
     cancelRequested_ = true;
     if (worker_)
         worker_->Terminate();
+    else if (measurer_)
+        measurer_->Terminate();
     else if (controlActive_)
         control_->Control().AbortConvert();
 }
@@ -164,13 +305,14 @@ void ConversionJob::customEvent(QEvent* event)
         ComponentProgress(int(message->LParam()));
     else if (message->Message() == ControlSession::kReportMessage)
         ControlReport(message->WParam(), int(message->LParam()));
+    else if (message->Message() == TLoudnessReader::kProgressMessage && measurer_)
+        ReportStep(int(message->LParam()), false);
 }
 
 void ConversionJob::ComponentProgress(int percent)
 {
     if (!worker_) return;
-    emit Progress(percent);
-    emit StatusChanged(percent >= 100 ? kDone : ConvertingText(percent));
+    ReportStep(percent, percent >= 100);
 }
 
 void ConversionJob::ControlReport(qint64 word, int percent)
@@ -178,12 +320,10 @@ void ConversionJob::ControlReport(qint64 word, int percent)
     if (!controlActive_ || ControlSession::SerialOf(word) != controlSerial_) return;
     switch (ControlSession::KindOf(word)) {
     case ControlSession::kProgress:
-        emit Progress(percent);
-        emit StatusChanged(ConvertingText(percent));
+        ReportStep(percent, false);
         break;
     case ControlSession::kEnd:
-        emit Progress(100);
-        emit StatusChanged(cancelRequested_ ? kCanceled : kDone);
+        ReportStep(100, true, cancelRequested_);
         break;
     case ControlSession::kFailed:
         controlFailed_ = true;
@@ -194,21 +334,6 @@ void ConversionJob::ControlReport(qint64 word, int percent)
         ControlEnded();
         break;
     }
-}
-
-void ConversionJob::WorkerEnded(TConvertor* worker)
-{
-    worker_ = nullptr;
-    reader_.CloseFile();
-    writer_.CloseFile();
-    if (worker->Succeeded())
-        Complete(JobOutcome::Done, {});
-    else if (worker->NothingDecoded())
-        Complete(JobOutcome::Failed, QStringLiteral("holds no sound that could be decoded"));
-    else
-        Complete(JobOutcome::Failed,
-                 QStringLiteral("writing %1 failed: %2")
-                     .arg(target_, WriteProblem(writePath_, worker->ErrorText())));
 }
 
 void ConversionJob::ControlEnded()
@@ -222,7 +347,7 @@ void ConversionJob::ControlEnded()
         Complete(JobOutcome::Failed, QStringLiteral("converting to %1 failed: %2")
                                          .arg(target_, WriteProblem(writePath_, reason)));
     } else {
-        Complete(JobOutcome::Done, {});
+        StepDone();
     }
 }
 
@@ -235,6 +360,15 @@ bool ConversionJob::PutInPlace(QString* reason)
         information.OpenFile(request_.Source);
         information.WriteTags(writePath_);
     }
+    if (writeTags_ && meter_ && meter_->IsValid()) {
+        QString error;
+        if (!audio::WriteReplayGainTags(writePath_, ReplayGainOf(meter_->Figures(), std::nullopt),
+                                        &error)) {
+            *reason =
+                QStringLiteral("cannot write the ReplayGain tags of %1: %2").arg(target_, error);
+            return false;
+        }
+    }
     if (!platform::PutFileInPlace(writePath_, target_)) {
         *reason = QStringLiteral("cannot put %1 in place: %2")
                       .arg(target_, WriteProblem(writePath_, QString()));
@@ -246,6 +380,8 @@ bool ConversionJob::PutInPlace(QString* reason)
 void ConversionJob::Complete(JobOutcome outcome, const QString& reason)
 {
     running_ = false;
+    if (!renderPath_.isEmpty()) QFile::remove(renderPath_);
+    renderPath_.clear();
     QString why = reason;
     if (cancelRequested_)
         outcome = JobOutcome::Canceled;
@@ -256,6 +392,7 @@ void ConversionJob::Complete(JobOutcome outcome, const QString& reason)
             QFile::remove(request_.Source);
     } else {
         QFile::remove(writePath_);
+        meter_.reset();
     }
     outcome_ = outcome;
     errorText_ = outcome == JobOutcome::Failed ? why : QString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioFile2.h"
+#include "audio/LoudnessMeter.h"
 #include "jobs/ConversionRules.h"
 #include "jobs/JobOutcome.h"
 #include "platform/ThreadPriority.h"
@@ -9,9 +10,12 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 class ControlSession;
 class TConvertor;
+class TLoudnessReader;
 
 // What one conversion is asked to do beyond the settings.
 struct ConversionRequest
@@ -24,17 +28,24 @@ struct ConversionRequest
     // Names the target must not take: files other jobs of the same run wrote, write or still
     // have to read. Such a target gets " New" instead.
     TakenName Taken;
+    // One gain for the whole file, in dB (a run's album gain). Without it, settings.Normalize
+    // has the job measure the source first and choose the gain itself.
+    std::optional<double> GainDb;
 };
 
 // Converts one file end to end: the target name, the file it writes (a scratch file beside the
 // target, renamed into place once complete and on disk), the pump on a TConvertor worker or the
 // conversion control, the tags, the replace of the target after success, the source deletion,
 // and one final report. A cancelled or failed job leaves no partial file and the old target, if
-// any, as it was.
+// any, as it was. Normalising decodes the source once to measure it, then converts it with one
+// gain (lowered so the true peak stays at -1 dBTP); a control format is then fed from a gained
+// scratch WAV. With settings.WriteReplayGain the target gets its ReplayGain track tags from the
+// samples measured as they are written (for a control format without a gain, from its output).
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there. The worker alone uses reader_ and writer_ from its start to its completion
-// routine; the control's reports arrive as posted messages through the ControlSession, and a
-// control job ends only once the control's conversion thread has.
+// routine, as does a TLoudnessReader with its own file; the meter the worker feeds is the
+// worker's until its completion routine. The control's reports arrive as posted messages through
+// the ControlSession, and a control job ends only once the control's conversion thread has.
 class ConversionJob : public QObject
 {
     Q_OBJECT
@@ -62,6 +73,10 @@ public:
     bool Running() const { return running_; }
     JobOutcome Outcome() const { return outcome_; }
     const QString& ErrorText() const { return errorText_; }
+    // The gain applied, in dB; 0 without normalising.
+    double GainDb() const { return gainDb_; }
+    // After a Done end with settings.WriteReplayGain: the measure of what was written.
+    std::optional<audio::LoudnessMeter> TakeMeter() { return std::move(meter_); }
 
 signals:
     // 0 to 100; 100 also when the end of the source is reached.
@@ -75,12 +90,26 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    enum class Step
+    {
+        Measure,        // the source, for the gain
+        Render,         // the source with the gain, into a scratch WAV for the control
+        Convert,        // into the file to write
+        MeasureWritten, // the control's output, for the tags
+    };
+
     bool Refuse(const QString& reason);
-    bool StartComponents();
-    bool StartControl();
+    bool PrepareComponents();
+    bool PrepareControl();
+    void RunStep();
+    void StepDone();
+    bool StartPump(const QString& writePath, bool renderWav);
+    bool StartControl(const QString& source);
+    void StartMeasure(const QString& path);
+    void MeasureEnded(TLoudnessReader* reader);
+    void ReportStep(int percent, bool atEnd, bool cancelled = false);
     void ComponentProgress(int percent);
     void ControlReport(qint64 word, int percent);
-    void WorkerEnded(TConvertor* worker);
     void ControlEnded();
     void Complete(JobOutcome outcome, const QString& reason);
     bool PutInPlace(QString* reason);
@@ -95,7 +124,14 @@ private:
     QString writePath_;
     audio::TAudioFile2 reader_;
     audio::TAudioFile2 writer_;
-    TConvertor* worker_ = nullptr; // from its start to its completion routine
+    TConvertor* worker_ = nullptr;        // from its start to its completion routine
+    TLoudnessReader* measurer_ = nullptr; // likewise
+    std::vector<Step> steps_;
+    size_t step_ = 0;
+    double gainDb_ = 0.0;
+    bool writeTags_ = false;
+    QString renderPath_; // the gained scratch WAV of a normalised control job
+    std::optional<audio::LoudnessMeter> meter_;
     int controlSerial_ = 0;
     bool controlActive_ = false;
     bool controlFailed_ = false;

@@ -17,7 +17,7 @@ void TConvertor::Execute()
     };
     int64_t frames = 0;
     const audio::PumpEnd end = audio::PumpSamples(
-        *source_, *target_, report, [this] { return Terminated(); }, &frames);
+        *source_, *target_, report, [this] { return Terminated(); }, &frames, stage_);
     target_->CloseFile();
     source_->CloseFile();
     bool ok =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AudioFile2Pump.h"
 #include "platform/WorkerThread.h"
 
 #include <QPointer>
@@ -24,6 +25,9 @@ public:
     static constexpr int kProgressMessage = 1025;
 
     TConvertor(audio::TAudioFile2* source, QObject* receiver, audio::TAudioFile2* target);
+    // Before Start: every block passes through `stage` on its way to the target (a gain, a
+    // meter); what the stage touches is this thread's until the completion routine.
+    void SetStage(audio::PumpStage stage) { stage_ = std::move(stage); }
 
     // Results, valid in the completion routine: the data ran to its end, some of it decoded and
     // the target was completed; otherwise why not (empty when stopped by Terminate).
@@ -39,6 +43,7 @@ private:
     audio::TAudioFile2* source_;
     QPointer<QObject> receiver_;
     audio::TAudioFile2* target_;
+    audio::PumpStage stage_;
     std::atomic<bool> succeeded_{false};
     std::atomic<bool> nothingDecoded_{false};
     QString errorText_;

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Times a loudness scan, in one run: 10 files of 120 s (pink noise and a sine, FLAC) measured by
+# `vireo loudness` (integrated, range and true peak; files measured side by side, one per core)
+# against FFmpeg's ebur128 filter with true peak, one file after another as a shell loop runs it,
+# and ten at once (xargs -P). Prints wall and CPU seconds and the ratio ours/theirs (goal: <= 1.0
+# against the loop).
+# Usage: bench/loudness-bench.sh [BUILD_DIR]   (default: build)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+cmake --build "$build" --target vireo >/dev/null
+bin=$build/bin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+files=10
+seconds=120
+
+i=1
+while [ $i -le $files ]; do
+    ffmpeg -v error -y -f lavfi -i "sine=frequency=$((200 + 40 * i)):sample_rate=44100:duration=$seconds" \
+        -f lavfi -i "anoisesrc=color=pink:sample_rate=44100:duration=$seconds:amplitude=0.$i" \
+        -filter_complex "[0][1]amerge=inputs=2" -c:a flac "$work/track$i.flac"
+    i=$((i + 1))
+done
+
+# run NAME command...: wall and CPU (user + system) seconds into NAME.t, best of 2.
+run() {
+    name=$1; shift
+    best=""
+    for _ in 1 2; do
+        /usr/bin/time -f "%e %U %S" -o "$work/time.txt" sh -c "$*" >/dev/null 2>&1 || {
+            echo "failed: $*" >&2; exit 1; }
+        read -r wall user system <"$work/time.txt"
+        if [ -z "$best" ] || [ "$(echo "$wall < $best" | bc)" = 1 ]; then
+            best=$wall; cpu=$(echo "$user + $system" | bc)
+        fi
+    done
+    echo "$best $cpu" >"$work/$name.t"
+}
+
+ebur128="-nostdin -nostats -i \"\$1\" -af ebur128=peak=true -f null -"
+run ours "'$bin/vireo' loudness '$work'/*.flac"
+run ours_serial "'$bin/vireo' loudness -j 1 '$work'/*.flac"
+run ffmpeg_serial "for f in '$work'/*.flac; do sh -c 'ffmpeg $ebur128' _ \"\$f\"; done"
+run ffmpeg_parallel "ls '$work'/*.flac | xargs -P $files -I{} sh -c 'ffmpeg $ebur128' _ {}"
+
+read -r ours_wall ours_cpu <"$work/ours.t"
+echo "cores: $(nproc); $files files x ${seconds} s, FLAC 44100 Hz stereo, with true peak"
+printf '%-18s %8s %8s %12s\n' what wall_s cpu_s ours/theirs
+printf '%-18s %8s %8s %12s\n' "vireo loudness" "$ours_wall" "$ours_cpu" -
+for peer in ours_serial ffmpeg_serial ffmpeg_parallel; do
+    read -r wall cpu <"$work/$peer.t"
+    printf '%-18s %8s %8s %12s\n' "$peer" "$wall" "$cpu" "$(echo "scale=2; $ours_wall / $wall" | bc)"
+done
