@@ -17,7 +17,6 @@
 #include "splitter/Splitter.h"
 
 #include "jobs/EffectsPass.h"
-#include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "settings/CustomPattern.h"
 #include "settings/SettingsStore.h"
@@ -62,7 +61,7 @@ WindowSet::WindowSet(std::unique_ptr<SettingsStore> ownStore, SettingsStore* sto
     BurningProgress = Create<TfrmBurningProgress>();
     Device = Create<TfrmDevice>();
     EraseProgress = Create<TfrmEraseProgress>();
-    CustomFileName = Create<TfrmCustomFileName>();
+    CustomFileName = Create<TfrmCustomFileName>(store_.FilePath());
     Ripper = Create<TfrmRipper>();
     RProgress = Create<TfrmRProgress>();
     Trans = Create<TfrmTrans>();
@@ -148,12 +147,9 @@ void OpenCustomFileName()
     Windows().CustomFileName->exec();
 }
 
-// Until the custom file name window holds the pattern, the one in the settings file is in force.
 CustomRipPattern CustomPatternInForce()
 {
-    platform::IniFile ini(Windows().Settings().FilePath());
-    ini.Load();
-    return CustomRipPattern::Load(ini);
+    return Windows().CustomFileName->Pattern();
 }
 
 void ShowMessage(const QString& text)

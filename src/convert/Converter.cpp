@@ -15,11 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include <algorithm>
 
 TfrmConverter::TfrmConverter(SettingsStore& store, QWidget* parent) : QDialog(parent)
 {
@@ -63,15 +60,6 @@ void TfrmConverter::BuildControls()
     btnOutputFormat_->setFixedSize(26, 28);
     connect(btnOutputFormat_, &QToolButton::clicked, this, &TfrmConverter::btnOutputFormatClick);
 
-    auto* atOnceLabel = new QLabel(QStringLiteral("Conversions at once:"), this);
-    spinConversionsAtOnce_ = new QSpinBox(this);
-    spinConversionsAtOnce_->setObjectName(QStringLiteral("spinConversionsAtOnce"));
-    spinConversionsAtOnce_->setRange(1, std::max(1, QThread::idealThreadCount()));
-    spinConversionsAtOnce_->setValue(1);
-    spinConversionsAtOnce_->setToolTip(
-        QStringLiteral("How many files are converted side by side, each on a core of its own"));
-    atOnceLabel->setBuddy(spinConversionsAtOnce_);
-
     std::tie(btnStartConvert_, btnCancelConvert_) =
         MakeRunButtons(this, {"btnStartConvert", "Start converting the files in the list"},
                        {"btnCancelConvert", "Cancel converting"});
@@ -99,9 +87,6 @@ void TfrmConverter::BuildControls()
     controlRow->addWidget(formatLabel);
     controlRow->addWidget(comboxConvertOutputFormat_);
     controlRow->addWidget(btnOutputFormat_);
-    controlRow->addSpacing(12);
-    controlRow->addWidget(atOnceLabel);
-    controlRow->addWidget(spinConversionsAtOnce_);
     controlRow->addSpacing(12);
     controlRow->addWidget(btnStartConvert_);
     controlRow->addWidget(btnCancelConvert_);
@@ -165,7 +150,6 @@ void TfrmConverter::SetRunningLook(bool running)
     btnCancelConvert_->setVisible(running);
     panel_->SetListsEnabled(!running);
     comboxConvertOutputFormat_->setEnabled(!running);
-    spinConversionsAtOnce_->setEnabled(!running);
     btnOutputFormat_->setEnabled(!running);
     panel_->SetSecondLine(panel_->SummaryText());
 }
@@ -182,7 +166,7 @@ void TfrmConverter::btnStartConvertClick()
     SetRunningLook(true);
     // The run keeps this copy: options confirmed meanwhile apply from the next run on.
     run_.Start(sources, comboxConvertOutputFormat_->currentText(), Published(),
-               spinConversionsAtOnce_->value());
+               Published().ConversionsAtOnce);
 }
 
 void TfrmConverter::btnCancelConvertClick()

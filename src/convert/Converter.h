@@ -7,7 +7,6 @@
 
 class QComboBox;
 class QPushButton;
-class QSpinBox;
 class QToolButton;
 class SettingsStore;
 class TSourcePanel;
@@ -69,7 +68,6 @@ private:
     TSourcePanel* panel_ = nullptr;
     QComboBox* comboxConvertOutputFormat_ = nullptr;
     QToolButton* btnOutputFormat_ = nullptr;
-    QSpinBox* spinConversionsAtOnce_ = nullptr;
     QPushButton* btnStartConvert_ = nullptr;
     QPushButton* btnCancelConvert_ = nullptr;
 

@@ -10,6 +10,24 @@ const char kSection[] = "CustomFilename";
 const QString kDirectory = QStringLiteral("\\");
 const QString kFinalTitle = QStringLiteral("<Title>");
 
+// The settings file trims the blanks around a value, and separator cells such as " - " live by
+// theirs: a cell with blanks at either end (or one that is quoted itself) is stored in double
+// quotes, which loading takes off again, as private-profile readers do.
+QString StoredCellText(const QString& cell)
+{
+    const bool quoted =
+        cell.size() >= 2 && cell.startsWith(QLatin1Char('"')) && cell.endsWith(QLatin1Char('"'));
+    if (cell.trimmed() == cell && !quoted) return cell;
+    return QLatin1Char('"') + cell + QLatin1Char('"');
+}
+
+QString CellFromStored(const QString& text)
+{
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+
 } // namespace
 
 const QStringList& CustomRipPattern::Tags()
@@ -74,7 +92,8 @@ CustomRipPattern CustomRipPattern::Load(const platform::IniFile& ini)
     const int count = std::min(ini.ReadInteger(kSection, QStringLiteral("ItemNumber"), 0),
                                int(ini.Keys(kSection).size()));
     for (int i = 0; i < count; ++i)
-        pattern.AddCell(ini.ReadString(kSection, QStringLiteral("Item%1").arg(i), QString()));
+        pattern.AddCell(
+            CellFromStored(ini.ReadString(kSection, QStringLiteral("Item%1").arg(i), QString())));
     return pattern;
 }
 
@@ -82,5 +101,5 @@ void CustomRipPattern::Save(platform::IniFile& ini) const
 {
     ini.WriteInteger(kSection, QStringLiteral("ItemNumber"), int(cells_.size()));
     for (int i = 0; i < cells_.size(); ++i)
-        ini.WriteString(kSection, QStringLiteral("Item%1").arg(i), cells_.at(i));
+        ini.WriteString(kSection, QStringLiteral("Item%1").arg(i), StoredCellText(cells_.at(i)));
 }

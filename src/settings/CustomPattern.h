@@ -36,7 +36,8 @@ public:
     QString DisplayText() const; // JoinedCells() + "<Title>"
 
     // Section "CustomFilename" of the settings file. Loading applies the adding rules to every
-    // stored cell, so blank cells are skipped.
+    // stored cell, so blank cells are skipped. A cell with blanks at either end is stored in
+    // double quotes, so that it keeps them.
     static CustomRipPattern Load(const platform::IniFile& ini);
     void Save(platform::IniFile& ini) const;
 

@@ -6,6 +6,8 @@
 #include "platform/MessageEvent.h"
 #include "settings/Options.h"
 #include "settings/PublishedSettings.h"
+#include "settings/SettingsLists.h"
+#include "settings/SettingsStore.h"
 #include "support/Decode.h"
 #include "support/DialogAnswers.h"
 #include "support/Junk.h"
@@ -118,13 +120,26 @@ private slots:
         QCOMPARE(Label2(), panel_->SummaryText());
     }
 
-    void conversionsAtOnceRunSideBySide()
+    void conversionsAtOnceComeFromThePublishedSettings_data()
     {
-        auto* atOnce = converter_->findChild<QSpinBox*>("spinConversionsAtOnce");
+        QTest::addColumn<int>("atOnce");
+        QTest::addColumn<int>("finishedWhenSecondStarts");
+        QTest::newRow("one after the other") << 1 << 1;
+        QTest::newRow("side by side") << 2 << 0;
+    }
+
+    void conversionsAtOnceComeFromThePublishedSettings()
+    {
+        QFETCH(int, atOnce);
+        QFETCH(int, finishedWhenSecondStarts);
+        // The options window holds the number; the converter has no control of its own for it.
+        QVERIFY(!converter_->findChild<QSpinBox*>("spinConversionsAtOnce"));
         // As many as the machine has cores.
-        if (atOnce->maximum() < 2) QSKIP("one core: nothing runs side by side");
+        if (atOnce > settings_lists::MaxConversionsAtOnce())
+            QSKIP("one core: nothing runs side by side");
+        store_->Values().ConversionsAtOnce = atOnce;
+        QVERIFY(store_->Confirm());
         AddTones({"one.wav", "two.wav", "three.wav"}, 20.0);
-        atOnce->setValue(2);
         int finishedWhenSecondStarted = -1;
         int finished = 0;
         connect(converter_, &TfrmConverter::JobFinished, this, [&] { ++finished; });
@@ -132,10 +147,9 @@ private slots:
             if (row == 1) finishedWhenSecondStarted = finished;
         });
         QVERIFY(Run("MP3"));
-        QCOMPARE(finishedWhenSecondStarted, 0);
+        QCOMPARE(finishedWhenSecondStarted, finishedWhenSecondStarts);
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
         QCOMPARE(answers_.Messages, QStringList({"Convert finished"}));
-        converter_->findChild<QSpinBox*>("spinConversionsAtOnce")->setValue(1);
     }
 
     void controlFormatsWriteFilesFFmpegDecodes_data()
