@@ -6,6 +6,8 @@
 #include "convert/Converter.h"
 #include "joiner/Joiner.h"
 #include "mainwin/Main.h"
+#include "ripper/CustomName.h"
+#include "settings/Options.h"
 #include "settings/SettingsStore.h"
 #include "splitter/Splitter.h"
 #include "support/Tone.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
@@ -114,5 +117,15 @@ int main(int argc, char** argv)
     ok &= Shot(windows.Joiner, out, "joiner", [&] { Click(windows.Joiner, "btnAddAll"); });
     windows.Splitter->SetFileName(QDir(music).filePath("Harbour Lights.wav"));
     ok &= Shot(windows.Splitter, out, "splitter");
+
+    auto optionsPage = [&](int page) {
+        return [&windows, page] {
+            windows.Options->findChild<QTabWidget*>("pcOptions")->setCurrentIndex(page);
+        };
+    };
+    ok &= Shot(windows.Options, out, "options", optionsPage(0));
+    ok &= Shot(windows.Options, out, "options-save", optionsPage(1));
+    ok &= Shot(windows.Options, out, "options-more", optionsPage(4));
+    ok &= Shot(windows.CustomFileName, out, "custom-name");
     return ok ? 0 : 1;
 }
