@@ -86,8 +86,6 @@ public:
     QString Run();
 
 private:
-    using Operation = bool (EffectsRun::*)(audio::SampleArray&, bool firstChannel);
-
     bool Enabled(EffectTable::Entry entry) const { return table_.Effects[entry].Enabled; }
     qint64 Frames(EffectTable::Entry entry) const
     {
