@@ -4,6 +4,7 @@
 
 #include "app/WindowSet.h"
 #include "convert/Converter.h"
+#include "effects/TransUt.h"
 #include "joiner/Joiner.h"
 #include "mainwin/Main.h"
 #include "ripper/CustomName.h"
@@ -127,5 +128,10 @@ int main(int argc, char** argv)
     ok &= Shot(windows.Options, out, "options-save", optionsPage(1));
     ok &= Shot(windows.Options, out, "options-more", optionsPage(4));
     ok &= Shot(windows.CustomFileName, out, "custom-name");
+    ok &= Shot(windows.Trans, out, "effects", [&] {
+        for (const char* box : {"chkFadeIn", "chkFadeOut", "chkNormalize"})
+            if (auto* check = windows.Trans->findChild<QAbstractButton*>(box))
+                check->setChecked(true);
+    });
     return ok ? 0 : 1;
 }
