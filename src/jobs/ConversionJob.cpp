@@ -50,6 +50,7 @@ ConversionJob::~ConversionJob()
         control_->Control().AbortConvert();
         control_->End();
         control_->DiscardWhenDone(writePath_);
+        if (!renderPath_.isEmpty()) control_->DiscardWhenDone(renderPath_);
     }
     if (TLoudnessReader* measurer = measurer_) {
         measurer->Abandon();
@@ -380,6 +381,9 @@ bool ConversionJob::PutInPlace(QString* reason)
 void ConversionJob::Complete(JobOutcome outcome, const QString& reason)
 {
     running_ = false;
+    // A job that ends while measuring still holds the files it opened at its start.
+    if (writer_.IsWriting()) writer_.DiscardFile();
+    reader_.CloseFile();
     if (!renderPath_.isEmpty()) QFile::remove(renderPath_);
     renderPath_.clear();
     QString why = reason;
