@@ -70,6 +70,7 @@ void TfrmConverter::BuildControls()
     cboxNormalize_ = new QComboBox(this);
     cboxNormalize_->setObjectName(QStringLiteral("cboxNormalize"));
     cboxNormalize_->setEditable(false);
+    cboxNormalize_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboxNormalize_->addItems(settings_lists::NormalizeTargets());
     cboxNormalize_->setToolTip(QStringLiteral(
         "Bring every file to this loudness with one gain, kept 1 dB below full scale"));
