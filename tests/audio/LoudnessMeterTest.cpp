@@ -47,6 +47,12 @@ TEST(LoudnessMeter, AgreesWithFFmpegOnSineAndPinkNoise)
          "anoisesrc=color=pink:sample_rate=44100:duration=30:amplitude=0.4:seed=7",
          {"-af", "volume='if(lt(t,15),1,0.3)':eval=frame", "-ac", "2"}},
         {"pink.wav", "anoisesrc=color=pink:sample_rate=48000:duration=20:amplitude=0.8:seed=3", {}},
+        // 5.1: the LFE is left out and the surrounds weigh 1.41, as FFmpeg's layout says.
+        {"surround.wav",
+         "anoisesrc=color=pink:sample_rate=48000:duration=10:amplitude=0.5:seed=4",
+         {"-filter_complex",
+          "[0][0][0][0][0][0]amerge=inputs=6,pan=5.1|c0=c0|c1=0.5*c1|c2=c2|c3=c3|c4=0.7*c4|"
+          "c5=0.2*c5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
