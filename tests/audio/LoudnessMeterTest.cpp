@@ -100,6 +100,23 @@ TEST(LoudnessMeter, AlbumIsTheMeasureOfTheConcatenationNotTheMean)
     EXPECT_GT(std::abs(album - mean), 1.0);
 }
 
+TEST(LoudnessMeter, HearsAnotherLayoutAsAWriterWouldWriteIt)
+{
+    const std::vector<float> stereo = SineFrames(44100, 2, 5, 0.5);
+    const std::vector<float> mono = SineFrames(44100, 1, 5, 0.5);
+    audio::LoudnessMeter folded(44100, 1, 2), monoMeter(44100, 1), spread(44100, 2, 1),
+        stereoMeter(44100, 2);
+    folded.Add(audio::SampleArray(stereo, 2));
+    monoMeter.Add(audio::SampleArray(mono, 1));
+    spread.Add(audio::SampleArray(mono, 1));
+    stereoMeter.Add(audio::SampleArray(stereo, 2));
+    EXPECT_NEAR(folded.Figures().IntegratedLufs, monoMeter.Figures().IntegratedLufs, 0.01);
+    EXPECT_NEAR(spread.Figures().IntegratedLufs, stereoMeter.Figures().IntegratedLufs, 0.01);
+    EXPECT_NEAR(stereoMeter.Figures().IntegratedLufs - monoMeter.Figures().IntegratedLufs, 3.01,
+                0.02);
+    EXPECT_EQ(folded.Figures().Frames, 5 * 44100);
+}
+
 TEST(LoudnessMeter, SilenceAndBadFormats)
 {
     audio::LoudnessMeter meter(44100, 2);
