@@ -131,7 +131,7 @@ private:
     double gainDb_ = 0.0;
     bool writeTags_ = false;
     int writtenChannels_ = 0; // of the target, as far as known; 0: the source's
-    QString renderPath_; // the gained scratch WAV of a normalised control job
+    QString renderPath_;      // the gained scratch WAV of a normalised control job
     std::optional<audio::LoudnessMeter> meter_;
     int controlSerial_ = 0;
     bool controlActive_ = false;

@@ -109,12 +109,21 @@ private slots:
     }
 
     // One gain for the run: the two keep their distance, and both carry the album's tags.
+    void anAlbumGetsOneGainAndItsTags_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::newRow("stereo") << 2;
+        QTest::newRow("mono targets of stereo sources") << 1;
+    }
+
     void anAlbumGetsOneGainAndItsTags()
     {
+        QFETCH(int, channels);
         const audio::LoudnessFigures quiet = testsupport::MeasureWithMeter(Source("quiet.wav"));
         const audio::LoudnessFigures loud = testsupport::MeasureWithMeter(Source("loud.wav"));
         PublishedSettings settings = Normalizing(-16.0, true);
         settings.WriteReplayGain = true;
+        settings.WavChannels = channels;
         const std::vector<QString> targets = Convert("WAV", settings);
         QCOMPARE(targets.size(), size_t(2));
         const audio::LoudnessFigures quietOut = testsupport::MeasureWithMeter(targets[0]);

@@ -22,3 +22,23 @@ TEST(NormalizeRules, PositionsAndSettingsAgree)
     settings.NormalizeLufs = -17.5; // not in the list
     EXPECT_EQ(NormalizePosition(settings), 0);
 }
+
+TEST(NormalizeRules, TargetChannelsFollowTheFormatsSettings)
+{
+    PublishedSettings settings;
+    settings.WavChannels = 1;
+    settings.MP3Channels = 2;
+    settings.OggChannels = 1;
+    settings.FLACFormat.Channels = 1;
+    settings.AACFormat.Channels = 0;
+    struct Case
+    {
+        const char* format;
+        int channels;
+    };
+    const Case cases[] = {{"WAV", 1}, {"MP3", 2}, {"OGG", 1}, {"FLAC", 1}, {"AAC", 0}, {"MP2", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TargetChannels(c.format, settings), c.channels) << c.format;
+    settings.WmaFormat = 1;
+    EXPECT_GT(TargetChannels("WMA", settings), 0);
+}
