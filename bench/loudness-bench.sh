@@ -45,10 +45,17 @@ run ffmpeg_serial "for f in '$work'/*.flac; do sh -c 'ffmpeg $ebur128' _ \"\$f\"
 run ffmpeg_parallel "ls '$work'/*.flac | xargs -P $files -I{} sh -c 'ffmpeg $ebur128' _ {}"
 
 read -r ours_wall ours_cpu <"$work/ours.t"
+read -r serial_wall serial_cpu <"$work/ours_serial.t"
 echo "cores: $(nproc); $files files x ${seconds} s, FLAC 44100 Hz stereo, with true peak"
-printf '%-18s %8s %8s %12s\n' what wall_s cpu_s ours/theirs
-printf '%-18s %8s %8s %12s\n' "vireo loudness" "$ours_wall" "$ours_cpu" -
-for peer in ours_serial ffmpeg_serial ffmpeg_parallel; do
-    read -r wall cpu <"$work/$peer.t"
-    printf '%-18s %8s %8s %12s\n' "$peer" "$wall" "$cpu" "$(echo "scale=2; $ours_wall / $wall" | bc)"
+printf '%-22s %8s %8s\n' what wall_s cpu_s
+for run in ours ours_serial ffmpeg_serial ffmpeg_parallel; do
+    read -r wall cpu <"$work/$run.t"
+    printf '%-22s %8s %8s\n' "$run" "$wall" "$cpu"
 done
+ratio() { echo "scale=2; $1 / $2" | bc; }
+read -r ff_wall ff_cpu <"$work/ffmpeg_serial.t"
+read -r ffp_wall ffp_cpu <"$work/ffmpeg_parallel.t"
+echo "ours/theirs wall, vireo loudness (a file per core) / ffmpeg one after another: $(ratio "$ours_wall" "$ff_wall") (goal <= 1.0)"
+echo "ours/theirs wall, vireo loudness / ffmpeg ten at once: $(ratio "$ours_wall" "$ffp_wall")"
+echo "ours/theirs wall, one file at a time on both sides: $(ratio "$serial_wall" "$ff_wall")"
+echo "ours/theirs CPU, vireo loudness / ffmpeg one after another: $(ratio "$ours_cpu" "$ff_cpu")"

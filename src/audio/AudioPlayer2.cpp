@@ -1,5 +1,6 @@
 #include "audio/AudioPlayer2.h"
 
+#include "audio/ReplayGain.h"
 #include "audio/output/NullOutput.h"
 #include "audio/output/SinkOutput.h"
 
@@ -209,8 +210,10 @@ void TAudioPlayer2::Reset()
     if (!StartThread(played_)) errorCode_ = OutputFailed;
 }
 
-void TAudioPlayer2::LoadArray(const SampleArray& array)
+void TAudioPlayer2::LoadArray(const SampleArray& loaded)
 {
+    // The ReplayGain stage, on this thread before the queue: the audio thread never sees it.
+    const SampleArray array = ApplyGain(loaded, replayGain_);
     const std::lock_guard lock(mutex_);
     requestOpen_ = false;
     if (!thread_) return;

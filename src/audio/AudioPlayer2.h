@@ -74,6 +74,11 @@ public:
     // The most recent `count` frames that have sounded, as heard (after the equalizer).
     SampleArray GetPlayingSamples(int count) const;
 
+    // The ReplayGain factor of the file being played: arrays loaded from now on are scaled by it
+    // (and clamped to full scale) before they are queued; 1 leaves them as they are.
+    void SetReplayGain(float factor) { replayGain_ = factor; }
+    float ReplayGain() const { return replayGain_; }
+
     void SetEqualizer(std::span<const float> gainsDb);
     void SetEqualizerEnabled(bool enabled) { equalizerEnabled_.store(enabled); }
     bool EqualizerEnabled() const { return equalizerEnabled_.load(); }
@@ -144,6 +149,7 @@ private:
     bool mute_ = false;
     int outputDevice_ = -1;
     int tuning_ = 0;
+    float replayGain_ = 1.0f;
     OutputFactory outputFactory_;
     std::unique_ptr<AudioThread> thread_; // set from Play to Stop
     unsigned generation_ = 0; // bumped by Play, Reset and Stop, so a handler's call ends a wake

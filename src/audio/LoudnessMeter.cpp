@@ -1,5 +1,7 @@
 #include "audio/LoudnessMeter.h"
 
+#include "audio/codec/Resampler.h"
+
 #include <ebur128.h>
 
 #include <algorithm>
@@ -30,6 +32,9 @@ void SetChannelWeights(ebur128_state* state, int channels)
 struct LoudnessMeter::State
 {
     ebur128_state* meter = nullptr;
+    // From the input's channels to the measured ones, when they differ.
+    std::unique_ptr<codec::Resampler> fold;
+    std::vector<float> folded;
     ~State() { ebur128_destroy(&meter); }
 };
 
@@ -43,16 +48,22 @@ double LoudnessFigures::TruePeakDbtp() const
     return LinearToDb(TruePeak);
 }
 
-LoudnessMeter::LoudnessMeter(int sampleRate, int channels)
-    : sampleRate_(sampleRate), channels_(channels)
+LoudnessMeter::LoudnessMeter(int sampleRate, int channels, int inputChannels)
+    : sampleRate_(sampleRate), channels_(channels),
+      inputChannels_(inputChannels > 0 ? inputChannels : channels)
 {
     if (sampleRate <= 0 || channels <= 0) return;
     ebur128_state* meter =
         ebur128_init(unsigned(channels), static_cast<unsigned long>(sampleRate), kModes);
     if (!meter) return;
     SetChannelWeights(meter, channels);
-    state_ = std::make_unique<State>();
-    state_->meter = meter;
+    auto state = std::make_unique<State>();
+    state->meter = meter;
+    if (inputChannels_ != channels_) {
+        state->fold = std::make_unique<codec::Resampler>();
+        if (!state->fold->Configure(sampleRate, inputChannels_, sampleRate, channels_)) return;
+    }
+    state_ = std::move(state);
 }
 
 LoudnessMeter::~LoudnessMeter() = default;
@@ -61,13 +72,20 @@ LoudnessMeter& LoudnessMeter::operator=(LoudnessMeter&& other) noexcept = defaul
 
 void LoudnessMeter::Add(const SampleArray& samples)
 {
-    if (samples.IsEmpty() || samples.Channels() != channels_) return;
+    if (samples.IsEmpty() || samples.Channels() != inputChannels_) return;
     Add(samples.Data(), samples.FrameCount());
 }
 
 void LoudnessMeter::Add(const float* interleaved, size_t frames)
 {
     if (!state_ || frames == 0) return;
+    if (state_->fold) {
+        state_->folded.clear();
+        state_->fold->Convert(interleaved, frames, state_->folded);
+        interleaved = state_->folded.data();
+        frames = state_->folded.size() / size_t(channels_);
+        if (frames == 0) return;
+    }
     ebur128_add_frames_float(state_->meter, interleaved, frames);
     frames_ += int64_t(frames);
 }

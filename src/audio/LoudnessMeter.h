@@ -28,7 +28,11 @@ struct LoudnessFigures
 class LoudnessMeter
 {
 public:
-    LoudnessMeter(int sampleRate, int channels);
+    // Measures `channels` channels. When `inputChannels` differs, the samples added have that many
+    // and are heard as a writer of `channels` would write them (stereo to mono as the mean of both
+    // sides, mono to both sides at full level), so a target of another layout is measured as
+    // it will sound.
+    LoudnessMeter(int sampleRate, int channels, int inputChannels = 0);
     ~LoudnessMeter();
     LoudnessMeter(const LoudnessMeter&) = delete;
     LoudnessMeter& operator=(const LoudnessMeter&) = delete;
@@ -39,8 +43,9 @@ public:
     bool IsValid() const { return state_ != nullptr; }
     int SampleRate() const { return sampleRate_; }
     int Channels() const { return channels_; }
+    int InputChannels() const { return inputChannels_; }
 
-    // An array of another channel count than the meter's is ignored.
+    // An array of another channel count than the input's is ignored.
     void Add(const SampleArray& samples);
     void Add(const float* interleaved, size_t frames);
 
@@ -55,6 +60,7 @@ private:
     std::unique_ptr<State> state_;
     int sampleRate_ = 0;
     int channels_ = 0;
+    int inputChannels_ = 0;
     int64_t frames_ = 0;
 };
 

@@ -2,11 +2,13 @@
 
 #include "app/WindowSet.h"
 #include "jobs/ConversionJob.h"
+#include "jobs/NormalizeRules.h"
 #include "jobs/OutputFormats.h"
 #include "jobs/RunRules.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
+#include "settings/SettingsLists.h"
 #include "settings/SettingsStore.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"
@@ -60,6 +62,17 @@ void TfrmConverter::BuildControls()
     btnOutputFormat_->setFixedSize(26, 28);
     connect(btnOutputFormat_, &QToolButton::clicked, this, &TfrmConverter::btnOutputFormatClick);
 
+    // The loudness target of the next run, from the options; a choice here is not stored.
+    auto* normalizeLabel = new QLabel(QStringLiteral("Normalize to:"), this);
+    cboxNormalize_ = new QComboBox(this);
+    cboxNormalize_->setObjectName(QStringLiteral("cboxNormalize"));
+    cboxNormalize_->setEditable(false);
+    cboxNormalize_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cboxNormalize_->addItems(settings_lists::NormalizeTargets());
+    cboxNormalize_->setToolTip(QStringLiteral(
+        "Bring every file to this loudness with one gain, kept 1 dB below full scale"));
+    normalizeLabel->setBuddy(cboxNormalize_);
+
     std::tie(btnStartConvert_, btnCancelConvert_) =
         MakeRunButtons(this, {"btnStartConvert", "Start converting the files in the list"},
                        {"btnCancelConvert", "Cancel converting"});
@@ -88,6 +101,9 @@ void TfrmConverter::BuildControls()
     controlRow->addWidget(comboxConvertOutputFormat_);
     controlRow->addWidget(btnOutputFormat_);
     controlRow->addSpacing(12);
+    controlRow->addWidget(normalizeLabel);
+    controlRow->addWidget(cboxNormalize_);
+    controlRow->addSpacing(12);
     controlRow->addWidget(btnStartConvert_);
     controlRow->addWidget(btnCancelConvert_);
     controlRow->addStretch(1);
@@ -105,6 +121,7 @@ void TfrmConverter::SetBrowserFolder(const QString& folder)
 void TfrmConverter::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (!Running()) cboxNormalize_->setCurrentIndex(NormalizePosition(Published()));
     panel_->WindowShown();
 }
 
@@ -150,6 +167,7 @@ void TfrmConverter::SetRunningLook(bool running)
     btnCancelConvert_->setVisible(running);
     panel_->SetListsEnabled(!running);
     comboxConvertOutputFormat_->setEnabled(!running);
+    cboxNormalize_->setEnabled(!running);
     btnOutputFormat_->setEnabled(!running);
     panel_->SetSecondLine(panel_->SummaryText());
 }
@@ -165,7 +183,8 @@ void TfrmConverter::btnStartConvertClick()
     }
     SetRunningLook(true);
     // The run keeps this copy: options confirmed meanwhile apply from the next run on.
-    run_.Start(sources, comboxConvertOutputFormat_->currentText(), Published(),
+    run_.Start(sources, comboxConvertOutputFormat_->currentText(),
+               WithNormalizePosition(Published(), cboxNormalize_->currentIndex()),
                Published().ConversionsAtOnce);
 }
 

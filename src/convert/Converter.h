@@ -68,6 +68,7 @@ private:
     TSourcePanel* panel_ = nullptr;
     QComboBox* comboxConvertOutputFormat_ = nullptr;
     QToolButton* btnOutputFormat_ = nullptr;
+    QComboBox* cboxNormalize_ = nullptr;
     QPushButton* btnStartConvert_ = nullptr;
     QPushButton* btnCancelConvert_ = nullptr;
 

@@ -4,6 +4,7 @@
 #include "jobs/ConversionJob.h"
 #include "jobs/ConversionRules.h"
 #include "jobs/LoudnessScan.h"
+#include "jobs/NormalizeRules.h"
 #include "jobs/OutputFormats.h"
 #include "jobs/RunRules.h"
 
@@ -55,7 +56,8 @@ bool BatchRun::Start(const QStringList& sources, const QString& format, Publishe
             emit OverallProgress(int(RoundHalfEven(sum * kAlbumMeasureShare / 100, JobCount())));
         });
         connect(albumScan_.get(), &LoudnessScan::Finished, this, &BatchRun::AlbumMeasured);
-        albumScan_->Start(sources_, {false, false, atOnce_});
+        // Heard as the targets will be: a mono target of a stereo album is quieter.
+        albumScan_->Start(sources_, {false, false, atOnce_, TargetChannels(format_, settings_)});
         return true;
     }
     StartMore();

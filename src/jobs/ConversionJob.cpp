@@ -50,6 +50,7 @@ ConversionJob::~ConversionJob()
         control_->Control().AbortConvert();
         control_->End();
         control_->DiscardWhenDone(writePath_);
+        if (!renderPath_.isEmpty()) control_->DiscardWhenDone(renderPath_);
     }
     if (TLoudnessReader* measurer = measurer_) {
         measurer->Abandon();
@@ -100,6 +101,10 @@ bool ConversionJob::Start()
     if (writeTags_ && !gained && !componentEngine_) steps_.push_back(Step::MeasureWritten);
     step_ = 0;
     if (!(componentEngine_ ? PrepareComponents() : PrepareControl())) return false;
+    // The loudness that matters is the target's, which may have another channel count.
+    writtenChannels_ =
+        componentEngine_ ? writer_.Channels()
+                         : std::max(0, ControlParametersFor(request_.Format, settings_)->Channels);
     running_ = true;
     RunStep();
     return true;
@@ -131,10 +136,10 @@ void ConversionJob::RunStep()
 {
     switch (steps_[step_]) {
     case Step::Measure:
-        StartMeasure(request_.Source);
+        StartMeasure(request_.Source, writtenChannels_);
         return;
     case Step::MeasureWritten:
-        StartMeasure(writePath_);
+        StartMeasure(writePath_, 0);
         return;
     case Step::Render: {
         // Read again by the pump on its own, the measure's reader having closed.
@@ -174,7 +179,10 @@ void ConversionJob::StepDone()
 bool ConversionJob::StartPump(const QString& writePath, bool renderWav)
 {
     // The tags describe what is written: the samples after the gain.
-    if (writeTags_) meter_.emplace(reader_.SampleRate(), reader_.Channels());
+    if (writeTags_)
+        meter_.emplace(reader_.SampleRate(),
+                       writtenChannels_ > 0 ? writtenChannels_ : reader_.Channels(),
+                       reader_.Channels());
     audio::LoudnessMeter* meter = meter_ ? &*meter_ : nullptr;
     const float factor = float(audio::DbToLinear(gainDb_));
     auto* worker = new TConvertor(&reader_, this, &writer_);
@@ -203,9 +211,9 @@ bool ConversionJob::StartPump(const QString& writePath, bool renderWav)
     return true;
 }
 
-void ConversionJob::StartMeasure(const QString& path)
+void ConversionJob::StartMeasure(const QString& path, int channels)
 {
-    auto* measurer = new TLoudnessReader(path, this);
+    auto* measurer = new TLoudnessReader(path, this, 0, channels);
     measurer->SetFreeOnTerminate(true);
     measurer->SetPriority(request_.Priority);
     measurer->SetOnTerminate([this, measurer] { MeasureEnded(measurer); });
@@ -380,6 +388,9 @@ bool ConversionJob::PutInPlace(QString* reason)
 void ConversionJob::Complete(JobOutcome outcome, const QString& reason)
 {
     running_ = false;
+    // A job that ends while measuring still holds the files it opened at its start.
+    if (writer_.IsWriting()) writer_.DiscardFile();
+    reader_.CloseFile();
     if (!renderPath_.isEmpty()) QFile::remove(renderPath_);
     renderPath_.clear();
     QString why = reason;

@@ -105,7 +105,7 @@ private:
     void StepDone();
     bool StartPump(const QString& writePath, bool renderWav);
     bool StartControl(const QString& source);
-    void StartMeasure(const QString& path);
+    void StartMeasure(const QString& path, int channels);
     void MeasureEnded(TLoudnessReader* reader);
     void ReportStep(int percent, bool atEnd, bool cancelled = false);
     void ComponentProgress(int percent);
@@ -130,7 +130,8 @@ private:
     size_t step_ = 0;
     double gainDb_ = 0.0;
     bool writeTags_ = false;
-    QString renderPath_; // the gained scratch WAV of a normalised control job
+    int writtenChannels_ = 0; // of the target, as far as known; 0: the source's
+    QString renderPath_;      // the gained scratch WAV of a normalised control job
     std::optional<audio::LoudnessMeter> meter_;
     int controlSerial_ = 0;
     bool controlActive_ = false;

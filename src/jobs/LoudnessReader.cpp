@@ -9,8 +9,8 @@ namespace {
 constexpr qint64 kBlockSeconds = 4;
 } // namespace
 
-TLoudnessReader::TLoudnessReader(QString path, QObject* receiver, qint64 tag)
-    : path_(std::move(path)), receiver_(receiver), tag_(tag)
+TLoudnessReader::TLoudnessReader(QString path, QObject* receiver, qint64 tag, int measureChannels)
+    : path_(std::move(path)), receiver_(receiver), tag_(tag), measureChannels_(measureChannels)
 {
 }
 
@@ -24,7 +24,8 @@ void TLoudnessReader::Execute()
         errorText_ = UnreadableSourceText();
         return;
     }
-    meter_.emplace(file.SampleRate(), file.Channels());
+    meter_.emplace(file.SampleRate(), measureChannels_ > 0 ? measureChannels_ : file.Channels(),
+                   file.Channels());
     if (!meter_->IsValid()) {
         errorText_ = QStringLiteral("cannot measure %1 channels at %2 Hz")
                          .arg(file.Channels())

@@ -20,7 +20,9 @@ class TLoudnessReader : public platform::WorkerThread
 public:
     static constexpr int kProgressMessage = platform::kWmUser + 40;
 
-    TLoudnessReader(QString path, QObject* receiver, qint64 tag = 0);
+    // `measureChannels` (0: the file's own): the file is measured as a target of that many
+    // channels would hear it.
+    TLoudnessReader(QString path, QObject* receiver, qint64 tag = 0, int measureChannels = 0);
 
     // Valid in the completion routine: the file was read to its end; otherwise why not (empty
     // when stopped by Terminate).
@@ -36,6 +38,7 @@ private:
     QString path_;
     QPointer<QObject> receiver_;
     qint64 tag_;
+    int measureChannels_;
     std::atomic<bool> succeeded_{false};
     QString errorText_;
     std::optional<audio::LoudnessMeter> meter_;

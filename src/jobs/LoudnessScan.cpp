@@ -105,7 +105,8 @@ void LoudnessScan::StartMore()
     while (!cancelRequested_ && int(readers_.size()) < options_.AtOnce &&
            next_ < int(results_.size())) {
         const int index = next_++;
-        auto* reader = new TLoudnessReader(results_[size_t(index)].Path, this, index);
+        auto* reader = new TLoudnessReader(results_[size_t(index)].Path, this, index,
+                                           options_.MeasureChannels);
         reader->SetOnTerminate([this, index, reader] { ReaderEnded(index, reader); });
         readers_[index] = reader;
         reader->Start();

@@ -58,6 +58,8 @@ public:
         bool Album = false;
         bool WriteTags = false;
         int AtOnce = 1;
+        // Measure each file as a target of this many channels would hear it; 0: its own.
+        int MeasureChannels = 0;
     };
 
     explicit LoudnessScan(QObject* parent = nullptr);

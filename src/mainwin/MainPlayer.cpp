@@ -3,9 +3,11 @@
 #include "mainwin/Main.h"
 
 #include "audio/AudioDisplay2.h"
+#include "audio/ReplayGain.h"
 #include "core/Helpers.h"
 #include "mainwin/PlayerIcons.h"
 #include "mainwin/SeekBar.h"
+#include "settings/PublishedSettings.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -42,6 +44,11 @@ void TfrmMain::PlayFile(const QString& path)
         ShowStatus(QStringLiteral("Cannot play %1").arg(QFileInfo(path).fileName()));
         return;
     }
+    const PlaybackGainMode gainMode = Published().PlaybackGain;
+    player_.SetReplayGain(gainMode == PlaybackGainMode::Off
+                              ? 1.0f
+                              : audio::PlaybackGainFactor(audio::ReadReplayGainTags(path),
+                                                          gainMode == PlaybackGainMode::Album));
     const audio::TAudioFile2& file = playFeeder_.File();
     display_->SetArrayFreqyency(file.FileSampleRate());
     const bool started =

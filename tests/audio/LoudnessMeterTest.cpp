@@ -47,6 +47,12 @@ TEST(LoudnessMeter, AgreesWithFFmpegOnSineAndPinkNoise)
          "anoisesrc=color=pink:sample_rate=44100:duration=30:amplitude=0.4:seed=7",
          {"-af", "volume='if(lt(t,15),1,0.3)':eval=frame", "-ac", "2"}},
         {"pink.wav", "anoisesrc=color=pink:sample_rate=48000:duration=20:amplitude=0.8:seed=3", {}},
+        // 5.1: the LFE is left out and the surrounds weigh 1.41, as FFmpeg's layout says.
+        {"surround.wav",
+         "anoisesrc=color=pink:sample_rate=48000:duration=10:amplitude=0.5:seed=4",
+         {"-filter_complex",
+          "[0][0][0][0][0][0]amerge=inputs=6,pan=5.1|c0=c0|c1=0.5*c1|c2=c2|c3=c3|c4=0.7*c4|"
+          "c5=0.2*c5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +98,23 @@ TEST(LoudnessMeter, AlbumIsTheMeasureOfTheConcatenationNotTheMean)
     EXPECT_NEAR(album, together.Figures().IntegratedLufs, 0.05);
     const double mean = (first.Figures().IntegratedLufs + second.Figures().IntegratedLufs) / 2;
     EXPECT_GT(std::abs(album - mean), 1.0);
+}
+
+TEST(LoudnessMeter, HearsAnotherLayoutAsAWriterWouldWriteIt)
+{
+    const std::vector<float> stereo = SineFrames(44100, 2, 5, 0.5);
+    const std::vector<float> mono = SineFrames(44100, 1, 5, 0.5);
+    audio::LoudnessMeter folded(44100, 1, 2), monoMeter(44100, 1), spread(44100, 2, 1),
+        stereoMeter(44100, 2);
+    folded.Add(audio::SampleArray(stereo, 2));
+    monoMeter.Add(audio::SampleArray(mono, 1));
+    spread.Add(audio::SampleArray(mono, 1));
+    stereoMeter.Add(audio::SampleArray(stereo, 2));
+    EXPECT_NEAR(folded.Figures().IntegratedLufs, monoMeter.Figures().IntegratedLufs, 0.01);
+    EXPECT_NEAR(spread.Figures().IntegratedLufs, stereoMeter.Figures().IntegratedLufs, 0.01);
+    EXPECT_NEAR(stereoMeter.Figures().IntegratedLufs - monoMeter.Figures().IntegratedLufs, 3.01,
+                0.02);
+    EXPECT_EQ(folded.Figures().Frames, 5 * 44100);
 }
 
 TEST(LoudnessMeter, SilenceAndBadFormats)

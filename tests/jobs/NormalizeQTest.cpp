@@ -67,14 +67,22 @@ private slots:
     void tracksReachTheTarget_data()
     {
         QTest::addColumn<QString>("format");
-        QTest::newRow("WAV, components") << "WAV";
-        QTest::newRow("FLAC, control") << "FLAC";
+        QTest::addColumn<int>("channels");
+        QTest::newRow("WAV, components") << "WAV" << 2;
+        // A mono target sounds 3 LU quieter than its stereo source: the gain is the target's.
+        QTest::newRow("WAV, mono from stereo") << "WAV" << 1;
+        QTest::newRow("FLAC, control") << "FLAC" << 2;
+        QTest::newRow("FLAC, mono from stereo") << "FLAC" << 1;
     }
 
     void tracksReachTheTarget()
     {
         QFETCH(QString, format);
-        const std::vector<QString> targets = Convert(format, Normalizing(-16.0));
+        QFETCH(int, channels);
+        PublishedSettings settings = Normalizing(-16.0);
+        settings.WavChannels = channels;
+        settings.FLACFormat.Channels = channels;
+        const std::vector<QString> targets = Convert(format, settings);
         QCOMPARE(targets.size(), size_t(2));
         for (const QString& target : targets) {
             const testsupport::FFmpegLoudness measured = testsupport::MeasureWithFFmpeg(target);
@@ -101,12 +109,21 @@ private slots:
     }
 
     // One gain for the run: the two keep their distance, and both carry the album's tags.
+    void anAlbumGetsOneGainAndItsTags_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::newRow("stereo") << 2;
+        QTest::newRow("mono targets of stereo sources") << 1;
+    }
+
     void anAlbumGetsOneGainAndItsTags()
     {
+        QFETCH(int, channels);
         const audio::LoudnessFigures quiet = testsupport::MeasureWithMeter(Source("quiet.wav"));
         const audio::LoudnessFigures loud = testsupport::MeasureWithMeter(Source("loud.wav"));
         PublishedSettings settings = Normalizing(-16.0, true);
         settings.WriteReplayGain = true;
+        settings.WavChannels = channels;
         const std::vector<QString> targets = Convert("WAV", settings);
         QCOMPARE(targets.size(), size_t(2));
         const audio::LoudnessFigures quietOut = testsupport::MeasureWithMeter(targets[0]);

@@ -53,10 +53,9 @@ TEST(ReplayGainTags, RoundTripThroughTagLibAndFFmpeg)
         QStringList codec;
     };
     const Case cases[] = {
-        {"a.mp3", {"-c:a", "libmp3lame"}},
-        {"a.ogg", {"-c:a", "libvorbis"}},
-        {"a.flac", {"-c:a", "flac"}},
-        {"a.m4a", {"-c:a", "aac"}},
+        {"a.mp3", {"-c:a", "libmp3lame"}}, {"a.ogg", {"-c:a", "libvorbis"}},
+        {"a.flac", {"-c:a", "flac"}},      {"a.m4a", {"-c:a", "aac"}},
+        {"a.wma", {"-c:a", "wmav2"}},
     };
     audio::ReplayGainInfo info;
     info.TrackGainDb = -3.2149;

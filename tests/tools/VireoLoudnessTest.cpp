@@ -101,6 +101,15 @@ TEST_F(VireoLoudness, LinesTagsAndFailures)
     EXPECT_TRUE(result.err.contains("missing.wav")) << result.err.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(result.out).array().size(), 1);
 
+    // Silence has no loudness: null, and a gain that leaves it as it is.
+    const QString silent = dir_.filePath("silent.wav");
+    ASSERT_TRUE(testsupport::MakeWithLavfi(silent, "anullsrc=sample_rate=44100", {"-t", "3"}));
+    result = Vireo({"--json", silent});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonObject silence = QJsonDocument::fromJson(result.out).array().at(0).toObject();
+    EXPECT_TRUE(silence.value("integrated_lufs").isNull());
+    EXPECT_EQ(silence.value("track_gain_db").toDouble(-1), 0.0);
+
     EXPECT_EQ(Vireo({}).exitCode, 2);
     EXPECT_EQ(Vireo({"--jobs", "0", quiet_}).exitCode, 2);
 }

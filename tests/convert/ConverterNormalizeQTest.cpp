@@ -1,0 +1,90 @@
+#include "app/WindowSet.h"
+#include "convert/Converter.h"
+#include "dialogs/Confirm.h"
+#include "settings/PublishedSettings.h"
+#include "settings/SettingsLists.h"
+#include "settings/SettingsStore.h"
+#include "support/DialogAnswers.h"
+#include "support/Loudness.h"
+#include "support/Timeouts.h"
+#include "support/Tone.h"
+#include "widgets/SourcePanel.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+class ConverterNormalizeQTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
+        QVERIFY(store_->StartUp());
+        windows_ = std::make_unique<WindowSet>(*store_);
+        PublishedSettings& s = Published();
+        s.ConvertSaveToAppointed = false;
+        s.ConvertAddNew = true;
+        s.ShutDown = false;
+        converter_ = windows_->Converter;
+    }
+
+    void cleanup()
+    {
+        windows_.reset();
+        store_.reset();
+        dir_.reset();
+    }
+
+    // The combo starts from the options and its choice drives the run, without being stored.
+    void theChoiceNormalisesTheRunAndIsNotStored()
+    {
+        Published().Normalize = true;
+        Published().NormalizeLufs = -16.0;
+        auto* normalize = converter_->findChild<QComboBox*>("cboxNormalize");
+        QVERIFY(normalize);
+        QStringList entries;
+        for (int i = 0; i < normalize->count(); ++i)
+            entries << normalize->itemText(i);
+        QCOMPARE(entries, settings_lists::NormalizeTargets());
+        converter_->show();
+        QCOMPARE(normalize->currentText(), QStringLiteral("-16 LUFS (streaming)"));
+
+        const QString source = dir_->filePath("tone.wav");
+        QVERIFY(testsupport::WriteWavTone(source, 44100, 2, 44100 * 6));
+        TSourcePanel* panel = converter_->Panel();
+        panel->SetTreeFolder(dir_->path());
+        QSignalSpy listed(panel, &TSourcePanel::ListingFinished);
+        panel->ListFolder();
+        if (panel->Listing()) QVERIFY(listed.wait(testsupport::kListingTimeoutMs));
+        panel->btnAddAllClick();
+        normalize->setCurrentText(QStringLiteral("-23 LUFS (EBU R128)"));
+        converter_->findChild<QComboBox*>("comboxConvertOutputFormat")->setCurrentText("WAV");
+        QSignalSpy ended(converter_, &TfrmConverter::RunEnded);
+        converter_->findChild<QPushButton*>("btnStartConvert")->click();
+        QVERIFY(converter_->Running());
+        QVERIFY(!normalize->isEnabled());
+        QVERIFY(ended.wait(120000));
+        const audio::LoudnessFigures figures =
+            testsupport::MeasureWithMeter(dir_->filePath("tone New.wav"));
+        QVERIFY(std::abs(figures.IntegratedLufs + 23.0) < 0.2);
+        QCOMPARE(Published().NormalizeLufs, -16.0);
+        QVERIFY(normalize->isEnabled());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<WindowSet> windows_;
+    TfrmConverter* converter_ = nullptr;
+    testsupport::DialogAnswers answers_{TfrmConfirm::kYes};
+};
+
+QTEST_MAIN(ConverterNormalizeQTest)
+#include "ConverterNormalizeQTest.moc"
