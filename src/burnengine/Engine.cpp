@@ -50,6 +50,14 @@ bool Rewritable(uint8_t code)
 
 Engine::Engine()
 {
+    ResetRecords();
+}
+
+void Engine::ResetRecords()
+{
+    options = FoxOptions{};
+    isoInfo = FoxIsoInfo{};
+    bootInfo = FoxBootInfo{};
     options.Joliet = 1;
     options.UnderrunProtection = 1;
     options.EjectAfterBurn = 1;
@@ -67,6 +75,10 @@ Engine::~Engine()
 FoxStatus Engine::Initialize()
 {
     if (initialized_) return kOk;
+    // Every start is a fresh engine: default records, no image folder, no project.
+    ResetRecords();
+    image_.SetFolder({});
+    abort_ = false;
     tmpPath_ = QDir::tempPath().toStdString();
     initialized_ = true;
     BuildDeviceList();
@@ -418,7 +430,7 @@ FoxStatus Engine::ImageSize(double* bytes)
         for (const AudioTrack& track : tracks_)
             sectors += track.Sectors();
     } else {
-        sectors = SectorsForBytes(tree_.TotalBytes(), kDataSectorBytes);
+        sectors = tree_.ContentSectors(kDataSectorBytes);
     }
     *bytes = double(sectors) * kDataSectorBytes;
     return kOk;

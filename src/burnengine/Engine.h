@@ -129,6 +129,7 @@ private:
         Drive* drive;
     };
 
+    void ResetRecords();
     Callbacks CallbackCopy();
     void Info(const std::string& text);
     FoxStatus Refuse() const; // kNotInitialized or kBusy when a call must not go on, else 0

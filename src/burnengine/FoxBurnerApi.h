@@ -240,28 +240,27 @@ FoxStatus SetDriveScan(uint8_t enabled);
 // the ones it only requires to be present (their arguments are the engine's own business).
 #define FOXBURNER_CALLED_ENTRY_POINTS(X)                                                           \
     X(Initialize)                                                                                  \
-    X(DeInitialize) X(ResetCallbacks) X(SetTmpPath) X(SetLanguage) X(GetText) X(GetDevices)        \
-        X(SetDevice) X(IsDeviceReady) X(GetDeviceCapabilities) X(GetMediumInformation)             \
-            X(EjectDevice) X(CloseDevice) X(CreateProject) X(AddFile) X(ClearAll) X(Erase)         \
-                X(Prepare) X(Burn) X(Abort) X(GetOptions) X(SetOptions) X(GetISOInfoEx)            \
-                    X(SetISOInfoEx) X(GetBootInfoEx) X(SetBootInfoEx) X(SetInfoTextEventCallback)  \
-                        X(SetProcessEventCallback) X(SetEraseDoneEventCallback)                    \
-                            X(SetFinalizeEventCallback) X(SetBurnDoneEventCallback)                \
-                                X(SetAddFileEventCallback) X(SetCreateDirEventCallback)            \
-                                    X(SetRemoveFileEventCallback) X(SetAudioDecoderEventCallback)  \
-                                        X(SetAudioDecodeDoneEventCallback)                         \
-                                            X(SetVideoScannerEventCallback)                        \
-                                                X(SetVideoScanDoneEventCallback)                   \
-                                                    X(SetStartVerifyEventCallback)                 \
-                                                        X(SetVerifyFileEventCallback)              \
-                                                            X(SetVerifyErrorEventCallback)         \
-                                                                X(SetVerifyDoneEventCallback)
+    X(DeInitialize)                                                                                \
+    X(ResetCallbacks)                                                                              \
+    X(SetTmpPath) X(SetLanguage) X(GetText) X(GetDevices) X(SetDevice) X(IsDeviceReady) X(         \
+        GetDeviceCapabilities) X(GetMediumInformation) X(EjectDevice) X(CloseDevice)               \
+        X(CreateProject) X(AddFile) X(ClearAll) X(Erase) X(Prepare) X(Burn) X(Abort) X(GetOptions) \
+            X(SetOptions) X(GetISOInfoEx) X(SetISOInfoEx) X(GetBootInfoEx) X(SetBootInfoEx) X(     \
+                SetInfoTextEventCallback) X(SetProcessEventCallback) X(SetEraseDoneEventCallback)  \
+                X(SetFinalizeEventCallback) X(SetBurnDoneEventCallback) X(SetAddFileEventCallback) \
+                    X(SetCreateDirEventCallback) X(SetRemoveFileEventCallback)                     \
+                        X(SetAudioDecoderEventCallback) X(SetAudioDecodeDoneEventCallback)         \
+                            X(SetVideoScannerEventCallback) X(SetVideoScanDoneEventCallback)       \
+                                X(SetStartVerifyEventCallback) X(SetVerifyFileEventCallback)       \
+                                    X(SetVerifyErrorEventCallback) X(SetVerifyDoneEventCallback)
 
 #define FOXBURNER_PRESENT_ENTRY_POINTS(X)                                                          \
     X(SetASPI)                                                                                     \
-    X(GetTmpPath) X(GetLanguage) X(GetDevice) X(GetDeviceInformation) X(GetSessionInformation)     \
-        X(GetMaxReadSpeed) X(SetReadSpeed) X(GetReadSpeed) X(GetMaxBurnSpeed) X(SetBurnSpeed)      \
-            X(GetBurnSpeed) X(ConvertSpeedFromKBPerSec) X(GetPossibleBurnSpeeds) X(CloseSession)   \
+    X(GetTmpPath)                                                                                  \
+    X(GetLanguage)                                                                                 \
+    X(GetDevice) X(GetDeviceInformation) X(GetSessionInformation) X(GetMaxReadSpeed)               \
+        X(SetReadSpeed) X(GetReadSpeed) X(GetMaxBurnSpeed) X(SetBurnSpeed) X(GetBurnSpeed)         \
+            X(ConvertSpeedFromKBPerSec) X(GetPossibleBurnSpeeds) X(CloseSession)                   \
                 X(SaveDeviceSettingsToRegistry) X(SetDeviceSettingsFromRegistry) X(DeleteProject)  \
                     X(GetProjectType) X(CreateDir) X(AddDir) X(RemoveDir) X(RemoveFile)            \
                         X(RenameFile) X(RenameDir) X(StopMpegAction) X(EraseMpegByIndex)           \

@@ -202,6 +202,7 @@ int32_t ImageDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options, 
             return kWriteFailed;
         }
         offset = trackEnd;
+        run.report(float(double(offset) * 100.0 / totalBytes), 100.0f, double(offset), totalBytes);
     }
     if (simulate) return kOk;
 
