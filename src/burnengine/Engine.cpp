@@ -458,8 +458,7 @@ FoxStatus Engine::CheckBurn()
     if (audio ? tracks_.empty() : tree_.Empty()) return kEmptyProject;
     MediumFacts facts;
     if (FoxStatus status = drive->Medium(&facts)) return status;
-    if (facts.status == MediumStatus::Closed) return kDiscClosed;
-    if (audio && facts.status != MediumStatus::Blank) return kNotBlank;
+    if (FoxStatus status = CheckWritable(facts.status, audio)) return status;
     if (facts.code == kMediumNone) return kUnsupportedMedium;
     double bytes = 0;
     ImageSize(&bytes);

@@ -1,5 +1,7 @@
 #include "burnengine/EngineErrors.h"
 
+#include "burnengine/Drive.h"
+
 #include <iterator>
 
 namespace burnengine {
@@ -55,6 +57,13 @@ const char* EngineErrorText(int32_t code)
     for (const ErrorEntry& entry : kErrors)
         if (entry.code == code) return entry.text;
     return nullptr;
+}
+
+int32_t CheckWritable(MediumStatus status, bool audio)
+{
+    if (status == MediumStatus::Closed) return kDiscClosed;
+    if (audio && status != MediumStatus::Blank) return kNotBlank;
+    return kOk;
 }
 
 } // namespace burnengine

@@ -242,10 +242,11 @@ FoxStatus SetDriveScan(uint8_t enabled);
     X(Initialize)                                                                                  \
     X(DeInitialize)                                                                                \
     X(ResetCallbacks)                                                                              \
-    X(SetTmpPath) X(SetLanguage) X(GetText) X(GetDevices) X(SetDevice) X(IsDeviceReady) X(         \
-        GetDeviceCapabilities) X(GetMediumInformation) X(EjectDevice) X(CloseDevice)               \
-        X(CreateProject) X(AddFile) X(ClearAll) X(Erase) X(Prepare) X(Burn) X(Abort) X(GetOptions) \
-            X(SetOptions) X(GetISOInfoEx) X(SetISOInfoEx) X(GetBootInfoEx) X(SetBootInfoEx) X(     \
+    X(SetTmpPath)                                                                                  \
+    X(SetLanguage) X(GetText) X(GetDevices) X(SetDevice) X(IsDeviceReady) X(GetDeviceCapabilities) \
+        X(GetMediumInformation) X(EjectDevice) X(CloseDevice) X(CreateProject) X(AddFile) X(       \
+            ClearAll) X(Erase) X(Prepare) X(Burn) X(Abort) X(GetOptions) X(SetOptions)             \
+            X(GetISOInfoEx) X(SetISOInfoEx) X(GetBootInfoEx) X(SetBootInfoEx) X(                   \
                 SetInfoTextEventCallback) X(SetProcessEventCallback) X(SetEraseDoneEventCallback)  \
                 X(SetFinalizeEventCallback) X(SetBurnDoneEventCallback) X(SetAddFileEventCallback) \
                     X(SetCreateDirEventCallback) X(SetRemoveFileEventCallback)                     \
@@ -258,8 +259,9 @@ FoxStatus SetDriveScan(uint8_t enabled);
     X(SetASPI)                                                                                     \
     X(GetTmpPath)                                                                                  \
     X(GetLanguage)                                                                                 \
-    X(GetDevice) X(GetDeviceInformation) X(GetSessionInformation) X(GetMaxReadSpeed)               \
-        X(SetReadSpeed) X(GetReadSpeed) X(GetMaxBurnSpeed) X(SetBurnSpeed) X(GetBurnSpeed)         \
+    X(GetDevice)                                                                                   \
+    X(GetDeviceInformation) X(GetSessionInformation) X(GetMaxReadSpeed) X(SetReadSpeed)            \
+        X(GetReadSpeed) X(GetMaxBurnSpeed) X(SetBurnSpeed) X(GetBurnSpeed)                         \
             X(ConvertSpeedFromKBPerSec) X(GetPossibleBurnSpeeds) X(CloseSession)                   \
                 X(SaveDeviceSettingsToRegistry) X(SetDeviceSettingsFromRegistry) X(DeleteProject)  \
                     X(GetProjectType) X(CreateDir) X(AddDir) X(RemoveDir) X(RemoveFile)            \

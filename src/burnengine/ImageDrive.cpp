@@ -85,12 +85,6 @@ std::string ParentOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Checks that a medium in `state` takes a new session at all.
-int32_t WritableStatus(const ImageState& state)
-{
-    return state.status == MediumStatus::Closed ? kDiscClosed : kOk;
-}
-
 } // namespace
 
 int32_t ImageDrive::SetMedium(uint8_t code, int minutes)
@@ -149,8 +143,7 @@ int32_t ImageDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options, 
     ImageState state;
     int32_t status = PrepareFolder(&state);
     if (status != kOk) return status;
-    if (state.status == MediumStatus::Closed) return kDiscClosed;
-    if (state.status != MediumStatus::Blank) return kNotBlank;
+    if ((status = CheckWritable(state.status, true)) != kOk) return status;
 
     int64_t totalSectors = 0;
     std::vector<CueTrack> cueTracks;
@@ -232,7 +225,7 @@ int32_t ImageDrive::BurnData(const DataBurn& burn, const FoxOptions& options, co
     ImageState state;
     int32_t status = PrepareFolder(&state);
     if (status != kOk) return status;
-    if ((status = WritableStatus(state)) != kOk) return status;
+    if ((status = CheckWritable(state.status, false)) != kOk) return status;
     if (state.status == MediumStatus::Appendable && state.content != ImageContent::Data)
         return kDiscClosed;
 

@@ -92,17 +92,19 @@ struct DiscParts
     }
 };
 
+// An audio disc is written disc-at-once where the drive can and always closed, as CD players
+// expect; a data disc stays open for another session unless it is to be finalized.
 burn_write_opts* WriteOptions(burn_drive* drive, burn_disc* disc, const FoxOptions& options,
-                              bool preferSao, std::string* detail)
+                              bool audio, std::string* detail)
 {
     burn_write_opts* opts = burn_write_opts_new(drive);
     burn_write_opts_set_perform_opc(opts, options.PerformOpc);
     burn_write_opts_set_underrun_proof(opts, options.UnderrunProtection);
     burn_write_opts_set_simulate(opts, options.TestBurn);
-    burn_write_opts_set_multi(opts, options.Finalize ? 0 : 1);
+    burn_write_opts_set_multi(opts, audio || options.Finalize ? 0 : 1);
     char reasons[BURN_REASONS_LEN] = {};
     bool chosen = false;
-    if (preferSao) {
+    if (audio) {
         burn_write_opts_set_write_type(opts, BURN_WRITE_SAO, BURN_BLOCK_SAO);
         chosen = burn_precheck_write(opts, disc, reasons, 1) > 0;
     }
@@ -275,8 +277,7 @@ int32_t LibburnDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options
     MediumFacts facts;
     int32_t status = Medium(&facts);
     if (status != kOk) return status;
-    if (facts.status == MediumStatus::Closed) return kDiscClosed;
-    if (facts.status != MediumStatus::Blank) return kNotBlank;
+    if ((status = CheckWritable(facts.status, true)) != kOk) return status;
 
     DiscParts parts;
     for (const AudioTrack& track : *burn.tracks) {
@@ -311,7 +312,7 @@ int32_t LibburnDrive::BurnData(const DataBurn& burn, const FoxOptions& options,
     MediumFacts facts;
     int32_t status = Medium(&facts);
     if (status != kOk) return status;
-    if (facts.status == MediumStatus::Closed) return kDiscClosed;
+    if ((status = CheckWritable(facts.status, false)) != kOk) return status;
     const bool appending = facts.status == MediumStatus::Appendable;
 
     IsoSessionSpec spec;
