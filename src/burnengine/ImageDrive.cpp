@@ -351,9 +351,11 @@ int32_t ImageDrive::Erase(bool quick, DriveRun& run, std::string* detail)
     if (state.code != kMediumCdRw) return kNotRewritable;
     run.report(0.0f, 0.0f, 0.0, 0.0);
     for (const char* name : {kIsoName, kBinName, kCueName}) {
-        if (::unlink(PathOf(name).c_str()) != 0 && errno != ENOENT) {
-            *detail = PathOf(name);
-            return kEraseFailed;
+        for (const std::string& path : {PathOf(name), PathOf(name) + ".part"}) {
+            if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+                *detail = path;
+                return kEraseFailed;
+            }
         }
     }
     ImageState blank;

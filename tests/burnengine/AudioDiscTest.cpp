@@ -238,3 +238,49 @@ TEST_F(AudioDisc, TestBurnWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(engine.ImagePath("disc.bin"))));
     EXPECT_EQ(engine.Medium().Status, 0);
 }
+
+namespace {
+
+struct DecodeReports
+{
+    std::vector<float> percents;
+    std::vector<std::string> done;
+    std::vector<std::string> errors;
+    std::thread::id thread;
+};
+
+void OnDecoder(float percent, const char*, uint8_t, void* userData)
+{
+    auto& reports = *static_cast<DecodeReports*>(userData);
+    reports.percents.push_back(percent);
+    reports.thread = std::this_thread::get_id();
+}
+
+void OnDecodeDone(const char* fileName, const char* error, int32_t, void* userData)
+{
+    auto& reports = *static_cast<DecodeReports*>(userData);
+    reports.done.push_back(fileName);
+    reports.errors.push_back(error ? error : "");
+}
+
+} // namespace
+
+TEST_F(AudioDisc, FilesAreDecodedWhileTheyAreAdded)
+{
+    DecodeReports reports;
+    ASSERT_EQ(engine.SetAudioDecoderEventCallback(OnDecoder, &reports), 0);
+    ASSERT_EQ(engine.SetAudioDecodeDoneEventCallback(OnDecodeDone, &reports), 0);
+    ASSERT_EQ(engine.CreateProject(kFoxProjectAudio), 0);
+    ASSERT_EQ(engine.AddFile(sources[1].path.c_str(), "\\", "", 0, 0), 0);
+    const std::string junk = engine.folder.filePath("junk.ogg").toStdString();
+    ASSERT_TRUE(WriteFile(junk, std::string(3000, 'j')));
+    EXPECT_NE(engine.AddFile(junk.c_str(), "\\", "", 0, 0), 0);
+
+    ASSERT_FALSE(reports.percents.empty());
+    EXPECT_FLOAT_EQ(reports.percents.back(), 100.0f);
+    EXPECT_EQ(reports.thread, std::this_thread::get_id()); // on the caller's thread
+    ASSERT_EQ(reports.done, (std::vector<std::string>{sources[1].path, junk}));
+    EXPECT_EQ(reports.errors[0], "");
+    EXPECT_EQ(reports.errors[1].rfind("The audio file cannot be decoded", 0), 0u)
+        << reports.errors[1];
+}

@@ -185,3 +185,52 @@ TEST_F(DataDisc, TestBurnLeavesTheDiscBlank)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(engine.ImagePath("disc.iso"))));
     EXPECT_EQ(engine.Medium().Status, 0);
 }
+
+TEST_F(DataDisc, CallsDuringABurnAreRefused)
+{
+    const std::string big = engine.folder.filePath("big.bin").toStdString();
+    ASSERT_TRUE(WriteFile(big, std::string(4 * 1024 * 1024, 'b')));
+    int32_t create = -1, medium = -1, erase = -1;
+    engine.reports.onFirstProgress = [&] {
+        FoxMediumInfo info;
+        create = engine.CreateProject(kFoxProjectAudio);
+        medium = engine.GetMediumInformation(&info);
+        erase = engine.Erase(1);
+    };
+    ASSERT_EQ(BurnAndWait({big}), 0) << engine.reports.burnError;
+    EXPECT_EQ(engine.Text(create), "The drive is busy burning or erasing");
+    EXPECT_EQ(medium, create);
+    EXPECT_EQ(erase, create);
+    EXPECT_NE(List(false).find("/big.bin"), std::string::npos); // the burn went on
+}
+
+TEST_F(DataDisc, DeInitializeWaitsForTheBurn)
+{
+    const std::string big = engine.folder.filePath("big.bin").toStdString();
+    ASSERT_TRUE(WriteFile(big, std::string(8 * 1024 * 1024, 'b')));
+    ASSERT_EQ(engine.StartBurn(kFoxProjectData, {big}), 0);
+    ASSERT_EQ(engine.DeInitialize(), 0);
+    // The burn ended (completed or aborted) before DeInitialize returned, and said so.
+    std::lock_guard<std::mutex> guard(engine.reports.lock);
+    EXPECT_EQ(engine.reports.burnDone, 1);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(engine.ImagePath("disc.iso.part"))));
+    EXPECT_EQ(QFileInfo::exists(QString::fromStdString(engine.ImagePath("disc.iso"))),
+              !engine.reports.burnFailed);
+}
+
+TEST_F(DataDisc, ImagesWithoutAStateFileAreNotOverwritten)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(engine.imageFolder)));
+    ASSERT_TRUE(WriteFile(engine.ImagePath("disc.iso"), std::string(10 * 2048, 'i')));
+    const FoxMediumInfo medium = engine.Medium();
+    EXPECT_EQ(medium.Status, 2);
+    EXPECT_EQ(medium.Used, 10 * 2048.0);
+    EXPECT_EQ(engine.Text(engine.StartBurn(kFoxProjectData, {source + "/later.txt"})),
+              "The disc is closed");
+    EXPECT_EQ(ReadFile(engine.ImagePath("disc.iso")), std::string(10 * 2048, 'i'));
+
+    ASSERT_EQ(engine.Erase(0), 0);
+    ASSERT_TRUE(engine.reports.WaitEraseDone());
+    EXPECT_EQ(engine.Medium().Status, 0);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(engine.ImagePath("disc.iso"))));
+}

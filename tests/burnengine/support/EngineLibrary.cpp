@@ -23,14 +23,15 @@ Reports& ReportsOf(void* userData)
 void OnProcess(float percent, float, float, double, double, void* userData)
 {
     Reports& reports = ReportsOf(userData);
-    bool abortNow = false;
+    bool first = false;
     {
         std::lock_guard<std::mutex> guard(reports.lock);
-        abortNow = reports.abortOnFirstProgress && reports.percents.empty();
+        first = reports.percents.empty();
         reports.percents.push_back(percent);
         reports.threads.push_back(std::this_thread::get_id());
     }
-    if (abortNow) reports.abort();
+    if (first && reports.onFirstProgress) reports.onFirstProgress();
+    if (first && reports.abortOnFirstProgress) reports.abort();
 }
 
 void OnBurnDone(const char* error, void* userData)

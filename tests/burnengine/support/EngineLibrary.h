@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -54,6 +55,8 @@ struct Reports
     std::string eraseError;
     bool abortOnFirstProgress = false;
     decltype(&Abort) abort = nullptr;
+    // Runs on the engine thread at the first progress report.
+    std::function<void()> onFirstProgress;
 
     // Waits for the burn-done (or erase-done) callback; false if it never came.
     bool WaitBurnDone(int count = 1);
