@@ -108,7 +108,14 @@ burn_write_opts* WriteOptions(burn_drive* drive, burn_disc* disc, const FoxOptio
         burn_write_opts_set_write_type(opts, BURN_WRITE_SAO, BURN_BLOCK_SAO);
         chosen = burn_precheck_write(opts, disc, reasons, 1) > 0;
     }
-    if (!chosen && burn_write_opts_auto_write_type(opts, disc, reasons, 0) == BURN_WRITE_NONE) {
+    if (!chosen)
+        chosen = burn_write_opts_auto_write_type(opts, disc, reasons, 0) != BURN_WRITE_NONE;
+    // Media without sessions (overwriteable DVDs, BD-RE) take the data as a disc of its own.
+    if (!chosen && !audio && !options.Finalize) {
+        burn_write_opts_set_multi(opts, 0);
+        chosen = burn_write_opts_auto_write_type(opts, disc, reasons, 0) != BURN_WRITE_NONE;
+    }
+    if (!chosen) {
         *detail = reasons;
         burn_write_opts_free(opts);
         return nullptr;
@@ -280,7 +287,9 @@ int32_t LibburnDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options
     if ((status = CheckWritable(facts.status, true)) != kOk) return status;
 
     DiscParts parts;
+    double totalBytes = 0;
     for (const AudioTrack& track : *burn.tracks) {
+        totalBytes += double(track.Sectors()) * kAudioSectorBytes;
         burn::burn_source* source = burn_file_source_new(track.PcmPath().c_str(), nullptr);
         if (!source) {
             *detail = track.SourcePath();
@@ -302,6 +311,7 @@ int32_t LibburnDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options
     Follow(info_->drive, run, false);
     if (run.Aborted()) return kAborted;
     if (!burn_drive_wrote_well(info_->drive)) return kWriteFailed;
+    run.report(100.0f, 0.0f, totalBytes, totalBytes);
     if (options.EjectAfterBurn) Release(true);
     return kOk;
 }
@@ -344,6 +354,7 @@ int32_t LibburnDrive::BurnData(const DataBurn& burn, const FoxOptions& options,
         return kAborted;
     }
     if (!burn_drive_wrote_well(info_->drive)) return kWriteFailed;
+    run.report(100.0f, 0.0f, double(session.Bytes()), double(session.Bytes()));
     if (options.EjectAfterBurn) Release(true);
     return kOk;
 }
@@ -357,6 +368,7 @@ int32_t LibburnDrive::Erase(bool quick, DriveRun& run, std::string* detail)
     burn_disc_erase(info_->drive, quick ? 1 : 0);
     Follow(info_->drive, run, true);
     if (!burn_drive_wrote_well(info_->drive)) return kEraseFailed;
+    run.report(100.0f, 0.0f, 0.0, 0.0);
     return kOk;
 }
 
@@ -369,7 +381,7 @@ LibburnScan::LibburnScan()
 {
     started_ = burn_initialize() > 0;
     if (!started_) return;
-    burn_msgs_set_severities(const_cast<char*>("NEVER"), const_cast<char*>("SORRY"),
+    burn_msgs_set_severities(const_cast<char*>("NEVER"), const_cast<char*>("FATAL"),
                              const_cast<char*>("libburn: "));
     unsigned int count = 0;
     if (burn_drive_scan(&infos_, &count) <= 0) {
