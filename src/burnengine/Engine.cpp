@@ -585,7 +585,7 @@ FoxStatus Engine::Abort()
 
 FoxStatus Engine::SetImageFolder(const char* folder)
 {
-    if (busy_) return kBusy;
+    if (FoxStatus refused = Refuse()) return refused;
     std::string path = Text(folder);
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
@@ -596,7 +596,7 @@ FoxStatus Engine::SetImageFolder(const char* folder)
 
 FoxStatus Engine::SetImageMedium(uint8_t code, int32_t minutes)
 {
-    if (busy_) return kBusy;
+    if (FoxStatus refused = Refuse()) return refused;
     return image_.SetMedium(code, minutes);
 }
 

@@ -234,3 +234,14 @@ TEST_F(DataDisc, ImagesWithoutAStateFileAreNotOverwritten)
     EXPECT_EQ(engine.Medium().Status, 0);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(engine.ImagePath("disc.iso"))));
 }
+
+TEST_F(DataDisc, CloseSessionClosesAnAppendableDisc)
+{
+    EXPECT_EQ(engine.Text(engine.CloseSession()), "The disc has no session to close");
+    ASSERT_EQ(BurnAndWait({source + "/later.txt"}), 0) << engine.reports.burnError;
+    ASSERT_EQ(engine.Medium().Status, 1);
+    ASSERT_EQ(engine.CloseSession(), 0);
+    EXPECT_EQ(engine.Medium().Status, 2);
+    EXPECT_EQ(engine.Text(engine.CloseSession()), "The disc is closed");
+    EXPECT_NE(List(false).find("/later.txt"), std::string::npos);
+}

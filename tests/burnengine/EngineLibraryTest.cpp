@@ -66,6 +66,7 @@ TEST(EngineCalls, RefuseWorkBeforeInitialize)
     FoxOptions options;
     EXPECT_EQ(getOptions(&options), 1);
     EXPECT_EQ(createProject(kFoxProjectData), 1);
+    EXPECT_EQ(library.Get<decltype(::SetImageFolder)>("SetImageFolder")("/tmp"), 1);
 }
 
 TEST(EngineCalls, RecordsRoundTripByteForByte)
