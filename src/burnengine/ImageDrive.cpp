@@ -248,12 +248,7 @@ int32_t ImageDrive::BurnData(const DataBurn& burn, const FoxOptions& options, co
         }
     }
 
-    IsoSessionSpec spec;
-    spec.tree = burn.tree;
-    spec.volumeLabel.assign(options.VolumeLabel,
-                            strnlen(options.VolumeLabel, sizeof options.VolumeLabel));
-    spec.joliet = options.Joliet != 0;
-    spec.ids = ids;
+    IsoSessionSpec spec = SessionSpec(burn.tree, options, ids);
     spec.previous = previous.source;
     spec.previousStart = state.lastSessionStart;
     spec.startBlock =

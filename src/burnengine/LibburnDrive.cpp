@@ -325,12 +325,7 @@ int32_t LibburnDrive::BurnData(const DataBurn& burn, const FoxOptions& options,
     if ((status = CheckWritable(facts.status, false)) != kOk) return status;
     const bool appending = facts.status == MediumStatus::Appendable;
 
-    IsoSessionSpec spec;
-    spec.tree = burn.tree;
-    spec.volumeLabel.assign(options.VolumeLabel,
-                            strnlen(options.VolumeLabel, sizeof options.VolumeLabel));
-    spec.joliet = options.Joliet != 0;
-    spec.ids = ids;
+    IsoSessionSpec spec = SessionSpec(burn.tree, options, ids);
     spec.startBlock = appending ? uint32_t(facts.usedSectors) : 0;
     spec.previousStart = facts.lastSessionStart;
     IsoDataSource* previous = appending && burn.import ? DriveSource(info_->drive) : nullptr;
