@@ -2,11 +2,14 @@
 
 #include "burnengine/CdLayout.h"
 #include "burnengine/EngineErrors.h"
+#include "burnengine/IsoSession.h"
 #include "burnengine/LibburnDrive.h"
+#include "platform/FileSync.h"
 
 #include <QDir>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -433,6 +436,38 @@ FoxStatus Engine::ImageSize(double* bytes)
         sectors = tree_.ContentSectors(kDataSectorBytes);
     }
     *bytes = double(sectors) * kDataSectorBytes;
+    return kOk;
+}
+
+FoxStatus Engine::BuildIso(const char* path)
+{
+    if (FoxStatus refused = Refuse()) return refused;
+    if (projectKind_ != kFoxProjectData) return projectKind_ < 0 ? kNoProject : kWrongProject;
+    if (tree_.Empty()) return kEmptyProject;
+    const std::string target = Text(path);
+    if (target.empty()) return kBadArgument;
+    std::string detail;
+    IsoSession session;
+    if (FoxStatus status = session.Build(SessionSpec(&tree_, options, isoInfo), &detail))
+        return status;
+    // The image is written under a temporary name beside the target and renamed when whole.
+    const std::string part = target + ".part";
+    FILE* file = std::fopen(part.c_str(), "wb");
+    if (!file) return kFileWriteFailed;
+    std::vector<unsigned char> chunk(32 * kDataSectorBytes);
+    bool written = true;
+    for (int64_t left = session.Bytes(); written && left > 0;) {
+        const int size = int(std::min<int64_t>(int64_t(chunk.size()), left));
+        written = session.Read(chunk.data(), size) &&
+                  std::fwrite(chunk.data(), 1, size_t(size), file) == size_t(size);
+        left -= size;
+    }
+    written = std::fclose(file) == 0 && written;
+    if (!written ||
+        !platform::PutFileInPlace(QString::fromStdString(part), QString::fromStdString(target))) {
+        std::remove(part.c_str());
+        return kFileWriteFailed;
+    }
     return kOk;
 }
 

@@ -48,6 +48,7 @@ constexpr ErrorEntry kErrors[] = {
     {kImageFolder, "The image folder cannot be used"},
     {kStateFile, "The state file of the image folder is damaged"},
     {kNothingToClose, "The disc has no session to close"},
+    {kFileWriteFailed, "The image file cannot be written"},
 };
 
 } // namespace

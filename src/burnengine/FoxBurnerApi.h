@@ -211,6 +211,7 @@ FoxStatus SetOptionsFromRegistry(void);
 FoxStatus PrepareISO(void);
 // The project's size in bytes of 2048-byte sectors (an audio project's sectors counted so).
 FoxStatus GetImageSize(double* bytes);
+// Writes the data project as an image file of one session at `path`.
 FoxStatus BuildISO(const char* path);
 FoxStatus BurnISO(const char* path);
 FoxStatus StopVerify(void);

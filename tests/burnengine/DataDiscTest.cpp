@@ -245,3 +245,19 @@ TEST_F(DataDisc, CloseSessionClosesAnAppendableDisc)
     EXPECT_EQ(engine.Text(engine.CloseSession()), "The disc is closed");
     EXPECT_NE(List(false).find("/later.txt"), std::string::npos);
 }
+
+TEST_F(DataDisc, BuildIsoWritesTheProjectAsAnImageFile)
+{
+    ASSERT_EQ(engine.CreateProject(kFoxProjectData), 0);
+    EXPECT_EQ(engine.Text(engine.BuildISO(engine.folder.filePath("x.iso").toUtf8().constData())),
+              "The project holds no files");
+    ASSERT_EQ(engine.AddFile((source + "/Music Folder").c_str(), "", "", 0, 0), 0);
+    const std::string iso = engine.folder.filePath("project.iso").toStdString();
+    ASSERT_EQ(engine.BuildISO(iso.c_str()), 0);
+    std::string listing;
+    ASSERT_TRUE(RunCommand({"xorriso", "-indev", iso, "-find", "/", "-exec", "lsdl"}, &listing));
+    EXPECT_NE(listing.find("/Music Folder/song list.txt"), std::string::npos) << listing;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(iso + ".part")));
+    EXPECT_EQ(engine.Text(engine.BuildISO("/no/such/folder/x.iso")),
+              "The image file cannot be written");
+}
