@@ -310,8 +310,8 @@ FoxStatus Engine::DeleteProject()
 
 FoxStatus Engine::ClearAll()
 {
+    // Without a project there is nothing to clear, which is no failure.
     if (FoxStatus refused = Refuse()) return refused;
-    if (projectKind_ < 0) return kNoProject;
     tracks_.clear();
     tree_.Clear();
     prepared_ = false;
