@@ -153,7 +153,9 @@ int32_t SaveState(const std::string& folder, const ImageState& state)
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return kImageFolder;
     const std::string text = StateText(state);
-    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    // mkstemp makes the file private; the state is as readable as the images beside it.
+    const bool written =
+        ::fchmod(fd, 0644) == 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
     ::close(fd);
     if (!written || !platform::PutFileInPlace(QString::fromStdString(temporary),
                                               QString::fromStdString(target))) {
