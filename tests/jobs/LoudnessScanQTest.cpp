@@ -34,7 +34,8 @@ private slots:
                                            "sine=frequency=500:sample_rate=44100:duration=8",
                                            {"-af", "volume=-10dB"}));
         QVERIFY(testsupport::MakeWithLavfi(
-            Path("b.flac"), "anoisesrc=color=pink:sample_rate=44100:duration=4:amplitude=0.5"));
+            Path("b.flac"),
+            "anoisesrc=color=pink:sample_rate=44100:duration=4:amplitude=0.5:seed=7"));
         QFile junk(Path("junk.flac"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(4096, 'x'));
@@ -66,7 +67,12 @@ private slots:
                  s = file.ReadSamples(44100))
                 together.Add(s);
         }
-        QVERIFY(std::abs(scan.Album()->Lufs - together.Figures().IntegratedLufs) < 0.05);
+        QVERIFY2(std::abs(scan.Album()->Lufs - together.Figures().IntegratedLufs) < 0.05,
+                 qPrintable(QString("album %1, together %2, a %3, b %4")
+                                .arg(scan.Album()->Lufs)
+                                .arg(together.Figures().IntegratedLufs)
+                                .arg(results[0].Figures.IntegratedLufs)
+                                .arg(results[2].Figures.IntegratedLufs)));
         QCOMPARE(scan.Album()->Peak,
                  std::max(results[0].Figures.TruePeak, results[2].Figures.TruePeak));
         for (int index : {0, 2}) {
