@@ -87,27 +87,9 @@ private slots:
         QVERIFY(windows.Splitter->FileName().isEmpty());
     }
 
-    void helpOpensTheGuideOfTheProgramFolder()
-    {
-        QTemporaryDir dir;
-        const QString record = dir.filePath("opened");
-        const QString script = dir.filePath("open.sh");
-        QFile file(script);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\necho \"$2\" > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("VIREO_OPEN_COMMAND", (script + " " + record).toUtf8());
-        WindowSet windows;
-        windows.Main->findChild<QToolButton*>("btnHelp")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
-        QFile opened(record);
-        QVERIFY(opened.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(),
-                 platform::ProgramFolder() + "help/index.html");
-    }
-
-    void f1OpensTheGuidePageOfTheActiveWindow()
+    // The Help button and F1 open the guide: the button its index, F1 the active window's page,
+    // or the index when the guide has no such page (the test programs' folder holds no guide).
+    void helpButtonAndF1OpenTheGuide()
     {
         QCOMPARE(HelpPageFor("frmConverter"), QString("converter.html"));
         QCOMPARE(HelpPageFor("frmDevice"), QString("burner.html"));
@@ -122,18 +104,28 @@ private slots:
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("VIREO_OPEN_COMMAND", (script + " " + record).toUtf8());
+        auto opened = [&] {
+            QFile result(record);
+            const QString path = result.open(QIODevice::ReadOnly)
+                                     ? QString::fromUtf8(result.readAll()).trimmed()
+                                     : "";
+            QFile::remove(record);
+            return path;
+        };
+        const QString index = platform::ProgramFolder() + "help/index.html";
+
         HelpKey helpKey;
         qApp->installEventFilter(&helpKey);
         WindowSet windows;
         windows.Main->show();
+        windows.Main->findChild<QToolButton*>("btnHelp")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+        QCOMPARE(opened(), index);
+
         QApplication::setActiveWindow(windows.Main);
         QTest::keyClick(windows.Main, Qt::Key_F1);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
-        QFile opened(record);
-        QVERIFY(opened.open(QIODevice::ReadOnly));
-        // The test programs' folder holds no guide, so the index stands in for the missing page.
-        QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(),
-                 platform::ProgramFolder() + "help/index.html");
+        QCOMPARE(opened(), index);
         qApp->removeEventFilter(&helpKey);
     }
 
