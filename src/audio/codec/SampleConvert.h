@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace audio::codec {
+
+// The 16-bit value a float sample is stored as: scaled by 32768, rounded to the nearest integer
+// (ties to even, as lrint), clipped to the 16-bit range; NaN reads as the lowest value. Written
+// without a library call so that a block converts in a tight loop; adding and taking away
+// 1.5 x 2^23 rounds exactly, because every clipped value is far below 2^22.
+inline int16_t FloatToInt16(float sample)
+{
+    constexpr float kRound = 12582912.0f;
+    float scaled = sample * 32768.0f;
+    scaled = scaled >= -32768.0f ? scaled : -32768.0f;
+    scaled = scaled <= 32767.0f ? scaled : 32767.0f;
+    return int16_t(int((scaled + kRound) - kRound));
+}
+
+} // namespace audio::codec
