@@ -140,6 +140,44 @@ TEST(FloatToInt16, RoundsToNearestEvenAndClipsAsLrintDoes)
         EXPECT_EQ(FloatToInt16(c.sample), c.expected) << "sample " << c.sample;
 }
 
+TEST(FloatToInt16, BlocksConvertAsSampleBySample)
+{
+    // Special values among ordinary ones, at every position of a block of eight.
+    std::vector<float> samples;
+    for (int i = 0; i < 1003; ++i)
+        samples.push_back(float(i % 97 - 48) * 0.0271f + float(i) / 65536.0f);
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              1e10f,
+                              -1e10f,
+                              2.5f / 32768,
+                              -3.5f / 32768};
+    for (size_t i = 0; i < std::size(specials) * 9; ++i)
+        samples[i * 13 % samples.size()] = specials[i % std::size(specials)];
+    std::vector<int16_t> expected(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        expected[i] = FloatToInt16(samples[i]);
+    std::vector<int16_t> block(samples.size());
+    audio::codec::ConvertFloatsToInt16(samples.data(), samples.size(), block.data());
+    EXPECT_EQ(block, expected);
+    for (const int channels : {1, 2, 3}) {
+        // Plane c holds the samples c, c + channels, ...; interleaving them gives the order back.
+        const size_t frames = samples.size() / size_t(channels) - 1;
+        std::vector<std::vector<float>> planes(static_cast<size_t>(channels));
+        for (size_t i = 0; i < (frames + 1) * size_t(channels); ++i)
+            planes[i % size_t(channels)].push_back(samples[i]);
+        std::vector<const float*> pointers;
+        for (const auto& plane : planes)
+            pointers.push_back(plane.data());
+        std::vector<int16_t> interleaved(frames * size_t(channels));
+        audio::codec::InterleavePlanesToInt16(pointers.data(), channels, 1, frames,
+                                              interleaved.data());
+        EXPECT_TRUE(std::equal(interleaved.begin(), interleaved.end(), expected.begin() + channels))
+            << channels << " channels";
+    }
+}
+
 TEST_F(Pcm16Route, SixteenBitInputComesBackUnchanged)
 {
     const std::vector<int16_t> values = EverySixteenBitValue();

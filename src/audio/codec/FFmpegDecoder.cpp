@@ -58,17 +58,27 @@ bool AppendFrame(const AVFrame* frame, int channels, size_t skip, std::vector<Ou
     const auto format = AVSampleFormat(frame->format);
     const bool planar = av_sample_fmt_is_planar(format);
     switch (av_get_packed_sample_fmt(format)) {
-    case AV_SAMPLE_FMT_FLT:
+    case AV_SAMPLE_FMT_FLT: {
+        const auto* const* planes = reinterpret_cast<const float* const*>(frame->extended_data);
         if constexpr (std::is_same_v<Out, float>) {
             if (!planar) {
-                const float* src = reinterpret_cast<const float*>(frame->extended_data[0]);
-                out.insert(out.end(), src + skip * size_t(channels),
-                           src + size_t(frame->nb_samples) * size_t(channels));
+                out.insert(out.end(), planes[0] + skip * size_t(channels),
+                           planes[0] + size_t(frame->nb_samples) * size_t(channels));
                 return true;
             }
+            AppendSamples<float>(frame, planar, channels, skip, out, [](float v) { return v; });
+        } else {
+            const size_t frames = size_t(frame->nb_samples) - skip;
+            const size_t base = out.size();
+            out.resize(base + frames * size_t(channels));
+            if (planar)
+                InterleavePlanesToInt16(planes, channels, skip, frames, out.data() + base);
+            else
+                ConvertFloatsToInt16(planes[0] + skip * size_t(channels), frames * size_t(channels),
+                                     out.data() + base);
         }
-        AppendAs<float>(frame, planar, channels, skip, out, [](float v) { return v; });
         return true;
+    }
     case AV_SAMPLE_FMT_S16:
         // v / 32768 is exact in float and stores back as v, so 16-bit samples are copied.
         if constexpr (std::is_same_v<Out, int16_t>)
@@ -107,7 +117,7 @@ void AppendPending(const float* first, const float* last, std::vector<int16_t>& 
 {
     const size_t base = out.size();
     out.resize(base + size_t(last - first));
-    std::transform(first, last, out.begin() + ptrdiff_t(base), FloatToInt16);
+    ConvertFloatsToInt16(first, size_t(last - first), out.data() + base);
 }
 
 class FFmpegDecoder final : public Decoder

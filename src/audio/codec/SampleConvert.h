@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace audio::codec {
@@ -16,5 +17,13 @@ inline int16_t FloatToInt16(float sample)
     scaled = scaled <= 32767.0f ? scaled : 32767.0f;
     return int16_t(int((scaled + kRound) - kRound));
 }
+
+// `count` samples by FloatToInt16, several at a time where the processor allows.
+void ConvertFloatsToInt16(const float* in, size_t count, int16_t* out);
+
+// `frames` frames from frame `first` on of `channels` sample planes, interleaved into `out` by
+// FloatToInt16.
+void InterleavePlanesToInt16(const float* const* planes, int channels, size_t first, size_t frames,
+                             int16_t* out);
 
 } // namespace audio::codec

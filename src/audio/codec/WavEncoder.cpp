@@ -45,7 +45,7 @@ public:
         const size_t count = frames * size_t(format_.Channels);
         if (format_.BitsPerSample == 16) {
             samples16_.resize(count);
-            std::transform(samples, samples + count, samples16_.begin(), FloatToInt16);
+            ConvertFloatsToInt16(samples, count, samples16_.data());
             return Write16(samples16_.data(), frames);
         }
         buffer_.resize(count);
