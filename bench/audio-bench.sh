@@ -2,7 +2,8 @@
 # Times vireo-convert against the field's tools on the same 10-minute 44100 Hz stereo WAV, in one
 # run: MP3 128 kbps CBR against lame and ffmpeg -c:a libmp3lame, OGG against ffmpeg -c:a
 # libvorbis, WMA against ffmpeg -c:a wmav2, MP3 decoding against ffmpeg -i x.mp3 x.wav. Prints
-# ours/theirs (goal <= 1.10) and peak memory; with --long also the peak memory of a 60-minute
+# the medians of wall and CPU time with the ratios ours/theirs (goal <= 1.10 wall; CPU: MP3
+# decoding <= 1.00) and peak memory; with --long also the peak memory of a 60-minute
 # input (goal < 64 MB). Then lists 1000 small files through TAudioInformation2 against
 # avformat_find_stream_info (goal >= 5x, equal durations).
 # Usage: bench/audio-bench.sh [--long] [BUILD_DIR]   (default: build)
@@ -44,44 +45,35 @@ make_source() {  # make_source SECONDS FILE
 }
 make_source 600 "$work/source.wav"
 
-# measure OUT_PREFIX command...: best wall time of 3 runs into OUT_PREFIX.t, peak KB into .m
-measure() {
-    prefix=$1; shift
-    best=""; peak=0
-    for _ in 1 2 3; do
-        /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>&1 || {
-            echo "failed: $*" >&2; exit 1; }
-        read -r t m <"$work/time.txt"
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc)" = 1 ]; then best=$t; fi
-        if [ "$m" -gt "$peak" ]; then peak=$m; fi
-    done
-    echo "$best" >"$prefix.t"; echo "$peak" >"$prefix.m"
-}
-
+. "$root/bench/measure.sh"
 ours="$bin/vireo-convert --settings $work/ZULCfg.ini --to"  # converts next to the input
-
-printf '%-22s %9s %9s %7s %10s %10s\n' job ours_s theirs_s ratio ours_MB theirs_MB
-row() {  # row NAME OURS_PREFIX THEIRS_PREFIX
-    o=$(cat "$2.t"); t=$(cat "$3.t")
-    printf '%-22s %9s %9s %7.2f %10.1f %10.1f\n' "$1" "$o" "$t" "$(echo "$o / $t" | bc -l)" \
-        "$(echo "$(cat "$2.m") / 1024" | bc -l)" "$(echo "$(cat "$3.m") / 1024" | bc -l)"
-}
-
 src=$work/source.wav
-measure "$work/ours_mp3" $ours MP3 "$src"
-measure "$work/lame" lame --quiet -b 128 --cbr -q 3 "$src" "$work/lame.mp3"
-measure "$work/ff_mp3" ffmpeg -v error -y -i "$src" -c:a libmp3lame -b:a 128k -compression_level 3 "$work/ff.mp3"
+
+for _ in $(seq "$runs"); do
+    once "$work/ours_mp3" $ours MP3 "$src"
+    once "$work/lame" lame --quiet -b 128 --cbr -q 3 "$src" "$work/lame.mp3"
+    once "$work/ff_mp3" ffmpeg -v error -y -i "$src" -c:a libmp3lame -b:a 128k \
+        -compression_level 3 "$work/ff.mp3"
+done
+for _ in $(seq "$runs"); do
+    once "$work/ours_ogg" $ours OGG "$src"
+    once "$work/ff_ogg" ffmpeg -v error -y -i "$src" -c:a libvorbis -q:a 6.667 "$work/ff.ogg"
+done
+for _ in $(seq "$runs"); do
+    once "$work/ours_wma" $ours WMA "$src"
+    once "$work/ff_wma" ffmpeg -v error -y -i "$src" -c:a wmav2 -b:a 128k "$work/ff.wma"
+done
+cp "$work/source.mp3" "$work/decode.mp3"
+for _ in $(seq "$runs"); do
+    once "$work/ours_dec" $ours WAV "$work/decode.mp3"
+    once "$work/ff_dec" ffmpeg -v error -y -i "$work/decode.mp3" "$work/ff_decode.wav"
+done
+
+header
 row "MP3 vs lame" "$work/ours_mp3" "$work/lame"
 row "MP3 vs ffmpeg" "$work/ours_mp3" "$work/ff_mp3"
-measure "$work/ours_ogg" $ours OGG "$src"
-measure "$work/ff_ogg" ffmpeg -v error -y -i "$src" -c:a libvorbis -q:a 6.667 "$work/ff.ogg"
 row "OGG vs ffmpeg" "$work/ours_ogg" "$work/ff_ogg"
-measure "$work/ours_wma" $ours WMA "$src"
-measure "$work/ff_wma" ffmpeg -v error -y -i "$src" -c:a wmav2 -b:a 128k "$work/ff.wma"
 row "WMA vs ffmpeg" "$work/ours_wma" "$work/ff_wma"
-cp "$work/source.mp3" "$work/decode.mp3"
-measure "$work/ours_dec" $ours WAV "$work/decode.mp3"
-measure "$work/ff_dec" ffmpeg -v error -y -i "$work/decode.mp3" "$work/ff_decode.wav"
 row "MP3 decode vs ffmpeg" "$work/ours_dec" "$work/ff_dec"
 
 if [ "$long" = 1 ]; then

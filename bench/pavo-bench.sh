@@ -1,6 +1,7 @@
 #!/bin/sh
 # Compares the PAVO control's AAC, AC-3 and FLAC conversion of a 10-minute 44100 Hz stereo WAV
-# with the ffmpeg tool at the same settings, in one run; prints ours/theirs per codec (goal <= 1.10).
+# with the ffmpeg tool at the same settings, in one run; prints the medians of wall and CPU time
+# and ours/theirs per codec (goals: wall <= 1.10, CPU <= 1.05).
 # Usage: bench/pavo-bench.sh [BUILD_DIR]   (default: build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,25 +17,18 @@ ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=600" 
     -f lavfi -i "anoisesrc=color=pink:sample_rate=44100:duration=600:amplitude=0.1" \
     -filter_complex "[0][1]amerge=inputs=2" -c:a pcm_s16le "$work/source.wav"
 
-now() { date +%s.%N; }
-best_of() {  # best_of RUNS command...: the fastest wall time of RUNS runs
-    runs=$1; shift; best=""
-    for _ in $(seq "$runs"); do
-        start=$(now); "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }; end=$(now)
-        t=$(echo "$end - $start" | bc)
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc)" = 1 ]; then best=$t; fi
-    done
-    echo "$best"
-}
-
-printf '%-6s %10s %10s %8s\n' codec ours_s ffmpeg_s ratio
+. "$root/bench/measure.sh"
 for spec in "aac .aac 3 128000" "ac3 .ac3 6 192000" "flac .flac 11 0"; do
     set -- $spec
     codec=$1 ext=$2 id=$3 rate=$4
     if [ "$rate" -gt 0 ]; then bitrate="-b:a $rate"; else bitrate=""; fi
-    ours=$(best_of 3 "$bin/pavo-bench" "$work/source.wav" "$work/ours" "$ext" "$id" "$rate" 44100)
-    # shellcheck disable=SC2086
-    theirs=$(best_of 3 ffmpeg -v error -y -i "$work/source.wav" -c:a "$codec" $bitrate \
-        -ar 44100 -ac 2 "$work/theirs$ext")
-    printf '%-6s %10.3f %10.3f %8.3f\n' "$codec" "$ours" "$theirs" "$(echo "$ours / $theirs" | bc -l)"
+    for _ in $(seq "$runs"); do
+        once "$work/ours_$codec" "$bin/pavo-bench" "$work/source.wav" "$work/ours" "$ext" "$id" \
+            "$rate" 44100
+        # shellcheck disable=SC2086
+        once "$work/ff_$codec" ffmpeg -v error -y -i "$work/source.wav" -c:a "$codec" $bitrate \
+            -ar 44100 -ac 2 "$work/theirs$ext"
+    done
 done
+header
+for codec in aac ac3 flac; do row "$codec vs ffmpeg" "$work/ours_$codec" "$work/ff_$codec"; done

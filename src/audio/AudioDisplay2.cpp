@@ -2,6 +2,8 @@
 
 #include "audio/dsp/Spectrum.h"
 
+#include <QEvent>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +16,7 @@ namespace {
 
 constexpr double kMinHz = 30.0;
 constexpr float kScaleStepsDb[] = {-12, -24, -36, -48, -60};
+constexpr int kMeterLabelWidth = 12;
 
 } // namespace
 
@@ -28,50 +31,50 @@ TAudioDisplay2::~TAudioDisplay2() = default;
 void TAudioDisplay2::SetBorderStyle(Border style)
 {
     borderStyle_ = style;
-    update();
+    Restyle();
 }
 
 void TAudioDisplay2::SetTypeDisplay(DisplayType type)
 {
     typeDisplay_ = type;
     Clear();
-    update();
+    Restyle();
 }
 
 void TAudioDisplay2::SetBackColor(const QColor& color)
 {
     backColor_ = color;
-    update();
+    Restyle();
 }
 
 void TAudioDisplay2::SetBorderColor(const QColor& color)
 {
     borderColor_ = color;
-    update();
+    Restyle();
 }
 
 void TAudioDisplay2::SetInscriptionsColor(const QColor& color)
 {
     inscriptionsColor_ = color;
-    update();
+    Restyle();
 }
 
 void TAudioDisplay2::SetScaleColor(const QColor& color)
 {
     scaleColor_ = color;
-    update();
+    Restyle();
 }
 
 void TAudioDisplay2::SetLevelsColor(const QColor& color)
 {
     levelsColor_ = color;
-    update();
+    Restyle();
 }
 
 void TAudioDisplay2::SetMaxLevelColor(const QColor& color)
 {
     maxLevelColor_ = color;
-    update();
+    Restyle();
 }
 
 void TAudioDisplay2::SetFFTWindowsSize(int frames)
@@ -82,12 +85,31 @@ void TAudioDisplay2::SetFFTWindowsSize(int frames)
 void TAudioDisplay2::SetOutLinesHeight(int pixels)
 {
     outLinesHeight_ = std::clamp(pixels, 0, 40);
-    update();
+    Restyle();
 }
 
 void TAudioDisplay2::SetArrayFreqyency(int hz)
 {
     arrayFreqyency_ = hz > 0 ? hz : 44100;
+    backdrop_ = QPixmap(); // the frequency scale changes
+}
+
+void TAudioDisplay2::Restyle()
+{
+    backdrop_ = QPixmap();
+    update();
+}
+
+void TAudioDisplay2::resizeEvent(QResizeEvent* event)
+{
+    backdrop_ = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
+void TAudioDisplay2::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) backdrop_ = QPixmap();
+    QWidget::changeEvent(event);
 }
 
 void TAudioDisplay2::Clear()
@@ -164,7 +186,7 @@ void TAudioDisplay2::PaintBackground(QPainter& painter) const
     }
 }
 
-void TAudioDisplay2::PaintSpectrum(QPainter& painter, const QRect& plot) const
+void TAudioDisplay2::PaintSpectrumScale(QPainter& painter, const QRect& plot) const
 {
     QPen grid(scaleColor_, 1, Qt::DotLine);
     painter.setPen(grid);
@@ -172,25 +194,6 @@ void TAudioDisplay2::PaintSpectrum(QPainter& painter, const QRect& plot) const
         const int y = plot.bottom() -
                       int(LevelToHeight(std::pow(10.0f, db / 20), kFloorDb) * float(plot.height()));
         painter.drawLine(plot.left(), y, plot.right(), y);
-    }
-    const int count = int(heights_.size());
-    if (count > 0) {
-        const double width = double(plot.width()) / count;
-        const double gap = width >= 3 ? 1.0 : 0.0;
-        QLinearGradient fill(0, plot.bottom(), 0, plot.top());
-        fill.setColorAt(0.0, levelsColor_.darker(160));
-        fill.setColorAt(0.6, levelsColor_);
-        fill.setColorAt(1.0, levelsColor_.lighter(160));
-        painter.setPen(Qt::NoPen);
-        for (int i = 0; i < count; ++i) {
-            const double h = double(heights_[size_t(i)]) * plot.height();
-            const QRectF bar(plot.left() + i * width, plot.bottom() + 1 - h, width - gap, h);
-            painter.fillRect(bar, fill);
-            if (maxLevel_ > 0 && peaks_[size_t(i)].value > 0.01f) {
-                const double y = plot.bottom() - double(peaks_[size_t(i)].value) * plot.height();
-                painter.fillRect(QRectF(bar.left(), y - 1, bar.width(), 2), maxLevelColor_);
-            }
-        }
     }
     if (outLinesHeight_ < 8) return;
     QFont font = painter.font();
@@ -212,11 +215,34 @@ void TAudioDisplay2::PaintSpectrum(QPainter& painter, const QRect& plot) const
     }
 }
 
-void TAudioDisplay2::PaintOscilloscope(QPainter& painter, const QRect& plot) const
+void TAudioDisplay2::PaintSpectrum(QPainter& painter, const QRect& plot) const
+{
+    const int count = int(heights_.size());
+    if (count == 0) return;
+    const double width = double(plot.width()) / count;
+    const double gap = width >= 3 ? 1.0 : 0.0;
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < count; ++i) {
+        const double h = double(heights_[size_t(i)]) * plot.height();
+        const QRectF bar(plot.left() + i * width, plot.bottom() + 1 - h, width - gap, h);
+        painter.fillRect(bar, barFill_);
+        if (maxLevel_ > 0 && peaks_[size_t(i)].value > 0.01f) {
+            const double y = plot.bottom() - double(peaks_[size_t(i)].value) * plot.height();
+            painter.fillRect(QRectF(bar.left(), y - 1, bar.width(), 2), maxLevelColor_);
+        }
+    }
+}
+
+void TAudioDisplay2::PaintOscilloscopeScale(QPainter& painter, const QRect& plot) const
 {
     const int mid = plot.center().y();
     painter.setPen(QPen(scaleColor_, 1, Qt::DotLine));
     painter.drawLine(plot.left(), mid, plot.right(), mid);
+}
+
+void TAudioDisplay2::PaintOscilloscope(QPainter& painter, const QRect& plot) const
+{
+    const int mid = plot.center().y();
     if (trace_.IsEmpty()) return;
     painter.setRenderHint(QPainter::Antialiasing);
     const int channels = trace_.Channels();
@@ -241,39 +267,31 @@ void TAudioDisplay2::PaintOscilloscope(QPainter& painter, const QRect& plot) con
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
-void TAudioDisplay2::PaintLevels(QPainter& painter, const QRect& plot) const
+QRect TAudioDisplay2::MeterRow(const QRect& meters, int channel)
+{
+    const int rowHeight = std::max((meters.height() - 6) / 2, 2);
+    return QRect(meters.left(), meters.top() + 2 + channel * (rowHeight + 2), meters.width(),
+                 rowHeight);
+}
+
+void TAudioDisplay2::PaintLevelsScale(QPainter& painter, const QRect& plot) const
 {
     QFont font = painter.font();
     font.setPixelSize(std::clamp(plot.height() / 5, 7, 11));
     painter.setFont(font);
-    const int label = 12;
-    const QRect meters = plot.adjusted(label, 0, 0, 0);
+    const QRect meters = plot.adjusted(kMeterLabelWidth, 0, 0, 0);
     painter.setPen(QPen(scaleColor_, 1, Qt::DotLine));
     for (float db : kScaleStepsDb) {
         const int x = meters.left() + int(LevelToHeight(std::pow(10.0f, db / 20), kFloorDb) *
                                           float(meters.width()));
         painter.drawLine(x, meters.top(), x, meters.bottom());
     }
-    QLinearGradient fill(meters.left(), 0, meters.right(), 0);
-    fill.setColorAt(0.0, levelsColor_.darker(150));
-    fill.setColorAt(0.75, levelsColor_);
-    fill.setColorAt(1.0, maxLevelColor_);
-    const int rowHeight = std::max((meters.height() - 6) / 2, 2);
     const char* names[] = {"L", "R"};
-    for (size_t ch = 0; ch < 2; ++ch) {
-        const int top = meters.top() + 2 + int(ch) * (rowHeight + 2);
-        const QRectF track(meters.left(), top, meters.width(), rowHeight);
-        painter.fillRect(track, backColor_.darker(160));
-        const float h = ch < heights_.size() ? heights_[ch] : 0.0f;
-        painter.fillRect(QRectF(track.left(), track.top(), track.width() * h, track.height()),
-                         fill);
-        if (maxLevel_ > 0 && ch < peaks_.size() && peaks_[ch].value > 0.01f) {
-            const double x = track.left() + track.width() * peaks_[ch].value;
-            painter.fillRect(QRectF(x - 1, track.top(), 2, track.height()), maxLevelColor_);
-        }
-        painter.setPen(inscriptionsColor_);
-        painter.drawText(QRect(plot.left(), top, label, rowHeight), Qt::AlignCenter,
-                         QString::fromLatin1(names[ch]));
+    painter.setPen(inscriptionsColor_);
+    for (int ch = 0; ch < 2; ++ch) {
+        const QRect row = MeterRow(meters, ch);
+        painter.drawText(QRect(plot.left(), row.top(), kMeterLabelWidth, row.height()),
+                         Qt::AlignCenter, QString::fromLatin1(names[ch]));
     }
     if (outLinesHeight_ < 8) return;
     font.setPixelSize(std::max(outLinesHeight_ - 3, 7));
@@ -289,23 +307,70 @@ void TAudioDisplay2::PaintLevels(QPainter& painter, const QRect& plot) const
     }
 }
 
+void TAudioDisplay2::PaintLevels(QPainter& painter, const QRect& plot) const
+{
+    const QRect meters = plot.adjusted(kMeterLabelWidth, 0, 0, 0);
+    QLinearGradient fill(meters.left(), 0, meters.right(), 0);
+    fill.setColorAt(0.0, levelsColor_.darker(150));
+    fill.setColorAt(0.75, levelsColor_);
+    fill.setColorAt(1.0, maxLevelColor_);
+    for (size_t ch = 0; ch < 2; ++ch) {
+        const QRectF track = MeterRow(meters, int(ch));
+        painter.fillRect(track, backColor_.darker(160));
+        const float h = ch < heights_.size() ? heights_[ch] : 0.0f;
+        painter.fillRect(QRectF(track.left(), track.top(), track.width() * h, track.height()),
+                         fill);
+        if (maxLevel_ > 0 && ch < peaks_.size() && peaks_[ch].value > 0.01f) {
+            const double x = track.left() + track.width() * peaks_[ch].value;
+            painter.fillRect(QRectF(x - 1, track.top(), 2, track.height()), maxLevelColor_);
+        }
+    }
+}
+
+QPixmap TAudioDisplay2::RenderBackdrop(const QRect& plot) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QPixmap backdrop(size() * ratio);
+    backdrop.setDevicePixelRatio(ratio);
+    QPainter painter(&backdrop);
+    painter.setFont(font());
+    PaintBackground(painter);
+    if (plot.width() > 0 && plot.height() > 0) PaintLayer(painter, plot, Layer::Scale);
+    return backdrop;
+}
+
+void TAudioDisplay2::PaintLayer(QPainter& painter, const QRect& plot, Layer layer) const
+{
+    using Paint = void (TAudioDisplay2::*)(QPainter&, const QRect&) const;
+    // By display type, in the order of DisplayType: the scale, then what a frame draws.
+    static constexpr Paint kLayers[][2] = {
+        {&TAudioDisplay2::PaintSpectrumScale, &TAudioDisplay2::PaintSpectrum},
+        {&TAudioDisplay2::PaintOscilloscopeScale, &TAudioDisplay2::PaintOscilloscope},
+        {&TAudioDisplay2::PaintLevelsScale, &TAudioDisplay2::PaintLevels},
+    };
+    (this->*kLayers[int(typeDisplay_)][int(layer)])(painter, plot);
+}
+
 void TAudioDisplay2::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    PaintBackground(painter);
+    // What does not move (background, scale, inscriptions) is drawn once into the backdrop and
+    // the bar colours once into a brush; a frame then only copies them.
+    if (width() <= 0 || height() <= 0) return;
     const QRect plot = PlotRect();
-    if (plot.width() <= 0 || plot.height() <= 0) return;
-    switch (typeDisplay_) {
-    case DisplayType::Spectrum:
-        PaintSpectrum(painter, plot);
-        break;
-    case DisplayType::Oscilloscope:
-        PaintOscilloscope(painter, plot);
-        break;
-    case DisplayType::Levels:
-        PaintLevels(painter, plot);
-        break;
+    if (backdrop_.isNull()) {
+        backdrop_ = RenderBackdrop(plot);
+        QImage bars(size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&bars);
+        QLinearGradient fill(0, plot.bottom(), 0, plot.top());
+        fill.setColorAt(0.0, levelsColor_.darker(160));
+        fill.setColorAt(0.6, levelsColor_);
+        fill.setColorAt(1.0, levelsColor_.lighter(160));
+        painter.fillRect(bars.rect(), fill);
+        barFill_ = QBrush(bars);
     }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, backdrop_);
+    if (plot.width() > 0 && plot.height() > 0) PaintLayer(painter, plot, Layer::Frame);
 }
 
 } // namespace audio

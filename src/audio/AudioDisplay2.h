@@ -3,8 +3,10 @@
 #include "audio/AudioDisplay2Math.h"
 #include "audio/SampleArray.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -83,14 +85,29 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QRect PlotRect() const;
     int BarCount() const;
     void PaintBackground(class QPainter& painter) const;
+    void PaintSpectrumScale(QPainter& painter, const QRect& plot) const;
     void PaintSpectrum(QPainter& painter, const QRect& plot) const;
+    void PaintOscilloscopeScale(QPainter& painter, const QRect& plot) const;
     void PaintOscilloscope(QPainter& painter, const QRect& plot) const;
+    static QRect MeterRow(const QRect& meters, int channel);
+    void PaintLevelsScale(QPainter& painter, const QRect& plot) const;
     void PaintLevels(QPainter& painter, const QRect& plot) const;
+    enum class Layer
+    {
+        Scale, // drawn into the backdrop
+        Frame  // drawn at every paint
+    };
+    void PaintLayer(QPainter& painter, const QRect& plot, Layer layer) const;
+    QPixmap RenderBackdrop(const QRect& plot) const;
+    // A change of look: the backdrop is drawn again at the next paint.
+    void Restyle();
     void Clear();
 
     Border borderStyle_ = Border::Single;
@@ -114,6 +131,8 @@ private:
     std::vector<float> heights_;
     std::vector<PeakHold> peaks_;
     SampleArray trace_;
+    QPixmap backdrop_; // empty: to be drawn again
+    QBrush barFill_;   // the spectrum bars' colours, made with the backdrop
 };
 
 } // namespace audio

@@ -56,15 +56,27 @@ int TAudioFile2::Channels() const
     return encoder_ ? encoder_->Channels() : 0;
 }
 
+qint64 TAudioFile2::BoundedCount(qint64 count) const
+{
+    return std::min(count, std::max<qint64>(1, kMaxReadSamples / decoder_->Channels()));
+}
+
 SampleArray TAudioFile2::ReadSamples(qint64 count)
 {
     if (!decoder_ || count <= 0) return {};
     const int channels = decoder_->Channels();
-    count = std::min(count, std::max<qint64>(1, kMaxReadSamples / channels));
+    count = BoundedCount(count);
     std::vector<float> samples;
     samples.reserve(size_t(count) * size_t(channels));
     decoder_->Read(samples, size_t(count));
     return SampleArray(std::move(samples), channels);
+}
+
+qint64 TAudioFile2::ReadSamples16(qint64 count, std::vector<int16_t>& out)
+{
+    out.clear();
+    if (!decoder_ || count <= 0) return 0;
+    return qint64(decoder_->Read16(out, size_t(BoundedCount(count))));
 }
 
 qint64 TAudioFile2::Seek(qint64 position, int origin)
@@ -176,6 +188,18 @@ void TAudioFile2::WriteSamples(const SampleArray& samples)
     scratch_.clear();
     resampler_->Convert(samples.Data(), frames, scratch_);
     WriteConverted(scratch_.data(), scratch_.size() / size_t(encoder_->Channels()));
+}
+
+bool TAudioFile2::TakesSamples16() const
+{
+    return encoder_ && error_ == kNoError && encoder_->Takes16() &&
+           inputRate_ == encoder_->SampleRate() && inputChannels_ == encoder_->Channels();
+}
+
+void TAudioFile2::WriteSamples16(const int16_t* samples, qint64 frames)
+{
+    if (frames <= 0 || !TakesSamples16()) return;
+    if (!encoder_->Write16(samples, size_t(frames))) SetError(kWriteFailed, encoder_->ErrorText());
 }
 
 void TAudioFile2::CloseFile()

@@ -4,6 +4,7 @@
 #include "audio/SampleArray.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -71,6 +72,15 @@ public:
     void WriteSamples(const SampleArray& samples);
     QString FormatText() const { return formatText_; }
 
+    // The 16-bit route of a copy without processing. True while the output being written stores
+    // 16-bit samples at the input format set last, with nothing to convert in between.
+    bool TakesSamples16() const;
+    // As ReadSamples, into `out` (replaced): the 16-bit values those float samples are written
+    // as in a 16-bit file. Returns the frames read, 0 at the end.
+    qint64 ReadSamples16(qint64 count, std::vector<int16_t>& out);
+    // As WriteSamples, for frames from ReadSamples16, while TakesSamples16 holds.
+    void WriteSamples16(const int16_t* samples, qint64 frames);
+
     // Ends reading, or completes the output file; harmless when nothing is open. A failed
     // completion sets ErrorCode and leaves no file.
     void CloseFile();
@@ -87,6 +97,7 @@ private:
     void ChooseFormat(EncoderFactory factory);
     void SetError(Error error, const QString& text);
     bool WriteConverted(const float* samples, size_t frames);
+    qint64 BoundedCount(qint64 count) const;
     bool FlushResampler();
 
     bool useWMA_ = true;

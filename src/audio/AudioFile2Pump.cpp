@@ -3,6 +3,7 @@
 #include "audio/AudioFile2.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace audio {
 namespace {
@@ -31,18 +32,28 @@ PumpEnd PumpSamples(TAudioFile2& source, TAudioFile2& target,
     target.SetInputFormat(source.SampleRate(), source.Channels());
     const qint64 sampleCount = source.SampleCount();
     int64_t position = 0;
+    // Without any conversion or stage asked for, 16-bit output is written from the decoder's
+    // samples straight away; both routes write the same values.
+    const bool direct = !stage && target.TakesSamples16();
+    std::vector<int16_t> samples16;
     for (;;) {
-        const SampleArray samples = source.ReadSamples(block);
-        if (samples.IsEmpty()) {
+        int64_t frames = 0;
+        if (direct) {
+            frames = source.ReadSamples16(block, samples16);
+            if (frames > 0) target.WriteSamples16(samples16.data(), frames);
+        } else {
+            const SampleArray samples = source.ReadSamples(block);
+            const int channels = source.Channels() > 0 ? source.Channels() : samples.Channels();
+            frames = int64_t(samples.SampleCount()) / channels;
+            if (!samples.IsEmpty()) target.WriteSamples(stage ? stage(samples) : samples);
+        }
+        if (frames == 0) {
             report(100);
             return end(PumpEnd::EndOfData);
         }
-        target.WriteSamples(stage ? stage(samples) : samples);
         if (target.ErrorCode() != TAudioFile2::kNoError) return end(PumpEnd::WriteFailed);
-        const int channels = source.Channels() > 0 ? source.Channels() : samples.Channels();
-        read += int64_t(samples.SampleCount()) / channels;
-        position = std::min<int64_t>(position + int64_t(samples.SampleCount()) / channels,
-                                     std::max<int64_t>(sampleCount, 0));
+        read += frames;
+        position = std::min<int64_t>(position + frames, std::max<int64_t>(sampleCount, 0));
         report(PumpPercent(position, sampleCount));
         if (stopRequested()) return end(PumpEnd::Stopped);
     }

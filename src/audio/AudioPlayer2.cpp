@@ -26,7 +26,10 @@ public:
     AudioThread(TAudioPlayer2& player, std::unique_ptr<AudioOutput> output, int sampleRate,
                 int channels, int bufferMs, qint64 playedBase, unsigned generation)
         : player_(player), output_(std::move(output)), sampleRate_(sampleRate), channels_(channels),
-          bufferMs_(bufferMs), playedBase_(playedBase), generation_(generation),
+          bufferMs_(bufferMs),
+          // A short buffer asked for is refilled at least four times over its length.
+          serviceMs_(bufferMs > 0 ? std::clamp(bufferMs / 4, 5, kServiceMs) : kServiceMs),
+          playedBase_(playedBase), generation_(generation),
           render_([this](float* out, int frames) { return player_.Render(out, frames); })
     {
     }
@@ -45,7 +48,7 @@ private:
             service.setTimerType(Qt::PreciseTimer);
             QObject::connect(&service, &QTimer::timeout, &service, [this] { Service(); });
             sinceTick_.start();
-            service.start(kServiceMs);
+            service.start(serviceMs_);
             exec();
             service.stop();
             output_->Stop();
@@ -61,7 +64,8 @@ private:
             output_->SetVolume(gain);
         }
         output_->Pump(render_);
-        const bool tickDue = sinceTick_.elapsed() >= kTimerMs;
+        // A service that comes a little early still makes the tick, so ticks keep their pace.
+        const bool tickDue = sinceTick_.elapsed() >= kTimerMs - serviceMs_ / 2;
         if (tickDue) sinceTick_.restart();
         if (player_.Publish(playedBase_ + output_->SoundedFrames(), output_->Failed(), tickDue))
             player_.WakeOwner(generation_);
@@ -72,6 +76,7 @@ private:
     const int sampleRate_;
     const int channels_;
     const int bufferMs_;
+    const int serviceMs_;
     const qint64 playedBase_;
     const unsigned generation_;
     const RenderFunction render_;
@@ -251,10 +256,13 @@ int TAudioPlayer2::Render(float* out, int frames)
     TakeEqualizerSettings();
     equalizer_.Process(out, done);
     const std::lock_guard lock(mutex_);
-    for (int i = 0; i < done; ++i) {
+    // At most two runs: up to the ring's end, then from its start.
+    for (int i = 0; i < done;) {
         const size_t slot = size_t((first + i) % qint64(historyFrames_));
+        const size_t run = std::min(size_t(done - i), historyFrames_ - slot);
         std::memcpy(&history_[slot * channels], out + size_t(i) * channels,
-                    channels * sizeof(float));
+                    run * channels * sizeof(float));
+        i += int(run);
     }
     return done;
 }

@@ -21,14 +21,15 @@ namespace audio {
 //
 // Threads: the player lives on the thread that created it (the user-interface thread), which
 // makes every call and receives every event. From Play to Stop an audio thread owned by the
-// player runs an event loop of its own: every kServiceMs it renders queued frames, applies the
-// equalizer and feeds the output, which it alone starts, pumps, stops and destroys. mutex_ guards
-// the queue, the frame counters and the history; new equalizer gains cross under gainsMutex_, the
-// equalizer switch and the volume as atomics. The audio thread never waits for the other: it
-// posts a wake (one at a time) tagged with its Play generation, and the wake raises the events on
-// the user-interface thread. Play, Reset, Stop and the destructor join the audio thread first, so
-// nothing is posted after they return and a wake from an earlier run is dropped. The null output
-// (environment VIREO_AUDIO_OUTPUT=null) stands in for a sound device.
+// player runs an event loop of its own: every kServiceMs (less for a short output buffer) it
+// renders queued frames, applies the equalizer and feeds the output, which it alone starts, pumps,
+// stops and destroys. mutex_ guards the queue, the frame counters and the history; new equalizer
+// gains cross under gainsMutex_, the equalizer switch and the volume as atomics. The audio thread
+// never waits for the other: it posts a wake (one at a time) tagged with its Play generation, and
+// the wake raises the events on the user-interface thread. Play, Reset, Stop and the destructor
+// join the audio thread first, so nothing is posted after they return and a wake from an earlier
+// run is dropped. The null output (environment VIREO_AUDIO_OUTPUT=null) stands in for a sound
+// device.
 //
 // Events: OnRequestOnLoadArray when less than kLeadMs of data waits to be played and no request
 // is unanswered; OnEndArrayPlay when the last frame of one queued array has sounded;
@@ -41,7 +42,9 @@ class TAudioPlayer2 : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kServiceMs = 10;
+    // Two services to a tick, and a quarter of the 100 ms an output buffers by default: the
+    // thread wakes no more often than the output needs it.
+    static constexpr int kServiceMs = 25;
     static constexpr int kTimerMs = 50;
     // Requests go out while less than a second waits, so the user-interface thread may be busy
     // for half a second, answer late, and the output still does not run dry.

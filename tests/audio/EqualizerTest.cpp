@@ -147,3 +147,38 @@ TEST(Equalizer, NewGainIsReachedSoonAfterTheChange)
     eq.Process(signal.data() + rate / 4, rate - rate / 4);
     EXPECT_NEAR(RmsDb(signal, size_t(rate / 2)) - before, -12.0, 0.25);
 }
+
+TEST(Equalizer, StereoFiltersEachChannelAsMonoDoes)
+{
+    // Each channel of a stereo stream comes out bit for bit as the same samples filtered alone,
+    // through gain changes and blocks of every length.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    const std::vector<float> pop = {0.273f, 4.091f, 4.636f, 3.545f, 1.909f, 0.0f,
+                                    0.0f,   1.909f, 1.909f, 4.091f, 3.545f, 3.0f};
+    Equalizer stereo, left, right;
+    for (Equalizer* e : {&stereo, &left, &right})
+        e->Reset(44100, e == &stereo ? 2 : 1);
+    for (int block = 0; block < 120; ++block) {
+        if (block == 5 || block == 90)
+            for (Equalizer* e : {&stereo, &left, &right})
+                e->SetGains(pop);
+        if (block == 60)
+            for (Equalizer* e : {&stereo, &left, &right})
+                e->SetGains(OneBand(11, -9.0f));
+        const int frames = 1 + block * 37 % 700;
+        const size_t n = static_cast<size_t>(frames);
+        std::vector<float> both(n * 2), l(n), r(n);
+        for (int i = 0; i < frames; ++i) {
+            l[size_t(i)] = both[size_t(2 * i)] = noise(random);
+            r[size_t(i)] = both[size_t(2 * i + 1)] = 0.5f * noise(random);
+        }
+        stereo.Process(both.data(), frames);
+        left.Process(l.data(), frames);
+        right.Process(r.data(), frames);
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_EQ(both[size_t(2 * i)], l[size_t(i)]) << "block " << block << " frame " << i;
+            ASSERT_EQ(both[size_t(2 * i + 1)], r[size_t(i)]) << "block " << block << " frame " << i;
+        }
+    }
+}

@@ -19,6 +19,9 @@ public:
     virtual int64_t SampleCount() const = 0;
     // Appends up to maxFrames frames to `out`; returns the frames appended, 0 only at the end.
     virtual size_t Read(std::vector<float>& out, size_t maxFrames) = 0;
+    // The same frames as 16-bit samples: each the value its float sample is stored as in a
+    // 16-bit file (FloatToInt16), without the float array in between.
+    virtual size_t Read16(std::vector<int16_t>& out, size_t maxFrames) = 0;
     // The next Read starts at this absolute frame; returns the position reached.
     virtual int64_t Seek(int64_t frame) = 0;
 };

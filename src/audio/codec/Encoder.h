@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 
 namespace audio::codec {
 
@@ -17,6 +18,10 @@ public:
     virtual int Channels() const = 0;
     // False when the data could not be written (full disk, encoder failure).
     virtual bool Write(const float* samples, size_t frames) = 0;
+    // True for an output that stores 16-bit samples as they are: Write16 then takes the values
+    // Write would have made of the float samples (FloatToInt16), without the float step.
+    virtual bool Takes16() const { return false; }
+    virtual bool Write16(const int16_t* samples, size_t frames) { return false; }
     // Flushes the encoder and completes headers; false when the file is not complete.
     virtual bool Finish() = 0;
     // One line naming the output format as written: "MPEG Layer-3, 44100 Hz, Stereo, 128 kbps".

@@ -2,10 +2,12 @@
 
 #include "audio/codec/CodecLog.h"
 #include "audio/codec/FFmpegPtr.h"
+#include "audio/codec/SampleConvert.h"
 #include "audio/codec/StreamFacts.h"
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace audio::codec {
 namespace {
@@ -13,14 +15,14 @@ namespace {
 // Decode calls without a frame before a damaged file counts as ended.
 constexpr int kMaxFruitlessSteps = 100000;
 
-template <typename T, typename Convert>
+template <typename T, typename Out, typename Convert>
 void AppendSamples(const AVFrame* frame, bool planar, int channels, size_t skip,
-                   std::vector<float>& out, Convert convert)
+                   std::vector<Out>& out, Convert convert)
 {
     const size_t frames = size_t(frame->nb_samples) - skip;
     const size_t base = out.size();
     out.resize(base + frames * size_t(channels));
-    float* dst = out.data() + base;
+    Out* dst = out.data() + base;
     if (planar) {
         for (int c = 0; c < channels; ++c) {
             const T* src = reinterpret_cast<const T*>(frame->extended_data[c]) + skip;
@@ -36,45 +38,86 @@ void AppendSamples(const AVFrame* frame, bool planar, int channels, size_t skip,
     }
 }
 
-// Interleaved float of frame samples from `skip` on; false for a sample format we do not read.
-bool AppendFrame(const AVFrame* frame, int channels, size_t skip, std::vector<float>& out)
+// Samples of type T as the float path hands them out (toFloat), or as 16-bit samples of exactly
+// the values that float is stored as in a 16-bit file.
+template <typename T, typename Out, typename ToFloat>
+void AppendAs(const AVFrame* frame, bool planar, int channels, size_t skip, std::vector<Out>& out,
+              ToFloat toFloat)
+{
+    if constexpr (std::is_same_v<Out, float>)
+        AppendSamples<T>(frame, planar, channels, skip, out, toFloat);
+    else
+        AppendSamples<T>(frame, planar, channels, skip, out,
+                         [toFloat](T v) { return FloatToInt16(toFloat(v)); });
+}
+
+// Interleaved samples of frame from `skip` on; false for a sample format we do not read.
+template <typename Out>
+bool AppendFrame(const AVFrame* frame, int channels, size_t skip, std::vector<Out>& out)
 {
     const auto format = AVSampleFormat(frame->format);
     const bool planar = av_sample_fmt_is_planar(format);
     switch (av_get_packed_sample_fmt(format)) {
-    case AV_SAMPLE_FMT_FLT:
-        if (!planar) {
-            const float* src = reinterpret_cast<const float*>(frame->extended_data[0]);
-            out.insert(out.end(), src + skip * size_t(channels),
-                       src + size_t(frame->nb_samples) * size_t(channels));
-            return true;
+    case AV_SAMPLE_FMT_FLT: {
+        const auto* const* planes = reinterpret_cast<const float* const*>(frame->extended_data);
+        if constexpr (std::is_same_v<Out, float>) {
+            if (!planar) {
+                out.insert(out.end(), planes[0] + skip * size_t(channels),
+                           planes[0] + size_t(frame->nb_samples) * size_t(channels));
+                return true;
+            }
+            AppendSamples<float>(frame, planar, channels, skip, out, [](float v) { return v; });
+        } else {
+            const size_t frames = size_t(frame->nb_samples) - skip;
+            const size_t base = out.size();
+            out.resize(base + frames * size_t(channels));
+            if (planar)
+                InterleavePlanesToInt16(planes, channels, skip, frames, out.data() + base);
+            else
+                ConvertFloatsToInt16(planes[0] + skip * size_t(channels), frames * size_t(channels),
+                                     out.data() + base);
         }
-        AppendSamples<float>(frame, planar, channels, skip, out, [](float v) { return v; });
         return true;
+    }
     case AV_SAMPLE_FMT_S16:
-        AppendSamples<int16_t>(frame, planar, channels, skip, out,
-                               [](int16_t v) { return float(v) * (1.0f / 32768.0f); });
+        // v / 32768 is exact in float and stores back as v, so 16-bit samples are copied.
+        if constexpr (std::is_same_v<Out, int16_t>)
+            AppendSamples<int16_t>(frame, planar, channels, skip, out, [](int16_t v) { return v; });
+        else
+            AppendSamples<int16_t>(frame, planar, channels, skip, out,
+                                   [](int16_t v) { return float(v) * (1.0f / 32768.0f); });
         return true;
     case AV_SAMPLE_FMT_S32:
-        AppendSamples<int32_t>(frame, planar, channels, skip, out,
-                               [](int32_t v) { return float(double(v) * (1.0 / 2147483648.0)); });
+        AppendAs<int32_t>(frame, planar, channels, skip, out,
+                          [](int32_t v) { return float(double(v) * (1.0 / 2147483648.0)); });
         return true;
     case AV_SAMPLE_FMT_U8:
-        AppendSamples<uint8_t>(frame, planar, channels, skip, out,
-                               [](uint8_t v) { return (float(v) - 128.0f) * (1.0f / 128.0f); });
+        AppendAs<uint8_t>(frame, planar, channels, skip, out,
+                          [](uint8_t v) { return (float(v) - 128.0f) * (1.0f / 128.0f); });
         return true;
     case AV_SAMPLE_FMT_DBL:
-        AppendSamples<double>(frame, planar, channels, skip, out,
-                              [](double v) { return float(v); });
+        AppendAs<double>(frame, planar, channels, skip, out, [](double v) { return float(v); });
         return true;
     case AV_SAMPLE_FMT_S64:
-        AppendSamples<int64_t>(frame, planar, channels, skip, out, [](int64_t v) {
+        AppendAs<int64_t>(frame, planar, channels, skip, out, [](int64_t v) {
             return float(double(v) * (1.0 / 9223372036854775808.0));
         });
         return true;
     default:
         return false;
     }
+}
+
+// Frames kept back as float go out as they are, or as the 16-bit values they are stored as.
+void AppendPending(const float* first, const float* last, std::vector<float>& out)
+{
+    out.insert(out.end(), first, last);
+}
+void AppendPending(const float* first, const float* last, std::vector<int16_t>& out)
+{
+    const size_t base = out.size();
+    out.resize(base + size_t(last - first));
+    ConvertFloatsToInt16(first, size_t(last - first), out.data() + base);
 }
 
 class FFmpegDecoder final : public Decoder
@@ -85,10 +128,18 @@ public:
     int SampleRate() const override { return rate_; }
     int Channels() const override { return channels_; }
     int64_t SampleCount() const override { return sampleCount_; }
-    size_t Read(std::vector<float>& out, size_t maxFrames) override;
+    size_t Read(std::vector<float>& out, size_t maxFrames) override
+    {
+        return ReadAs(out, maxFrames);
+    }
+    size_t Read16(std::vector<int16_t>& out, size_t maxFrames) override
+    {
+        return ReadAs(out, maxFrames);
+    }
     int64_t Seek(int64_t frame) override;
 
 private:
+    template <typename Sample> size_t ReadAs(std::vector<Sample>& out, size_t maxFrames);
     bool OpenStreams(QString* error);
     bool DecodeNext();
     void Skip(int64_t frames);
@@ -216,7 +267,7 @@ bool FFmpegDecoder::DecodeNext()
     return false;
 }
 
-size_t FFmpegDecoder::Read(std::vector<float>& out, size_t maxFrames)
+template <typename Sample> size_t FFmpegDecoder::ReadAs(std::vector<Sample>& out, size_t maxFrames)
 {
     const size_t channels = size_t(channels_);
     size_t delivered = 0;
@@ -224,8 +275,8 @@ size_t FFmpegDecoder::Read(std::vector<float>& out, size_t maxFrames)
         if (pendingAt_ < pending_.size()) {
             const size_t take =
                 std::min(maxFrames - delivered, (pending_.size() - pendingAt_) / channels);
-            out.insert(out.end(), pending_.begin() + ptrdiff_t(pendingAt_),
-                       pending_.begin() + ptrdiff_t(pendingAt_ + take * channels));
+            AppendPending(pending_.data() + pendingAt_,
+                          pending_.data() + pendingAt_ + take * channels, out);
             pendingAt_ += take * channels;
             delivered += take;
             continue;

@@ -1,8 +1,10 @@
 #include "audio/codec/WavEncoder.h"
 
 #include "audio/codec/OutputFile.h"
+#include "audio/codec/SampleConvert.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -41,17 +43,30 @@ public:
     bool Write(const float* samples, size_t frames) override
     {
         const size_t count = frames * size_t(format_.Channels);
-        if (format_.BitsPerSample == 8) {
-            buffer_.resize(count);
-            for (size_t i = 0; i < count; ++i)
-                buffer_[i] = uint8_t(std::clamp(std::lrint(samples[i] * 128.0f) + 128, 0L, 255L));
-        } else {
-            buffer_.resize(count * 2);
-            for (size_t i = 0; i < count; ++i)
-                Put16(&buffer_[i * 2], uint16_t(int16_t(std::clamp(
-                                           std::lrint(samples[i] * 32768.0f), -32768L, 32767L))));
+        if (format_.BitsPerSample == 16) {
+            samples16_.resize(count);
+            ConvertFloatsToInt16(samples, count, samples16_.data());
+            return Write16(samples16_.data(), frames);
         }
+        buffer_.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            buffer_[i] = uint8_t(std::clamp(std::lrint(samples[i] * 128.0f) + 128, 0L, 255L));
         dataBytes_ += buffer_.size();
+        return file_.Write(buffer_.data(), buffer_.size());
+    }
+
+    bool Takes16() const override { return format_.BitsPerSample == 16; }
+
+    bool Write16(const int16_t* samples, size_t frames) override
+    {
+        if (!Takes16()) return false;
+        const size_t count = frames * size_t(format_.Channels);
+        dataBytes_ += count * 2;
+        if constexpr (std::endian::native == std::endian::little)
+            return file_.Write(samples, count * 2);
+        buffer_.resize(count * 2);
+        for (size_t i = 0; i < count; ++i)
+            Put16(&buffer_[i * 2], uint16_t(samples[i]));
         return file_.Write(buffer_.data(), buffer_.size());
     }
 
@@ -97,6 +112,7 @@ private:
     OutputFile file_;
     WavFormat format_;
     std::vector<uint8_t> buffer_;
+    std::vector<int16_t> samples16_;
     uint64_t dataBytes_ = 0;
 };
 

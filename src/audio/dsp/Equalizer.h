@@ -47,7 +47,7 @@ private:
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     };
 
-    bool Usable(int band) const;  // centre well below the Nyquist frequency
+    bool Usable(int band) const; // centre well below the Nyquist frequency
     bool AtRest() const;
     void StepGains(int frames);
     void Design(int band);
@@ -64,6 +64,7 @@ private:
     std::array<Biquad, kBands> coefficients_{};
     std::vector<State> states_;      // band-major: states_[band * channels_ + channel]
     std::vector<double> lastInputs_; // two frames of input history, for a seamless start
+    std::vector<double> tail_;       // the next lastInputs_, kept to spare an allocation a call
 };
 
 } // namespace audio

@@ -1,0 +1,43 @@
+# Shared by the benches (sourced, POSIX sh). The machine is shared with other builds, so every
+# command runs BENCH_RUNS times (default 5), ours and theirs in turn, and the rows show medians.
+# Needs $work (a scratch folder) to be set by the caller; runs with different prefixes may go
+# side by side.
+runs=${BENCH_RUNS:-5}
+
+# once PREFIX command...: one run; appends "wall_s cpu_s peak_kb" to PREFIX.runs, where cpu is
+# user + system time of the command and every thread and child it had.
+once() {
+    prefix=$1
+    shift
+    /usr/bin/time -f "%e %U %S %M" -o "$prefix.time" "$@" >/dev/null 2>&1 || {
+        echo "failed: $*" >&2
+        exit 1
+    }
+    read -r wall user system peak <"$prefix.time"
+    echo "$wall $user $system $peak" | awk '{ print $1, $2 + $3, $4 }' >>"$prefix.runs"
+}
+
+# median PREFIX COLUMN: the median of one column (1 wall, 2 cpu) of PREFIX.runs
+median() {
+    cut -d' ' -f"$2" "$1.runs" | sort -n | awk '{ v[NR] = $1 }
+        END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# peak_mb PREFIX: the largest peak memory of the runs, in MB
+peak_mb() {
+    cut -d' ' -f3 "$1.runs" | sort -n | tail -1 | awk '{ printf "%.1f", $1 / 1024 }'
+}
+
+ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.3f", $1 / $2; else print "-" }'; }
+
+# The header and one row per comparison: medians of wall and CPU seconds and their ratios.
+header() {
+    echo "medians of $runs runs each, ${order:-ours and theirs in turn}; cpu = user + system seconds"
+    printf '%-22s %8s %8s %7s %8s %8s %7s %8s %8s\n' job ours_s theirs_s wall_r \
+        ours_cpu thr_cpu cpu_r ours_MB thr_MB
+}
+row() { # row NAME OURS_PREFIX THEIRS_PREFIX
+    ow=$(median "$2" 1) tw=$(median "$3" 1) oc=$(median "$2" 2) tc=$(median "$3" 2)
+    printf '%-22s %8s %8s %7s %8s %8s %7s %8s %8s\n' "$1" "$ow" "$tw" "$(ratio "$ow" "$tw")" \
+        "$oc" "$tc" "$(ratio "$oc" "$tc")" "$(peak_mb "$2")" "$(peak_mb "$3")"
+}
