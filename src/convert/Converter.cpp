@@ -6,8 +6,10 @@
 #include "jobs/RunRules.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SleepInhibitor.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsStore.h"
+#include "widgets/RunNotice.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"
 
@@ -110,6 +112,7 @@ void TfrmConverter::BuildControls()
         controlRow->addWidget(button);
 
     LayOutToolWindow(this, panel_, controlRow);
+    RememberPanelWindow(this, QStringLiteral("Converter"), panel_);
 }
 
 void TfrmConverter::SetBrowserFolder(const QString& folder)
@@ -180,6 +183,9 @@ void TfrmConverter::btnStartConvertClick()
         panel_->SetJobStatus(row, QStringLiteral(" "));
     }
     SetRunningLook(true);
+    // The machine stays awake for the run; the lock goes when the run ends.
+    sleepLock_ =
+        std::make_unique<platform::SleepInhibitor>(QStringLiteral("Converting audio files"));
     // The run keeps this copy: options confirmed meanwhile apply from the next run on.
     run_.Start(sources, comboxConvertOutputFormat_->currentText(), Published(),
                spinConversionsAtOnce_->value());
@@ -202,6 +208,7 @@ void TfrmConverter::ShowOverall(int percent)
 
 void TfrmConverter::RunFinished(bool cancelled)
 {
+    sleepLock_.reset();
     SetRunningLook(false);
     emit FilesWritten();
     emit RunEnded();
@@ -209,6 +216,7 @@ void TfrmConverter::RunFinished(bool cancelled)
         closeWhenDone_ = false;
         return;
     }
+    NotifyRunEnded(this, QStringLiteral("Conversion finished"), run_.EndMessage());
     if (run_.Settings().ShutDown)
         platform::PowerOff();
     else

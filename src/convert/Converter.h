@@ -4,6 +4,7 @@
 #include "jobs/JobOutcome.h"
 
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
 class QPushButton;
@@ -11,6 +12,10 @@ class QSpinBox;
 class QToolButton;
 class SettingsStore;
 class TSourcePanel;
+
+namespace platform {
+class SleepInhibitor;
+}
 
 // The batch converter: converts the job list, one row after the other, to the chosen format with
 // a batch run of conversion jobs (the components for WAV, MP3, OGG, WMA; the PAVO control for the
@@ -74,5 +79,6 @@ private:
     QPushButton* btnCancelConvert_ = nullptr;
 
     BatchRun run_;
+    std::unique_ptr<platform::SleepInhibitor> sleepLock_; // while a run goes on
     bool closeWhenDone_ = false;
 };
