@@ -371,10 +371,15 @@ QWidget* TfrmMain::CreateFileArea()
     lvPlayList_->setContextMenuPolicy(Qt::CustomContextMenu);
     lvPlayList_->setItemDelegate(new GridLines(lvPlayList_));
     QStringList headers;
+    // A header keeps its whole caption when the font is drawn larger than the widths assumed
+    // (a scaled screen hints its glyphs wider).
+    const QFontMetrics headerMetrics(lvPlayList_->header()->font());
     for (int column = 0; column < kColumnCount; ++column) {
         const PlayListColumnSpec& spec = PlayListColumns()[size_t(column)];
         headers << QString::fromLatin1(spec.Header);
-        lvPlayList_->setColumnWidth(column, spec.Width);
+        lvPlayList_->setColumnWidth(
+            column,
+            std::max(spec.Width, headerMetrics.horizontalAdvance(headers.last()) + kCellMargins));
         lvPlayList_->headerItem()->setTextAlignment(column, spec.Alignment);
     }
     lvPlayList_->setHeaderLabels(headers);
