@@ -4,6 +4,7 @@
 #include "mainwin/Main.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "settings/Options.h"
 #include "widgets/WindowHabits.h"
 
@@ -120,6 +121,10 @@ int RunProgram(int argc, char** argv)
                          windows.Main->OpenFiles(paths);
                          Raise(windows.Main);
                      });
+    // The end of the session (or Ctrl+C) ends the loop in order: state and settings are saved.
+    platform::TerminationSignals termination;
+    QObject::connect(&termination, &platform::TerminationSignals::Received, &application,
+                     &QApplication::quit);
     habits::Open(habits::DefaultStateFile());
     windows.Main->OpenFiles(request.paths);
     windows.Main->show();
