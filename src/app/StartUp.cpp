@@ -51,6 +51,25 @@ void Raise(QWidget* main)
     top->activateWindow();
 }
 
+// The desktop's icon of the program; where the theme lacks it (a build tree, a prefix outside the
+// desktop's data folders), the icon files beside the program folder.
+QIcon ProgramIcon()
+{
+    QIcon icon = QIcon::fromTheme(kDesktopName);
+    if (!icon.isNull()) return icon;
+    // bin/../share in a build tree, lib/vireo-audio-converter/../../share in an install.
+    for (const char* themeFolder : {"../share/icons/hicolor", "../../share/icons/hicolor"}) {
+        const QDir theme(platform::ProgramFolder() + QLatin1String(themeFolder));
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            const QString file =
+                theme.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(kDesktopName));
+            if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));
+        }
+        if (!icon.isNull()) break;
+    }
+    return icon;
+}
+
 } // namespace
 
 StartRequest ParseCommandLine(const QStringList& arguments, const QString& workingFolder)
@@ -108,7 +127,7 @@ int RunProgram(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("VireoAudioConverter"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vireo Audio Converter"));
     QGuiApplication::setDesktopFileName(kDesktopName);
-    QApplication::setWindowIcon(QIcon::fromTheme(kDesktopName));
+    QApplication::setWindowIcon(ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The audio components are linked into the program, so there are no component files to

@@ -495,7 +495,6 @@ void TfrmMain::FirstShowing()
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-
     if (watched == plDisplay_ && event->type() == QEvent::Resize) {
         const QSize size = plDisplay_->size();
         display_->setGeometry(kDisplayInsetLeftTop, kDisplayInsetLeftTop,

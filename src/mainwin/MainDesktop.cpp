@@ -3,6 +3,7 @@
 
 #include "mainwin/Main.h"
 
+#include "mainwin/PlayerIcons.h"
 #include "platform/IniFile.h"
 
 #include <QComboBox>
@@ -13,8 +14,6 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
-
-#include "mainwin/PlayerIcons.h"
 
 namespace {
 
