@@ -7,9 +7,11 @@
 #include "jobs/RunRules.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SleepInhibitor.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
 #include "settings/SettingsStore.h"
+#include "widgets/RunNotice.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"
 
@@ -111,6 +113,7 @@ void TfrmConverter::BuildControls()
         controlRow->addWidget(button);
 
     LayOutToolWindow(this, panel_, controlRow);
+    RememberPanelWindow(this, QStringLiteral("Converter"), panel_);
 }
 
 void TfrmConverter::SetBrowserFolder(const QString& folder)
@@ -182,6 +185,9 @@ void TfrmConverter::btnStartConvertClick()
         panel_->SetJobStatus(row, QStringLiteral(" "));
     }
     SetRunningLook(true);
+    // The machine stays awake for the run; the lock goes when the run ends.
+    sleepLock_ =
+        std::make_unique<platform::SleepInhibitor>(QStringLiteral("Converting audio files"));
     // The run keeps this copy: options confirmed meanwhile apply from the next run on.
     run_.Start(sources, comboxConvertOutputFormat_->currentText(),
                WithNormalizePosition(Published(), cboxNormalize_->currentIndex()),
@@ -205,6 +211,7 @@ void TfrmConverter::ShowOverall(int percent)
 
 void TfrmConverter::RunFinished(bool cancelled)
 {
+    sleepLock_.reset();
     SetRunningLook(false);
     emit FilesWritten();
     emit RunEnded();
@@ -212,6 +219,7 @@ void TfrmConverter::RunFinished(bool cancelled)
         closeWhenDone_ = false;
         return;
     }
+    NotifyRunEnded(this, QStringLiteral("Conversion finished"), run_.EndMessage());
     if (run_.Settings().ShutDown)
         platform::PowerOff();
     else

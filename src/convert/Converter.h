@@ -4,12 +4,17 @@
 #include "jobs/JobOutcome.h"
 
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
 class QPushButton;
 class QToolButton;
 class SettingsStore;
 class TSourcePanel;
+
+namespace platform {
+class SleepInhibitor;
+}
 
 // The batch converter: converts the job list, one row after the other, to the chosen format with
 // a batch run of conversion jobs (the components for WAV, MP3, OGG, WMA; the PAVO control for the
@@ -73,5 +78,6 @@ private:
     QPushButton* btnCancelConvert_ = nullptr;
 
     BatchRun run_;
+    std::unique_ptr<platform::SleepInhibitor> sleepLock_; // while a run goes on
     bool closeWhenDone_ = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
+#include "widgets/RunNotice.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"
 
@@ -83,6 +84,7 @@ void TfrmJoiner::BuildControls()
         controlRow->addWidget(button);
 
     LayOutToolWindow(this, panel_, controlRow);
+    RememberPanelWindow(this, QStringLiteral("Joiner"), panel_);
 }
 
 void TfrmJoiner::SetBrowserFolder(const QString& folder)
@@ -161,6 +163,10 @@ void TfrmJoiner::MergeFinished(JobOutcome outcome)
     job->deleteLater();
     SetRunningLook(false);
     emit FilesWritten();
+    if (outcome == JobOutcome::Done)
+        NotifyRunEnded(this, QStringLiteral("Merge finished"), QFileInfo(job->Target()).fileName());
+    else if (outcome == JobOutcome::Failed)
+        NotifyRunEnded(this, QStringLiteral("Merge failed"), job->ErrorText());
     if (outcome == JobOutcome::Done)
         ShowMessage(QStringLiteral("Merge finished"));
     else if (outcome == JobOutcome::Failed)

@@ -10,8 +10,11 @@
 #include "platform/Desktop.h"
 #include "platform/MessageEvent.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SleepInhibitor.h"
 #include "settings/PublishedSettings.h"
+#include "widgets/FileDrops.h"
 #include "widgets/FolderTree.h"
+#include "widgets/WindowHabits.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSizeGrip>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -47,23 +51,25 @@ struct ToolbarEntry
     const char* objectName;
     const char* text;
     const char* hint;
+    const char* keys;
     ToolbarGlyph glyph;
     void (TfrmMain::*action)();
 };
 
 // Left to right as they stand on the toolbar.
 const ToolbarEntry kToolbar[] = {
-    {"btnBurner", "CD Burner", "", ToolbarGlyph::Burner, &TfrmMain::btnBurnerClick},
-    {"btnConverter", "Converter", "Edit selected audio file", ToolbarGlyph::Converter,
-     &TfrmMain::btnConverterClick},
-    {"btnSplitter", "Splitter", "Split selected audio file", ToolbarGlyph::Splitter,
+    {"btnBurner", "CD Burner", "", "Ctrl+Shift+B", ToolbarGlyph::Burner, &TfrmMain::btnBurnerClick},
+    {"btnConverter", "Converter", "Edit selected audio file", "Ctrl+Shift+C",
+     ToolbarGlyph::Converter, &TfrmMain::btnConverterClick},
+    {"btnSplitter", "Splitter", "Split selected audio file", "Ctrl+Shift+S", ToolbarGlyph::Splitter,
      &TfrmMain::btnSplitterClick},
-    {"btnJoiner", "Joiner", "Merge selected audio files", ToolbarGlyph::Joiner,
+    {"btnJoiner", "Joiner", "Merge selected audio files", "Ctrl+Shift+J", ToolbarGlyph::Joiner,
      &TfrmMain::btnJoinerClick},
-    {"btnRipper", "CD Ripper", "", ToolbarGlyph::Ripper, &TfrmMain::btnRipperClick},
-    {"btnOptions", "Options", "Options", ToolbarGlyph::Options, &TfrmMain::btnOptionsClick},
-    {"btnHelp", "Help", "Help", ToolbarGlyph::Help, &TfrmMain::btnHelpClick},
-    {"btnPlayerClose", "Exit", "", ToolbarGlyph::Close, &TfrmMain::btnPlayerCloseClick},
+    {"btnRipper", "CD Ripper", "", "Ctrl+Shift+R", ToolbarGlyph::Ripper, &TfrmMain::btnRipperClick},
+    {"btnOptions", "Options", "Options", "Ctrl+,", ToolbarGlyph::Options,
+     &TfrmMain::btnOptionsClick},
+    {"btnHelp", "Help", "Help", "F1", ToolbarGlyph::Help, &TfrmMain::btnHelpClick},
+    {"btnPlayerClose", "Exit", "", "Ctrl+Q", ToolbarGlyph::Close, &TfrmMain::btnPlayerCloseClick},
 };
 
 constexpr int kFileAreaMargin = 7;
@@ -180,6 +186,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     connect(&player_, &audio::TAudioPlayer2::OnTimer, this, &TfrmMain::AudioPlayer2Timer);
 
     setStyleSheet(QString::fromLatin1(kStyle));
+    habits::Remember(
+        this, [this](const platform::IniFile& ini) { RestoreHabits(ini); },
+        [this](platform::IniFile& ini) { RecordHabits(ini); });
 }
 
 TfrmMain::~TfrmMain()
@@ -202,7 +211,13 @@ QWidget* TfrmMain::CreateToolbar()
         auto* button = new QToolButton(toolbar);
         button->setObjectName(QString::fromLatin1(entry.objectName));
         button->setText(QString::fromLatin1(entry.text));
-        button->setToolTip(QString::fromLatin1(entry.hint));
+        const QKeySequence keys(QString::fromLatin1(entry.keys));
+        button->setToolTip(HintWithShortcut(QString::fromLatin1(entry.hint),
+                                            QString::fromLatin1(entry.text),
+                                            keys.toString(QKeySequence::NativeText)));
+        // A shortcut of the window, so it works wherever the keyboard is in it.
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
         button->setIcon(ToolbarIcon(entry.glyph));
         button->setIconSize(QSize(32, 32));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -356,10 +371,15 @@ QWidget* TfrmMain::CreateFileArea()
     lvPlayList_->setContextMenuPolicy(Qt::CustomContextMenu);
     lvPlayList_->setItemDelegate(new GridLines(lvPlayList_));
     QStringList headers;
+    // A header keeps its whole caption when the font is drawn larger than the widths assumed
+    // (a scaled screen hints its glyphs wider).
+    const QFontMetrics headerMetrics(lvPlayList_->header()->font());
     for (int column = 0; column < kColumnCount; ++column) {
         const PlayListColumnSpec& spec = PlayListColumns()[size_t(column)];
         headers << QString::fromLatin1(spec.Header);
-        lvPlayList_->setColumnWidth(column, spec.Width);
+        lvPlayList_->setColumnWidth(
+            column,
+            std::max(spec.Width, headerMetrics.horizontalAdvance(headers.last()) + kCellMargins));
         lvPlayList_->headerItem()->setTextAlignment(column, spec.Alignment);
     }
     lvPlayList_->setHeaderLabels(headers);
@@ -384,6 +404,10 @@ QWidget* TfrmMain::CreateFileArea()
             &TfrmMain::lvPlayListColumnClick);
     connect(lvPlayList_, &QTreeWidget::itemSelectionChanged, this, &TfrmMain::lvPlayListSelect);
     connect(lvPlayList_, &QTreeWidget::itemChanged, this, &TfrmMain::lvPlayListEdited);
+    connect(lvPlayList_, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::btnPlayClick);
+    AddPlayListKeys();
+    AcceptFileDrops(lvPlayList_->viewport(),
+                    [this](const QStringList& paths) { OpenFiles(paths); });
     spFileArea_->addWidget(lvPlayList_);
     spFileArea_->setStretchFactor(1, 1);
     spFileArea_->setSizes(
@@ -459,12 +483,14 @@ void TfrmMain::FirstShowing()
     PublishedSettings& published = Published();
     if (!QFileInfo(published.RipOutputPath).isDir())
         published.RipOutputPath = platform::DefaultsFolder();
-    tvFolders_->SelectFolder(published.ConvertOutputPath);
+    tvFolders_->SelectFolder(startFolder_.isEmpty() ? published.ConvertOutputPath : startFolder_);
     tbProgress_->setValue(0);
     tbProgress_->setEnabled(false);
     InitialiseVolume();
     volumeReady_ = true;
+    ApplyRememberedPlayer();
     tvFoldersClick();
+    SelectPendingFile();
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class FolderTree;
 class QAction;
@@ -28,6 +29,11 @@ class QTreeWidgetItem;
 class SeekBar;
 class ConversionJob;
 class TitleBar;
+
+namespace platform {
+class IniFile;
+class SleepInhibitor;
+} // namespace platform
 
 namespace audio {
 class TAudioDisplay2;
@@ -68,6 +74,10 @@ public:
     int PlayingRow() const;
     int ConvertingRow() const;
     int SortColumn() const { return sortColumn_; }
+    // Files or folders handed from outside (the command line, a later start, a drop on the play
+    // list): the play list shows the folder of the first and selects it (a folder is shown as it
+    // is). Before the first showing they replace the folder it would have started on.
+    void OpenFiles(const QStringList& paths);
 
     // Player.
     void PlayFile(const QString& path);
@@ -140,6 +150,14 @@ private:
     void InitialiseVolume();
     // Whether the window may close now.
     bool FormCloseQuery();
+    // The play list's keys: Enter plays, Space pauses, Delete deletes, F2 renames. They act
+    // only while the list has the keyboard, so an open rename editor keeps its own keys.
+    void AddPlayListKeys();
+    void SelectPendingFile();
+    // What the window remembers from one run to the next (see widgets/WindowHabits).
+    void RestoreHabits(const platform::IniFile& ini);
+    void RecordHabits(platform::IniFile& ini) const;
+    void ApplyRememberedPlayer();
 
     // Play list.
     QTreeWidgetItem* SelectedRow() const;
@@ -201,6 +219,10 @@ private:
     QTreeWidgetItem* convertingItem_ = nullptr;
     QString playingName_;
     QString convertingName_;
+    // The folder the first showing lists when it is not the default one, and the file selected
+    // once its folder is listed.
+    QString startFolder_;
+    QString pendingSelection_;
     QTreeWidgetItem* renamingItem_ = nullptr;
     QString renameOldCaption_;
     bool applyingRename_ = false;
@@ -217,7 +239,10 @@ private:
     bool muteOn_ = false;
     bool sliderDragged_ = false;
     EqualizerPositions customPositions_{};
+    // A remembered volume slider position, passed on once the volume is ready.
+    std::optional<int> rememberedVolume_;
 
     // Play-list conversion, from its start to the end of its completion routine.
     std::unique_ptr<ConversionJob> job_;
+    std::unique_ptr<platform::SleepInhibitor> sleepLock_; // for as long as job_
 };

@@ -4,6 +4,7 @@
 
 #include "app/WindowSet.h"
 #include "jobs/ConversionJob.h"
+#include "platform/SleepInhibitor.h"
 #include "settings/PublishedSettings.h"
 
 #include <QDir>
@@ -37,6 +38,8 @@ void TfrmMain::StartPlayListConversion(const QString& format)
     connect(job.get(), &ConversionJob::Progress, this, &TfrmMain::ConversionProgress);
     connect(job.get(), &ConversionJob::Finished, this, &TfrmMain::FinishPlayListConversion);
     job_ = std::move(job);
+    sleepLock_ =
+        std::make_unique<platform::SleepInhibitor>(QStringLiteral("Converting an audio file"));
     UpdateRowState(convertingItem_);
     ShowStatus(QStringLiteral("Converting %1 to %2")
                    .arg(QFileInfo(source).fileName(), QFileInfo(job_->Target()).fileName()));
@@ -54,6 +57,7 @@ void TfrmMain::FinishPlayListConversion()
     // Deleted later: this runs inside the job's own signal.
     ConversionJob* job = job_.release();
     job->deleteLater();
+    sleepLock_.reset();
     if (QTreeWidgetItem* row = convertingItem_) {
         convertingItem_ = nullptr;
         row->setText(kColumnStatus, QString());

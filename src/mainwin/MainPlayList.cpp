@@ -144,6 +144,7 @@ void TfrmMain::PlayListListed()
 {
     FindBusyRows();
     SortPlayList();
+    SelectPendingFile();
     emit FolderListed();
 }
 

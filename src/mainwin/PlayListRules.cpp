@@ -103,3 +103,9 @@ QString PlayingStatusText(qint64 milliseconds)
 {
     return QStringLiteral("Playing ") + FormatDuration(milliseconds);
 }
+
+QString HintWithShortcut(const QString& hint, const QString& text, const QString& keys)
+{
+    const QString base = hint.isEmpty() ? text : hint;
+    return keys.isEmpty() ? base : QStringLiteral("%1 (%2)").arg(base, keys);
+}

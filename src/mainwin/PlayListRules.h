@@ -77,3 +77,7 @@ QString RenamedCaption(const QString& editedText, const QString& oldCaption);
 QString ConvertingStatusText(int percent);
 // "Playing " and the time played.
 QString PlayingStatusText(qint64 milliseconds);
+
+// A toolbar button's hint with its shortcut: the hint, or the button's text where it has none,
+// followed by the keys in brackets ("Options (Ctrl+,)").
+QString HintWithShortcut(const QString& hint, const QString& text, const QString& keys);

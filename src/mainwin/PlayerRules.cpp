@@ -62,3 +62,25 @@ int SliderForVolume(int volume)
 {
     return kVolumeMax - std::clamp(volume, 0, kVolumeMax);
 }
+
+QString PositionsText(const EqualizerPositions& positions)
+{
+    QStringList parts;
+    for (int position : positions)
+        parts << QString::number(position);
+    return parts.join(QLatin1Char(','));
+}
+
+std::optional<EqualizerPositions> ParsePositions(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != audio::kBands) return std::nullopt;
+    EqualizerPositions positions{};
+    for (int band = 0; band < audio::kBands; ++band) {
+        bool ok = false;
+        const int value = parts[band].trimmed().toInt(&ok);
+        if (!ok || value < kEqualizerSliderMin || value > kEqualizerSliderMax) return std::nullopt;
+        positions[size_t(band)] = value;
+    }
+    return positions;
+}

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 // Rules of the main window's player that need no widget: equalizer presets and gains, the
 // progress bar's arithmetic and the volume slider's direction.
@@ -44,3 +45,8 @@ qint64 ProgressFrame(int position, qint64 sampleCount);
 // The volume for a volume slider position and back (the slider's top is the loudest).
 int VolumeForSlider(int position);
 int SliderForVolume(int volume);
+
+// The slider positions as the state file keeps them ("-273,-4091,...") and back; nullopt when
+// the text does not hold exactly one position per band, each inside the slider's range.
+QString PositionsText(const EqualizerPositions& positions);
+std::optional<EqualizerPositions> ParsePositions(const QString& text);

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int kSize = 64; // drawn large, scaled down by the icon engine
+// The pictures' drawing space; the icon engine draws them at the size they are shown at.
+constexpr int kSize = 64;
 
 void DrawDisc(QPainter& p, QRectF box, const QColor& tint)
 {

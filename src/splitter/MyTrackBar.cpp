@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 #include <algorithm>
 
 using namespace trackbar;
@@ -20,9 +21,18 @@ const QColor kWell(0xf8, 0xfa, 0xfc);
 const QColor kWellBorder(0xb4, 0xbf, 0xcc);
 const QColor kWave(0x8f, 0xab, 0xcb);
 
-QPixmap Column(int height, const QColor& edge, const QColor& body)
+// A picture of w by h pixels of the widget, with as many device pixels as the screen's scale
+// gives them, so that it is drawn sharp on a scaled screen.
+QPixmap Canvas(int w, int h, qreal ratio)
 {
-    QPixmap picture(1, height);
+    QPixmap picture(qCeil(w * ratio), qCeil(h * ratio));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+QPixmap Column(int height, const QColor& edge, const QColor& body, qreal ratio)
+{
+    QPixmap picture = Canvas(1, height, ratio);
     picture.fill(body);
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -31,9 +41,9 @@ QPixmap Column(int height, const QColor& edge, const QColor& body)
     return picture;
 }
 
-QPixmap Thumb(bool upper)
+QPixmap Thumb(bool upper, qreal ratio)
 {
-    QPixmap picture(kThumbWidth, kThumbHeight);
+    QPixmap picture = Canvas(kThumbWidth, kThumbHeight, ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -78,7 +88,8 @@ TMyTrackBar::TMyTrackBar(QWidget* parent) : QWidget(parent)
 void TMyTrackBar::DrawDefaultPictures()
 {
     const int w = width();
-    QPixmap background(w, kHeight);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap background = Canvas(w, kHeight, ratio);
     background.fill(QColor::fromRgb(kColour));
     {
         QPainter painter(&background);
@@ -94,14 +105,15 @@ void TMyTrackBar::DrawDefaultPictures()
         }
     }
     SetBackground(background);
-    SetThumbImages(Thumb(true), Thumb(false));
-    QPixmap line(1, kLineHeight);
+    SetThumbImages(Thumb(true, ratio), Thumb(false, ratio));
+    QPixmap line = Canvas(1, kLineHeight, ratio);
     line.fill(kLineColour);
-    QPixmap tick(1, kSectionHeight);
+    QPixmap tick = Canvas(1, kSectionHeight, ratio);
     tick.fill(kTickColour);
     SetMarkerImages(line, tick);
-    SetSectionImages(Column(kSectionHeight, kUnusedFill, QColor(0x7d, 0x86, 0x93, 120)),
-                     Column(kSectionHeight, kSelectedFill, QColor(0x3d, 0x9b, 0xe9, 70)));
+    SetSectionImages(Column(kSectionHeight, kUnusedFill, QColor(0x7d, 0x86, 0x93, 120), ratio),
+                     Column(kSectionHeight, kSelectedFill, QColor(0x3d, 0x9b, 0xe9, 70), ratio));
+    defaultPictures_ = true;
 }
 
 int TMyTrackBar::PositionToPixel(qint64 t) const
@@ -184,6 +196,7 @@ void TMyTrackBar::SetPeaks(std::vector<float> peaks)
 void TMyTrackBar::SetBackground(const QPixmap& picture)
 {
     background_ = picture;
+    defaultPictures_ = false;
     update();
 }
 
@@ -222,6 +235,9 @@ void TMyTrackBar::PaintWaveform(QPainter& painter) const
 
 void TMyTrackBar::paintEvent(QPaintEvent*)
 {
+    // Moved to a screen of another scale: draw the own pictures again for it.
+    if (defaultPictures_ && !qFuzzyCompare(background_.devicePixelRatio(), devicePixelRatioF()))
+        DrawDefaultPictures();
     QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
     PaintWaveform(painter);

@@ -89,6 +89,7 @@ private:
     std::vector<float> peaks_;
 
     QPixmap background_;
+    bool defaultPictures_ = false; // the pictures are the bar's own, drawn for the screen's scale
     QPixmap upperThumb_;
     QPixmap lowerThumb_;
     QPixmap positionLine_;

@@ -11,6 +11,9 @@
 #include "splitter/MyTrackBar.h"
 #include "splitter/WaveOverview.h"
 #include "widgets/DrawnIcon.h"
+#include "widgets/FileDrops.h"
+#include "widgets/RunNotice.h"
+#include "widgets/WindowHabits.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -412,6 +415,23 @@ TfrmSplitter::TfrmSplitter(QWidget* parent) : QDialog(parent)
     connect(&player_, &audio::TAudioPlayer2::OnEndArrayPlay, this, &TfrmSplitter::Feed);
     connect(&player_, &audio::TAudioPlayer2::OnTimer, this, &TfrmSplitter::PlayerTimer);
     connect(&player_, &audio::TAudioPlayer2::OnEndPlay, this, &TfrmSplitter::PlayerEnd);
+
+    habits::RememberWindow(this, QStringLiteral("Splitter"));
+    // A file dropped from a file manager takes the place of the one the splitter works on.
+    AcceptFileDrops(
+        this, [this](const QStringList& paths) { DropFile(paths); },
+        [this] { return !Splitting() && !previewing_; });
+}
+
+void TfrmSplitter::DropFile(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (!QFileInfo(path).isFile() || FormatOfFile(path).isEmpty()) continue;
+        StopPlayback();
+        fileName_ = path;
+        OpenSource();
+        return;
+    }
 }
 
 TfrmSplitter::~TfrmSplitter()
@@ -762,6 +782,10 @@ void TfrmSplitter::SplitFinished(JobOutcome outcome)
     job_.release()->deleteLater();
     SetSplitting(false);
     emit FilesWritten();
+    if (outcome == JobOutcome::Done)
+        NotifyRunEnded(this, QStringLiteral("Split finished"), QFileInfo(fileName_).fileName());
+    else if (outcome == JobOutcome::Failed)
+        NotifyRunEnded(this, QStringLiteral("Split failed"), error);
     if (outcome == JobOutcome::Done && !closeRequested_)
         ShowMessage(QStringLiteral("Split finished"));
     else if (outcome == JobOutcome::Failed && !closeRequested_)

@@ -61,6 +61,8 @@ protected:
 
 private:
     void OpenSource();
+    // The first audio file of a drop becomes the splitter's file.
+    void DropFile(const QStringList& paths);
     bool CloseQuery();
     void Closed();
 

@@ -21,9 +21,9 @@ inline const QColor kIconMuted(0x9a, 0xa6, 0xb5);
 // A pen with round ends and joins, as the pictures use for every line.
 QPen RoundPen(const QColor& colour, qreal width);
 
-// An icon of a square picture drawn by `draw` on a transparent pixmap of `size` pixels, with a
-// faded copy for the disabled state. The pictures are drawn here so the program ships no artwork
-// of anyone else's.
+// An icon of a square picture that `draw` paints in a space of `size` by `size` units; it is drawn
+// on a transparent pixmap at each size and screen scale it is shown at, faded for the disabled
+// state. The pictures are drawn here so the program ships no artwork of anyone else's.
 QIcon DrawnIcon(int size, const std::function<void(QPainter&)>& draw);
 
 // The help picture: a white "?" on an accent disc filling `disc`.

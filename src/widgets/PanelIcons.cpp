@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr int kSize = 48; // drawn large, scaled down by the icon engine
+// The pictures' drawing space; the icon engine draws them at the size they are shown at.
+constexpr int kSize = 48;
 
 void DrawSheet(QPainter& p, QRectF box)
 {

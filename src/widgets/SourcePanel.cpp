@@ -4,6 +4,7 @@
 
 #include "core/Helpers.h"
 #include "platform/TickCount.h"
+#include "widgets/FileDrops.h"
 #include "widgets/FolderTree.h"
 #include "widgets/InfoStrip.h"
 #include "widgets/PanelIcons.h"
@@ -97,6 +98,9 @@ void TSourcePanel::BuildControls()
     jobList_->header()->setSectionsClickable(false);
     jobList_->header()->setStretchLastSection(true);
     connect(jobList_, &TReportList::Pressed, this, &TSourcePanel::JobListPress);
+    AcceptFileDrops(
+        jobList_->viewport(), [this](const QStringList& paths) { AddFiles(paths); },
+        [this] { return !jobList_->Locked(); });
 
     struct ButtonSpec
     {
@@ -268,7 +272,9 @@ void TSourcePanel::RepaintStrip()
 
 void TSourcePanel::SetBrowserFolder(const QString& folder)
 {
-    if (folder == browserFolder_) return;
+    // No folder to hand over (the main window has listed none yet): the tree stays where it is,
+    // or goes to the folder remembered from the last run.
+    if (folder.isEmpty() || folder == browserFolder_) return;
     browserFolder_ = folder;
     browserFolderPending_ = !folder.isEmpty();
 }
@@ -346,6 +352,33 @@ void TSourcePanel::AppendJob(const QString& path, const QString& format, const Q
     SetChecked(jobList_->AppendRow(texts), true);
 }
 
+bool TSourcePanel::HasJob(const QString& path) const
+{
+    for (int job = 0; job < JobCount(); ++job)
+        if (JobCaption(job) == path) return true;
+    return false;
+}
+
+int TSourcePanel::AddFiles(const QStringList& paths)
+{
+    int added = 0;
+    for (const QString& path : ExpandFolders(paths)) {
+        const QFileInfo file(path);
+        if (!file.isFile()) continue;
+        const FolderRow row = ReadFolderRow(AI_, file);
+        if (row.format.isEmpty() || (config_.acceptFormat && !config_.acceptFormat(row.format)))
+            continue;
+        const QString fullPath = file.absoluteFilePath();
+        if (HasJob(fullPath)) continue;
+        AppendJob(fullPath, row.format, row.duration, row.size);
+        ++added;
+    }
+    if (added == 0) return 0;
+    AfterListChange();
+    emit ListChanged(PanelListChange::Add, added);
+    return added;
+}
+
 void TSourcePanel::AddRows(bool selectedOnly, PanelListChange change)
 {
     if (selectedOnly && folderList_->selectedItems().isEmpty()) return;
@@ -354,10 +387,7 @@ void TSourcePanel::AddRows(bool selectedOnly, PanelListChange change)
         const QTreeWidgetItem* source = folderList_->topLevelItem(row);
         if (selectedOnly && !source->isSelected()) continue;
         const QString path = currentFolder_ + source->text(0);
-        bool present = false;
-        for (int job = 0; job < JobCount() && !present; ++job)
-            present = JobCaption(job) == path;
-        if (present) continue;
+        if (HasJob(path)) continue;
         AppendJob(path, source->text(1), source->text(2), source->text(3));
         ++added;
     }

@@ -76,7 +76,7 @@ public:
     void RepaintStrip();
 
     // The folder the tree shows when its window opens next (a tool window opens on the main
-    // window's folder).
+    // window's folder); an empty one changes nothing.
     void SetBrowserFolder(const QString& folder);
     // Its window has been shown: no job is the clicked one, the tree takes the folder it was
     // given, and the folder is listed once the window is on screen.
@@ -98,6 +98,9 @@ public:
     // Appends a job row as Add does (check mark set), without the duplicate test.
     void AppendJob(const QString& path, const QString& format, const QString& duration,
                    const QString& size);
+    // Adds files and the files of folders (a drop from a file manager) as Add does: audio files
+    // the panel lists only, none twice. Returns how many rows were added.
+    int AddFiles(const QStringList& paths);
     TReportList* FolderList() const { return folderList_; }
     FolderTree* Tree() const { return tree_; }
 
@@ -127,6 +130,7 @@ private:
     QToolButton* MakeButton(const char* name, const QString& hint, int glyph);
     void AppendFolderRows(const std::vector<FolderRow>& rows);
     void AddRows(bool selectedOnly, PanelListChange change);
+    bool HasJob(const QString& path) const;
     void Reorder(void (*move)(std::vector<PanelRow>&));
     std::vector<PanelRow> ReadJobRows() const;
     void WriteJobRows(const std::vector<PanelRow>& rows);

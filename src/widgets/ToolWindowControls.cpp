@@ -1,6 +1,8 @@
 #include "widgets/ToolWindowControls.h"
 
 #include "widgets/DrawnIcon.h"
+#include "widgets/SourcePanel.h"
+#include "widgets/WindowHabits.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -41,4 +43,11 @@ void LayOutToolWindow(QDialog* window, QWidget* panel, QHBoxLayout* controlRow)
     layout->addLayout(controlRow);
     window->resize(820, 640);
     window->setMinimumSize(700, 520);
+}
+
+void RememberPanelWindow(QDialog* window, const QString& section, TSourcePanel* panel)
+{
+    habits::RememberWindow(
+        window, section, [panel] { return panel->CurrentFolder(); },
+        [panel](const QString& folder) { panel->SetBrowserFolder(folder); });
 }

@@ -10,6 +10,7 @@ class QHBoxLayout;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class TSourcePanel;
 
 // The controls the tool windows built on the source panel share.
 
@@ -31,3 +32,7 @@ QToolButton* MakeWindowButton(QWidget* parent, const char* name, const QString& 
 
 // Lays the window out: the panel above, the control row below, at the tool windows' size.
 void LayOutToolWindow(QDialog* window, QWidget* panel, QHBoxLayout* controlRow);
+
+// Makes a window built on the source panel remember its size and its panel's folder from one run
+// to the next, under [section] of the state file.
+void RememberPanelWindow(QDialog* window, const QString& section, TSourcePanel* panel);

@@ -45,18 +45,19 @@ private slots:
         QCOMPARE(main->windowTitle(), QString("Vireo Audio Converter 3.1"));
     }
 
-    void toolbarButtonsStandInOrderWithTheirHints()
+    void toolbarButtonsStandInOrderWithTheirHintsAndShortcuts()
     {
         WindowSet windows;
+        // A button without a hint of its own names itself beside its shortcut.
         const QList<QPair<QString, QString>> expected = {
-            {"btnBurner", ""},
-            {"btnConverter", "Edit selected audio file"},
-            {"btnSplitter", "Split selected audio file"},
-            {"btnJoiner", "Merge selected audio files"},
-            {"btnRipper", ""},
-            {"btnOptions", "Options"},
-            {"btnHelp", "Help"},
-            {"btnPlayerClose", ""},
+            {"btnBurner", "CD Burner (Ctrl+Shift+B)"},
+            {"btnConverter", "Edit selected audio file (Ctrl+Shift+C)"},
+            {"btnSplitter", "Split selected audio file (Ctrl+Shift+S)"},
+            {"btnJoiner", "Merge selected audio files (Ctrl+Shift+J)"},
+            {"btnRipper", "CD Ripper (Ctrl+Shift+R)"},
+            {"btnOptions", "Options (Ctrl+,)"},
+            {"btnHelp", "Help (F1)"},
+            {"btnPlayerClose", "Exit (Ctrl+Q)"},
         };
         int lastX = -1;
         windows.Main->show();

@@ -6,6 +6,7 @@
 #include "splitter/Splitter.h"
 #include "support/Decode.h"
 #include "support/DialogAnswers.h"
+#include "support/Drops.h"
 #include "support/Tone.h"
 
 #include <QDir>
@@ -48,6 +49,27 @@ private slots:
         splitter_->hide();
         windows_.reset();
         dir_.reset();
+    }
+
+    void aDroppedAudioFileBecomesTheFileToSplit()
+    {
+        const QString other = dir_->filePath("Other.wav");
+        QVERIFY(testsupport::WriteWavTone(other, kRate, 2, 12 * kRate));
+        QFile notes(dir_->filePath("notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+        // The first audio file of the drop counts; the text file is passed over.
+        const auto data = testsupport::UriList({notes.fileName(), other, source_});
+        QVERIFY(testsupport::Drop(splitter_, data.get()));
+        QCOMPARE(splitter_->FileName(), other);
+        QCOMPARE(List()->topLevelItemCount(), 1);
+        QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("000 : 12 : 000"));
+        QCOMPARE(splitter_->findChild<QLabel*>("lbLength")->text(),
+                 QStringLiteral("Length: 000 : 12 : 000"));
+        // A drop with no audio file changes nothing.
+        const auto text = testsupport::UriList({notes.fileName()});
+        testsupport::Drop(splitter_, text.get());
+        QCOMPARE(splitter_->FileName(), other);
     }
 
     void opensWithOneSectionAndGoesToTypedTimes()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// Shows a desktop notification (org.freedesktop.Notifications on the session bus) under the
+// program's name and icon. Does not wait for the notification service; false, and nothing shown,
+// when there is no session bus. Any thread that has an event loop.
+bool Notify(const QString& summary, const QString& body);
+
+// Test hook: while set, Notify hands its texts here instead of to the bus.
+using NotificationHook = std::function<void(const QString& summary, const QString& body)>;
+void SetNotificationHook(NotificationHook hook);
+
+} // namespace platform
