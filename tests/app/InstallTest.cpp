@@ -117,6 +117,9 @@ TEST_F(Installed, LaysOutTheProgramItsLinksTheEntryAndTheIcons)
     }
     EXPECT_TRUE(QFileInfo(ProgramFolder() + "/libPAVO.so").isFile());
     EXPECT_TRUE(QFileInfo(ProgramFolder() + "/vireo-regsvr").isExecutable());
+    // The Help buttons open the guide beside the program; its pages find their pictures.
+    EXPECT_TRUE(QFileInfo(ProgramFolder() + "/help/index.html").isFile());
+    EXPECT_TRUE(QFileInfo(ProgramFolder() + "/help/images/converter.png").isFile());
     EXPECT_TRUE(QFileInfo(Prefixed("share/applications/vireo-audio-converter.desktop")).isFile());
     EXPECT_TRUE(QFileInfo(Prefixed("share/icons/hicolor/scalable/apps/vireo-audio-converter.svg"))
                     .isFile());
