@@ -118,9 +118,8 @@ typedef void (*FoxAudioDecoderCallback)(float percent, const char* fileName, uin
 typedef void (*FoxAudioDecodeDoneCallback)(const char* fileName, const char* error,
                                            int32_t errorCode, void* userData);
 typedef void (*FoxVideoScannerCallback)(float percent, const char* fileName, void* userData);
-typedef void (*FoxVideoScanDoneCallback)(const char* fileName, const char* error,
-                                         int32_t errorCode, const FoxVideoFormat* format,
-                                         void* userData);
+typedef void (*FoxVideoScanDoneCallback)(const char* fileName, const char* error, int32_t errorCode,
+                                         const FoxVideoFormat* format, void* userData);
 typedef void (*FoxStartVerifyCallback)(void* userData);
 typedef void (*FoxVerifyFileCallback)(const char* fileName, void* userData);
 typedef void (*FoxVerifyErrorCallback)(const char* fileName, const char* error, void* userData);
@@ -174,35 +173,105 @@ FoxStatus SetVerifyFileEventCallback(FoxVerifyFileCallback callback, void* userD
 FoxStatus SetVerifyErrorEventCallback(FoxVerifyErrorCallback callback, void* userData);
 FoxStatus SetVerifyDoneEventCallback(FoxVerifyDoneCallback callback, void* userData);
 
+// The entry points the program resolves but does not call. Those the engine has no data for
+// answer "This burning engine does not offer that function".
+FoxStatus SetASPI(uint8_t useInternalAspi);
+FoxStatus GetTmpPath(char* buffer, int32_t* size);
+FoxStatus GetLanguage(char* buffer, int32_t* size);
+FoxStatus GetDevice(uint8_t* letter);
+FoxStatus GetDeviceInformation(char* buffer, int32_t* size);
+FoxStatus GetSessionInformation(int32_t session, int32_t* start, int32_t* length);
+FoxStatus GetMaxReadSpeed(int32_t* speed);
+FoxStatus SetReadSpeed(int32_t speed);
+FoxStatus GetReadSpeed(int32_t* speed);
+FoxStatus GetMaxBurnSpeed(int32_t* speed);
+FoxStatus SetBurnSpeed(int32_t speed);
+FoxStatus GetBurnSpeed(int32_t* speed);
+FoxStatus ConvertSpeedFromKBPerSec(int32_t kbPerSec, double* speed);
+FoxStatus GetPossibleBurnSpeeds(int32_t* speeds, int32_t* count);
+FoxStatus CloseSession(void);
+FoxStatus SaveDeviceSettingsToRegistry(void);
+FoxStatus SetDeviceSettingsFromRegistry(void);
+FoxStatus DeleteProject(void);
+FoxStatus GetProjectType(int32_t* kind);
+// Paths inside a data project separate names with a slash or a backslash; empty is the root.
+FoxStatus CreateDir(const char* path);
+FoxStatus AddDir(const char* source, const char* destination);
+FoxStatus RemoveDir(const char* path);
+// In an audio project `file` (or, when empty, `destinationPath`) is the added file's path.
+FoxStatus RemoveFile(const char* destinationPath, const char* file);
+FoxStatus RenameFile(const char* destinationPath, const char* oldName, const char* newName);
+FoxStatus RenameDir(const char* destinationPath, const char* oldName, const char* newName);
+FoxStatus StopMpegAction(void);
+FoxStatus EraseMpegByIndex(int32_t index);
+FoxStatus GetMpegCount(int32_t* count);
+FoxStatus SaveOptionsToRegistry(void);
+FoxStatus SetOptionsFromRegistry(void);
+FoxStatus PrepareISO(void);
+// The project's size in bytes of 2048-byte sectors (an audio project's sectors counted so).
+FoxStatus GetImageSize(double* bytes);
+FoxStatus BuildISO(const char* path);
+FoxStatus BurnISO(const char* path);
+FoxStatus StopVerify(void);
+FoxStatus SetVerify(uint8_t on);
+FoxStatus EraseDialog(void);
+FoxStatus BurnDialog(void);
+FoxStatus GetPlayTime(int32_t* milliseconds);
+FoxStatus PlayAudioFile(const char* path);
+FoxStatus AudioFileStop(void);
+
+// This engine's own entry points.
+// The image recorder's folder: an audio CD becomes disc.cue + disc.bin in it, a data disc
+// disc.iso, and disc.state keeps the medium's state. Without a folder the recorder has no disc.
+FoxStatus SetImageFolder(const char* folder);
+// Puts a disc of this kind into the image recorder: code 2 (CD-R) or 3 (CD-RW), 74 or 80
+// minutes. What the folder holds stays; a folder without a state file holds a blank 80-minute
+// CD-RW.
+FoxStatus SetImageMedium(uint8_t code, int32_t minutes);
+// 0: "GetDevices" never looks for real drives (libburn is not even started), so only the image
+// recorder is listed; 1 (the default): it does when its flag is non-zero. For tests.
+FoxStatus SetDriveScan(uint8_t enabled);
+
 #ifdef __cplusplus
 }
 #endif
 
 // Every entry point's name, in the order the binding resolves them: first the ones it calls, then
 // the ones it only requires to be present (their arguments are the engine's own business).
-#define FOXBURNER_CALLED_ENTRY_POINTS(X)                                                          \
-    X(Initialize) X(DeInitialize) X(ResetCallbacks) X(SetTmpPath) X(SetLanguage) X(GetText)       \
-    X(GetDevices) X(SetDevice) X(IsDeviceReady) X(GetDeviceCapabilities) X(GetMediumInformation)  \
-    X(EjectDevice) X(CloseDevice) X(CreateProject) X(AddFile) X(ClearAll) X(Erase) X(Prepare)     \
-    X(Burn) X(Abort) X(GetOptions) X(SetOptions) X(GetISOInfoEx) X(SetISOInfoEx)                 \
-    X(GetBootInfoEx) X(SetBootInfoEx) X(SetInfoTextEventCallback) X(SetProcessEventCallback)     \
-    X(SetEraseDoneEventCallback) X(SetFinalizeEventCallback) X(SetBurnDoneEventCallback)          \
-    X(SetAddFileEventCallback) X(SetCreateDirEventCallback) X(SetRemoveFileEventCallback)         \
-    X(SetAudioDecoderEventCallback) X(SetAudioDecodeDoneEventCallback)                            \
-    X(SetVideoScannerEventCallback) X(SetVideoScanDoneEventCallback)                              \
-    X(SetStartVerifyEventCallback) X(SetVerifyFileEventCallback) X(SetVerifyErrorEventCallback)   \
-    X(SetVerifyDoneEventCallback)
+#define FOXBURNER_CALLED_ENTRY_POINTS(X)                                                           \
+    X(Initialize)                                                                                  \
+    X(DeInitialize) X(ResetCallbacks) X(SetTmpPath) X(SetLanguage) X(GetText) X(GetDevices)        \
+        X(SetDevice) X(IsDeviceReady) X(GetDeviceCapabilities) X(GetMediumInformation)             \
+            X(EjectDevice) X(CloseDevice) X(CreateProject) X(AddFile) X(ClearAll) X(Erase)         \
+                X(Prepare) X(Burn) X(Abort) X(GetOptions) X(SetOptions) X(GetISOInfoEx)            \
+                    X(SetISOInfoEx) X(GetBootInfoEx) X(SetBootInfoEx) X(SetInfoTextEventCallback)  \
+                        X(SetProcessEventCallback) X(SetEraseDoneEventCallback)                    \
+                            X(SetFinalizeEventCallback) X(SetBurnDoneEventCallback)                \
+                                X(SetAddFileEventCallback) X(SetCreateDirEventCallback)            \
+                                    X(SetRemoveFileEventCallback) X(SetAudioDecoderEventCallback)  \
+                                        X(SetAudioDecodeDoneEventCallback)                         \
+                                            X(SetVideoScannerEventCallback)                        \
+                                                X(SetVideoScanDoneEventCallback)                   \
+                                                    X(SetStartVerifyEventCallback)                 \
+                                                        X(SetVerifyFileEventCallback)              \
+                                                            X(SetVerifyErrorEventCallback)         \
+                                                                X(SetVerifyDoneEventCallback)
 
-#define FOXBURNER_PRESENT_ENTRY_POINTS(X)                                                         \
-    X(SetASPI) X(GetTmpPath) X(GetLanguage) X(GetDevice) X(GetDeviceInformation)                  \
-    X(GetSessionInformation) X(GetMaxReadSpeed) X(SetReadSpeed) X(GetReadSpeed)                   \
-    X(GetMaxBurnSpeed) X(SetBurnSpeed) X(GetBurnSpeed) X(ConvertSpeedFromKBPerSec)                \
-    X(GetPossibleBurnSpeeds) X(CloseSession) X(SaveDeviceSettingsToRegistry)                      \
-    X(SetDeviceSettingsFromRegistry) X(DeleteProject) X(GetProjectType) X(CreateDir) X(AddDir)    \
-    X(RemoveDir) X(RemoveFile) X(RenameFile) X(RenameDir) X(StopMpegAction) X(EraseMpegByIndex)  \
-    X(GetMpegCount) X(SaveOptionsToRegistry) X(SetOptionsFromRegistry) X(PrepareISO)             \
-    X(GetImageSize) X(BuildISO) X(BurnISO) X(StopVerify) X(SetVerify) X(EraseDialog)             \
-    X(BurnDialog) X(GetPlayTime) X(PlayAudioFile) X(AudioFileStop)
+#define FOXBURNER_PRESENT_ENTRY_POINTS(X)                                                          \
+    X(SetASPI)                                                                                     \
+    X(GetTmpPath) X(GetLanguage) X(GetDevice) X(GetDeviceInformation) X(GetSessionInformation)     \
+        X(GetMaxReadSpeed) X(SetReadSpeed) X(GetReadSpeed) X(GetMaxBurnSpeed) X(SetBurnSpeed)      \
+            X(GetBurnSpeed) X(ConvertSpeedFromKBPerSec) X(GetPossibleBurnSpeeds) X(CloseSession)   \
+                X(SaveDeviceSettingsToRegistry) X(SetDeviceSettingsFromRegistry) X(DeleteProject)  \
+                    X(GetProjectType) X(CreateDir) X(AddDir) X(RemoveDir) X(RemoveFile)            \
+                        X(RenameFile) X(RenameDir) X(StopMpegAction) X(EraseMpegByIndex)           \
+                            X(GetMpegCount) X(SaveOptionsToRegistry) X(SetOptionsFromRegistry)     \
+                                X(PrepareISO) X(GetImageSize) X(BuildISO) X(BurnISO) X(StopVerify) \
+                                    X(SetVerify) X(EraseDialog) X(BurnDialog) X(GetPlayTime)       \
+                                        X(PlayAudioFile) X(AudioFileStop)
+
+// The engine's own additions, exported beside the others.
+#define FOXBURNER_OWN_ENTRY_POINTS(X) X(SetImageFolder) X(SetImageMedium) X(SetDriveScan)
 
 #ifdef __cplusplus
 static_assert(sizeof(FoxMediumInfo) == 72 && offsetof(FoxMediumInfo, Status) == 28 &&

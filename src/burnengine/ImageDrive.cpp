@@ -1,0 +1,384 @@
+#include "burnengine/ImageDrive.h"
+
+#include "burnengine/CdLayout.h"
+#include "burnengine/EngineErrors.h"
+#include "burnengine/IsoSession.h"
+#include "platform/FileSync.h"
+
+#include <libisofs/libisofs.h>
+
+#include <QString>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace burnengine {
+
+namespace {
+
+constexpr const char* kBinName = "disc.bin";
+constexpr const char* kCueName = "disc.cue";
+constexpr const char* kIsoName = "disc.iso";
+// The first session starts behind the 64 KiB that later sessions overwrite to point readers at
+// themselves (as growisofs and libisoburn grow images), so no file of it lies there.
+constexpr uint32_t kFirstSessionBlock = 32;
+constexpr uint32_t kSessionAlign = 32;
+constexpr int kChunkBytes = 32 * kDataSectorBytes;
+
+// A file descriptor that closes itself, and a part file that is removed unless kept.
+struct PartFile
+{
+    std::string path;
+    int fd = -1;
+    bool keep = false;
+    ~PartFile()
+    {
+        if (fd >= 0) ::close(fd);
+        if (!keep && !path.empty()) ::unlink(path.c_str());
+    }
+    bool Open()
+    {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        return fd >= 0;
+    }
+    bool CloseAndPlace(const std::string& target)
+    {
+        const bool closed = ::close(fd) == 0;
+        fd = -1;
+        if (!closed ||
+            !platform::PutFileInPlace(QString::fromStdString(path), QString::fromStdString(target)))
+            return false;
+        keep = true;
+        return true;
+    }
+};
+
+bool WriteAll(int fd, const char* data, size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t done = ::pwrite(fd, data, size, offset);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        data += done;
+        size -= size_t(done);
+        offset += done;
+    }
+    return true;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Checks that a medium in `state` takes a new session at all.
+int32_t WritableStatus(const ImageState& state)
+{
+    return state.status == MediumStatus::Closed ? kDiscClosed : kOk;
+}
+
+} // namespace
+
+int32_t ImageDrive::SetMedium(uint8_t code, int minutes)
+{
+    if ((code != kMediumCdR && code != kMediumCdRw) || (minutes != 74 && minutes != 80))
+        return kBadArgument;
+    ImageState state;
+    int32_t status = PrepareFolder(&state);
+    if (status != kOk) return status;
+    state.code = code;
+    state.minutes = minutes;
+    if (state.usedSectors > state.CapacitySectors()) return kNoFit;
+    return SaveState(folder_, state);
+}
+
+uint32_t ImageDrive::Capabilities()
+{
+    return kCapReadCd | kCapWriteCdR | kCapWriteCdRw;
+}
+
+int32_t ImageDrive::Ready(bool* ready)
+{
+    *ready = !folder_.empty() && (IsFolder(folder_) || IsFolder(ParentOf(folder_)));
+    return kOk;
+}
+
+int32_t ImageDrive::Medium(MediumFacts* facts)
+{
+    bool ready = false;
+    Ready(&ready);
+    if (!ready) return kNoDisc;
+    ImageState state;
+    const int32_t status = LoadState(folder_, &state);
+    if (status != kOk) return status;
+    facts->text = state.code == kMediumCdR ? "CD-R" : "CD-RW";
+    facts->code = state.code;
+    facts->status = state.status;
+    facts->capacitySectors = state.CapacitySectors();
+    facts->usedSectors = state.usedSectors;
+    facts->sessions = state.sessions;
+    facts->lastSessionStart = state.lastSessionStart;
+    facts->audio = state.content == ImageContent::Audio;
+    return kOk;
+}
+
+int32_t ImageDrive::PrepareFolder(ImageState* state)
+{
+    if (folder_.empty()) return kNoDisc;
+    if (!IsFolder(folder_) && ::mkdir(folder_.c_str(), 0755) != 0) return kImageFolder;
+    return LoadState(folder_, state);
+}
+
+int32_t ImageDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options, DriveRun& run,
+                              std::string* detail)
+{
+    ImageState state;
+    int32_t status = PrepareFolder(&state);
+    if (status != kOk) return status;
+    if (state.status == MediumStatus::Closed) return kDiscClosed;
+    if (state.status != MediumStatus::Blank) return kNotBlank;
+
+    int64_t totalSectors = 0;
+    std::vector<CueTrack> cueTracks;
+    for (const AudioTrack& track : *burn.tracks) {
+        totalSectors += track.Sectors();
+        cueTracks.push_back({track.Title(), track.Artist(), track.Sectors()});
+    }
+    if (totalSectors > state.CapacitySectors()) return kNoFit;
+    const double totalBytes = double(totalSectors) * kAudioSectorBytes;
+
+    const bool simulate = options.TestBurn != 0;
+    PartFile bin{PathOf(kBinName) + ".part"};
+    if (!simulate && !bin.Open()) {
+        *detail = bin.path;
+        return kWriteFailed;
+    }
+    std::vector<char> buffer(size_t(kFramesPerSector) * kCdFrameBytes * 64);
+    off_t offset = 0;
+    for (const AudioTrack& track : *burn.tracks) {
+        const int in = ::open(track.PcmPath().c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) {
+            *detail = track.SourcePath();
+            return kTempFailed;
+        }
+        const off_t trackEnd = offset + off_t(track.Sectors()) * kAudioSectorBytes;
+        for (;;) {
+            if (run.Aborted()) {
+                ::close(in);
+                return kAborted;
+            }
+            const ssize_t got = ::read(in, buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            if (!simulate && !WriteAll(bin.fd, buffer.data(), size_t(got), offset)) {
+                ::close(in);
+                *detail = bin.path;
+                return kWriteFailed;
+            }
+            offset += got;
+            run.report(float(double(offset) * 100.0 / totalBytes), 100.0f, double(offset),
+                       totalBytes);
+        }
+        ::close(in);
+        // Each track ends on a whole sector: the rest of its last sector is silence.
+        const std::vector<char> silence(size_t(trackEnd - offset), 0);
+        if (!simulate && !silence.empty() &&
+            !WriteAll(bin.fd, silence.data(), silence.size(), offset)) {
+            *detail = bin.path;
+            return kWriteFailed;
+        }
+        offset = trackEnd;
+    }
+    if (simulate) return kOk;
+
+    PartFile cue{PathOf(kCueName) + ".part"};
+    const std::string sheet = CueSheetText(kBinName, burn.title, burn.performer, cueTracks);
+    if (!cue.Open() || !WriteAll(cue.fd, sheet.data(), sheet.size(), 0)) {
+        *detail = cue.path;
+        return kWriteFailed;
+    }
+    if (options.Finalize && run.finalizing) run.finalizing();
+    if (!bin.CloseAndPlace(PathOf(kBinName)) || !cue.CloseAndPlace(PathOf(kCueName))) {
+        *detail = folder_;
+        return kWriteFailed;
+    }
+    // A disc-at-once audio session ends with its lead-out: nothing more can be added.
+    state.status = MediumStatus::Closed;
+    state.content = ImageContent::Audio;
+    state.sessions = 1;
+    state.usedSectors = totalSectors;
+    state.lastSessionStart = 0;
+    return SaveState(folder_, state);
+}
+
+int32_t ImageDrive::BurnData(const DataBurn& burn, const FoxOptions& options, const FoxIsoInfo& ids,
+                             DriveRun& run, std::string* detail)
+{
+    ImageState state;
+    int32_t status = PrepareFolder(&state);
+    if (status != kOk) return status;
+    if ((status = WritableStatus(state)) != kOk) return status;
+    if (state.status == MediumStatus::Appendable && state.content != ImageContent::Data)
+        return kDiscClosed;
+
+    const bool appending = state.status == MediumStatus::Appendable;
+    const std::string isoPath = PathOf(kIsoName);
+    struct DataSourceRef
+    {
+        IsoDataSource* source = nullptr;
+        ~DataSourceRef()
+        {
+            if (source) iso_data_source_unref(source);
+        }
+    } previous;
+    if (appending && burn.import) {
+        EnsureIsoLibrary();
+        const int result = iso_data_source_new_from_file(isoPath.c_str(), &previous.source);
+        if (result < 0) {
+            *detail = IsoErrorText(result);
+            return kImportFailed;
+        }
+    }
+
+    IsoSessionSpec spec;
+    spec.tree = burn.tree;
+    spec.volumeLabel.assign(options.VolumeLabel,
+                            strnlen(options.VolumeLabel, sizeof options.VolumeLabel));
+    spec.joliet = options.Joliet != 0;
+    spec.ids = ids;
+    spec.previous = previous.source;
+    spec.previousStart = state.lastSessionStart;
+    spec.startBlock =
+        appending
+            ? uint32_t((state.usedSectors + kSessionAlign - 1) / kSessionAlign * kSessionAlign)
+            : kFirstSessionBlock;
+    spec.wantHead = true;
+    IsoSession session;
+    if ((status = session.Build(spec, detail)) != kOk) return status;
+
+    const int64_t bytes = session.Bytes();
+    const int64_t endSector = spec.startBlock + SectorsForBytes(bytes, kDataSectorBytes);
+    if (endSector > state.CapacitySectors()) return kNoFit;
+
+    const bool simulate = options.TestBurn != 0;
+    // A first session goes to a part file renamed into place; a later one grows the image,
+    // which is cut back to its old length when the session does not complete.
+    PartFile part{appending ? std::string() : isoPath + ".part"};
+    int fd = -1;
+    off_t oldLength = 0;
+    if (!simulate) {
+        if (appending) {
+            part.keep = true;
+            part.fd = ::open(isoPath.c_str(), O_RDWR | O_CLOEXEC);
+            struct stat info
+            {
+            };
+            if (part.fd < 0 || ::fstat(part.fd, &info) != 0) {
+                *detail = isoPath;
+                return kWriteFailed;
+            }
+            oldLength = info.st_size;
+        } else if (!part.Open()) {
+            *detail = part.path;
+            return kWriteFailed;
+        }
+        fd = part.fd;
+    }
+    auto giveUp = [&](int32_t code) {
+        session.Cancel();
+        if (appending && fd >= 0 && ::ftruncate(fd, oldLength) != 0) *detail = isoPath;
+        return code;
+    };
+
+    std::vector<unsigned char> chunk(kChunkBytes);
+    off_t offset = off_t(spec.startBlock) * kDataSectorBytes;
+    int64_t done = 0;
+    while (done < bytes) {
+        if (run.Aborted()) return giveUp(kAborted);
+        const int size = int(std::min<int64_t>(kChunkBytes, bytes - done));
+        if (!session.Read(chunk.data(), size)) {
+            *detail = "libisofs stopped";
+            return giveUp(kImageFailed);
+        }
+        if (!simulate &&
+            !WriteAll(fd, reinterpret_cast<const char*>(chunk.data()), size_t(size), offset)) {
+            *detail = isoPath;
+            return giveUp(kWriteFailed);
+        }
+        offset += size;
+        done += size;
+        run.report(float(double(done) * 100.0 / double(bytes)), 100.0f, double(done),
+                   double(bytes));
+    }
+    if (simulate) return kOk;
+
+    const std::vector<uint8_t>& head = session.Head();
+    if (!WriteAll(fd, reinterpret_cast<const char*>(head.data()), head.size(), 0)) {
+        *detail = isoPath;
+        return giveUp(kWriteFailed);
+    }
+    if (options.Finalize && run.finalizing) run.finalizing();
+    if (appending) {
+        if (::fsync(fd) != 0) {
+            *detail = isoPath;
+            return giveUp(kWriteFailed);
+        }
+    } else if (!part.CloseAndPlace(isoPath)) {
+        *detail = isoPath;
+        return kWriteFailed;
+    }
+    state.status = options.Finalize ? MediumStatus::Closed : MediumStatus::Appendable;
+    state.content = ImageContent::Data;
+    state.sessions += 1;
+    state.lastSessionStart = spec.startBlock;
+    state.usedSectors = endSector;
+    return SaveState(folder_, state);
+}
+
+int32_t ImageDrive::Erase(bool quick, DriveRun& run, std::string* detail)
+{
+    ImageState state;
+    int32_t status = PrepareFolder(&state);
+    if (status != kOk) return status;
+    if (state.code != kMediumCdRw) return kNotRewritable;
+    run.report(0.0f, 0.0f, 0.0, 0.0);
+    for (const char* name : {kIsoName, kBinName, kCueName}) {
+        if (::unlink(PathOf(name).c_str()) != 0 && errno != ENOENT) {
+            *detail = PathOf(name);
+            return kEraseFailed;
+        }
+    }
+    ImageState blank;
+    blank.code = state.code;
+    blank.minutes = state.minutes;
+    status = SaveState(folder_, blank);
+    run.report(100.0f, 0.0f, 0.0, 0.0);
+    return status;
+}
+
+int32_t ImageDrive::CloseDisc()
+{
+    ImageState state;
+    int32_t status = PrepareFolder(&state);
+    if (status != kOk) return status;
+    if (state.status == MediumStatus::Closed) return kDiscClosed;
+    if (state.status == MediumStatus::Blank) return kNothingToClose;
+    state.status = MediumStatus::Closed;
+    return SaveState(folder_, state);
+}
+
+} // namespace burnengine
