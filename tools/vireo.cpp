@@ -18,6 +18,8 @@ const Subcommand kSubcommands[] = {
     {"info", "print format, sample rate, channels, exact length and tags of audio files", &RunInfo},
     {"join", "merge audio files into one, as the joiner does", &RunJoin},
     {"split", "cut an audio file into pieces at split points", &RunSplit},
+    {"burn", "burn files to a disc or a disc image as an audio, MP3, WMA or data CD", &RunBurn},
+    {"erase", "erase the rewritable CD in a drive or the image recorder", &RunErase},
 };
 
 QString Usage()

@@ -6,6 +6,7 @@
 #include "burner/Device.h"
 #include "burner/MyCapBar.h"
 #include "core/Helpers.h"
+#include "jobs/BurnJob.h"
 #include "jobs/BurnProjectFile.h"
 #include "jobs/BurnerDrives.h"
 #include "jobs/DiscType.h"
@@ -39,7 +40,8 @@ const QString kProjectFilter = QStringLiteral("Audio files list (*.vpl)");
 uint8_t BurnerState::SelectedLetter() const
 {
     if (BurnDevices.isEmpty()) return 0;
-    const int position = SelectedDevice >= 0 && SelectedDevice < BurnDevices.size() ? SelectedDevice : 0;
+    const int position =
+        SelectedDevice >= 0 && SelectedDevice < BurnDevices.size() ? SelectedDevice : 0;
     return DeviceLetter(BurnDevices[position]);
 }
 
@@ -161,28 +163,14 @@ int TfrmBurner::ListedBurnType() const
 QStringList TfrmBurner::ProjectCaptions() const
 {
     QStringList captions;
-    for (int row = 0; row < panel_->JobCount(); ++row) captions << panel_->JobCaption(row);
+    for (int row = 0; row < panel_->JobCount(); ++row)
+        captions << panel_->JobCaption(row);
     return captions;
 }
 
 ProjectSizeResult TfrmBurner::CurrentProjectSize() const
 {
-    std::vector<ProjectEntryFacts> facts;
-    audio::TAudioInformation2 information;
-    information.SetUseWMA(true);
-    for (const QString& path : ProjectCaptions()) {
-        const QFileInfo file(path);
-        ProjectEntryFacts entry;
-        entry.Exists = file.isFile();
-        entry.Format = FormatOfFile(path);
-        if (entry.Exists && !entry.Format.isEmpty()) {
-            information.OpenFile(path);
-            entry.DurationMs = information.Duration();
-            entry.Bytes = file.size();
-        }
-        facts.push_back(entry);
-    }
-    return ProjectSize(facts, cboxBurnType_->currentIndex() == 0);
+    return MeasureProject(ProjectCaptions(), cboxBurnType_->currentIndex() == 0);
 }
 
 void TfrmBurner::UpdateProjectInfo()
@@ -224,7 +212,8 @@ void TfrmBurner::InitEngine()
     const EngineSetup setup = ::InitEngine(state_.MFox, state_.ImageFolder);
     state_.BurnDevices = setup.BurnDevices;
     QApplication::restoreOverrideCursor();
-    for (const QString& message : setup.Messages) ShowMessage(message);
+    for (const QString& message : setup.Messages)
+        ShowMessage(message);
 }
 
 void TfrmBurner::RefreshMedium()
@@ -319,9 +308,8 @@ void TfrmBurner::LoadProject(const QString& fileName)
     panel_->JobList()->clear();
     panel_->ResetClickedJob();
     // A position the list does not have is taken as Audio CD, the list's first entry.
-    const int position = project.Position >= 0 && project.Position < cboxBurnType_->count()
-                             ? project.Position
-                             : 0;
+    const int position =
+        project.Position >= 0 && project.Position < cboxBurnType_->count() ? project.Position : 0;
     cboxBurnType_->setCurrentIndex(position);
     listedPosition_ = position;
     audio::TAudioInformation2 information;

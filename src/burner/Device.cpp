@@ -31,16 +31,16 @@ TfrmDevice::TfrmDevice(QWidget* parent) : QDialog(parent)
     cboxDevices_ = new QComboBox(target);
     cboxDevices_->setObjectName(QStringLiteral("cboxDevices"));
     cboxDevices_->setMinimumWidth(280);
-    auto* btnEject = MakeWindowButton(target, "btnEject", QStringLiteral("Eject Device"),
-                                      PanelGlyph::Eject);
+    auto* btnEject =
+        MakeWindowButton(target, "btnEject", QStringLiteral("Eject Device"), PanelGlyph::Eject);
     auto* btnCloseTray = MakeWindowButton(target, "btnCloseTray", QStringLiteral("Close Device"),
                                           PanelGlyph::CloseTray);
     edImageFolder_ = new QLineEdit(target);
     edImageFolder_->setObjectName(QStringLiteral("edImageFolder"));
     edImageFolder_->setPlaceholderText(QStringLiteral("a folder for disc images"));
-    auto* btnImageFolder = MakeWindowButton(target, "btnImageFolder",
-                                            QStringLiteral("Choose the disc image folder"),
-                                            PanelGlyph::Folder);
+    auto* btnImageFolder =
+        MakeWindowButton(target, "btnImageFolder", QStringLiteral("Choose the disc image folder"),
+                         PanelGlyph::Folder);
     grid->addWidget(new QLabel(QStringLiteral("Burner:"), target), 0, 0);
     grid->addWidget(cboxDevices_, 0, 1);
     grid->addWidget(btnEject, 0, 2);
@@ -112,7 +112,8 @@ void TfrmDevice::btnOkClick()
             // recorder, which is what the user just pointed at.
             state_->ImageFolder = folder;
             const EngineSetup setup = InitEngine(state_->MFox, folder);
-            for (const QString& message : setup.Messages) ShowMessage(message);
+            for (const QString& message : setup.Messages)
+                ShowMessage(message);
             state_->BurnDevices = setup.BurnDevices;
             const int image = FindImageDevice(state_->BurnDevices);
             FillDrives();

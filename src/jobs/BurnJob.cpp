@@ -1,12 +1,35 @@
 #include "jobs/BurnJob.h"
 
+#include "audio/AudioInformation2.h"
 #include "core/Helpers.h"
 #include "jobs/BurnerDrives.h"
 #include "jobs/FoxBurnerSDK.h"
 #include "platform/SleepInhibitor.h"
 #include "platform/TickCount.h"
 
+#include <QFileInfo>
 #include <cmath>
+
+ProjectSizeResult MeasureProject(const QStringList& paths, bool audioCd, bool anyFile)
+{
+    std::vector<ProjectEntryFacts> facts;
+    audio::TAudioInformation2 information;
+    information.SetUseWMA(true);
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        ProjectEntryFacts entry;
+        entry.Exists = file.isFile();
+        entry.Format = FormatOfFile(path);
+        if (entry.Exists && !entry.Format.isEmpty()) {
+            information.OpenFile(path);
+            entry.DurationMs = information.Duration();
+        }
+        if (anyFile && entry.Format.isEmpty()) entry.Format = QStringLiteral("DATA");
+        entry.Bytes = entry.Exists ? file.size() : 0;
+        facts.push_back(entry);
+    }
+    return ProjectSize(facts, audioCd);
+}
 
 const QString BurnJob::kSuccess = QStringLiteral("Burn Success!");
 const QString BurnJob::kAborted = QStringLiteral("Burn Abort!");
@@ -53,7 +76,8 @@ bool BurnJob::Start()
         sdk_.RequireActive();
         sdk_.SelectDevice(request_.Device);
         if (!sdk_.DeviceReady()) return Refuse(QStringLiteral("Please insert a writable disc!"));
-        if (!sdk_.ReadMediumInfo()) emit Notice(QStringLiteral("Burner Get Medium Information Error"));
+        if (!sdk_.ReadMediumInfo())
+            emit Notice(QStringLiteral("Burner Get Medium Information Error"));
         const TMediumInfo& medium = sdk_.Medium();
         if (!MediumUsable(medium.Code, medium.Status, request_.BurnType))
             return Refuse(QStringLiteral("Please insert a writable disc!"));
@@ -87,8 +111,8 @@ void BurnJob::PrepareProject()
         for (const QString& path : request_.Files) {
             if (sdk_.AddProjectFile(path, QStringLiteral("\\"), QString(), false, 0)) continue;
             emit Notice(QStringLiteral("AddFile failed - error %1 (%2)")
-                                 .arg(sdk_.LastError())
-                                 .arg(sdk_.ErrorText()));
+                            .arg(sdk_.LastError())
+                            .arg(sdk_.ErrorText()));
         }
         emit ActivityChanged(QStringLiteral("Burning Audio CD ..."));
         emit ProgressCaptionChanged(QStringLiteral("Burn Progress:"));

@@ -17,8 +17,8 @@ class SleepInhibitor;
 struct BurnRequest
 {
     int BurnType = kBurnAudioCd;
-    QStringList Files;   // full paths, in project order
-    uint8_t Device = 0;  // drive letter
+    QStringList Files;  // full paths, in project order
+    uint8_t Device = 0; // drive letter
     int64_t ProjectBytes = 0;
     bool TestOnly = false;
     bool Finalize = false;
@@ -27,6 +27,11 @@ struct BurnRequest
     bool SetVolumeLabel = false; // the label is used for data discs only
     QString VolumeLabel;
 };
+
+// The size of the files as a project: their CD audio space (audioCd) or their bytes, and their
+// total duration read with the audio information component. Files that are missing or of no
+// audio format count for nothing, unless anyFile (a data disc) counts their bytes.
+ProjectSizeResult MeasureProject(const QStringList& paths, bool audioCd, bool anyFile = false);
 
 // Burns one project through the engine binding: checks the medium and its free space, builds the
 // engine's project (an audio CD whose files the engine decodes, or a data disc added after the

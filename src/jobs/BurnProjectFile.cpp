@@ -28,7 +28,8 @@ BurnProjectFile LoadBurnProject(const QString& path)
     platform::IniFile file(path);
     if (!file.Load()) return project;
     project.Position = file.ReadInteger(kSection, QStringLiteral("Project"), 0);
-    const int count = std::min(file.ReadInteger(kSection, QStringLiteral("ItemCount"), 0), kMostItems);
+    const int count =
+        std::min(file.ReadInteger(kSection, QStringLiteral("ItemCount"), 0), kMostItems);
     for (int k = 1; k <= count; ++k)
         project.Items << file.ReadString(kSection, QStringLiteral("Item%1").arg(k), QString());
     return project;

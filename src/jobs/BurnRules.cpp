@@ -20,6 +20,8 @@ bool BurnTypeAccepts(int burnType, const QString& format)
         return format == QLatin1String("MP3");
     case kBurnWmaCd:
         return format == QLatin1String("WMA");
+    case kBurnDataDisc:
+        return true;
     default:
         return false;
     }
@@ -112,7 +114,7 @@ int DiscCodeForMedium(int mediumCode, int mediumStatus, int burnType)
 
 bool MediumUsable(int mediumCode, int mediumStatus, int burnType)
 {
-    if (burnType < kBurnAudioCd || burnType > kBurnWmaCd) return false;
+    if (burnType < kBurnAudioCd || burnType > kBurnDataDisc) return false;
     if (mediumCode == 2) return mediumStatus == 0 || mediumStatus == 1;
     return mediumCode == 3;
 }
@@ -124,6 +126,8 @@ QString BurnTitle(int burnType)
         return QStringLiteral("  Burn Audio CD: ");
     case kBurnMp3Cd:
         return QStringLiteral("  Burn MP3 CD: ");
+    case kBurnDataDisc:
+        return QStringLiteral("  Burn Data Disc: ");
     default:
         return QStringLiteral("  Burn WMA CD: ");
     }
@@ -136,6 +140,8 @@ QString BurningActivity(int burnType)
         return QStringLiteral("Burning Audio CD ...");
     case kBurnMp3Cd:
         return QStringLiteral("Burning MP3 CD ...");
+    case kBurnDataDisc:
+        return QStringLiteral("Burning data disc ...");
     default:
         return QStringLiteral("Burning WMA CD ...");
     }

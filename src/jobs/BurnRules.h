@@ -14,6 +14,8 @@ enum BurnTypeCode : int
     kBurnAudioCd = 1,
     kBurnMp3Cd = 2,
     kBurnWmaCd = 3,
+    // Any files on a data disc; offered by the vireo command, not by the burn type list.
+    kBurnDataDisc = 4,
 };
 
 // The burn type list's entries, in order.

@@ -14,8 +14,8 @@ EngineSetup InitEngine(TFoxBurnerSDK& sdk, const QString& imageFolder)
             sdk.RequireActive();
         }
         if (!imageFolder.isEmpty() && !sdk.SetImageFolder(imageFolder))
-            setup.Messages << QStringLiteral("The disc image folder cannot be used: %1")
-                                  .arg(imageFolder);
+            setup.Messages
+                << QStringLiteral("The disc image folder cannot be used: %1").arg(imageFolder);
         if (!sdk.NewProject(2)) setup.Messages << QStringLiteral("Burner Create Project Error");
         if (sdk.LastError() != 0) return setup;
         if (!sdk.RefreshDevices(true)) setup.Messages << QStringLiteral("Burner GetDevice Error");
@@ -35,7 +35,8 @@ MediumCheck RefreshMedium(TFoxBurnerSDK& sdk, int burnType)
 {
     MediumCheck check;
     if (!sdk.DeviceReady()) return check;
-    if (!sdk.ReadMediumInfo()) check.Message = QStringLiteral("Burner Get Medium Information Error");
+    if (!sdk.ReadMediumInfo())
+        check.Message = QStringLiteral("Burner Get Medium Information Error");
     check.DiscCode = DiscCodeForMedium(sdk.Medium().Code, sdk.Medium().Status, burnType);
     return check;
 }
@@ -60,7 +61,8 @@ int FindDevice(const QStringList& devices, const QString& wanted)
         if (devices[i] == wanted) return i;
     int found = -1;
     for (int i = 0; i < devices.size(); ++i) {
-        const bool letter = wanted.size() == 1 && devices[i].startsWith(wanted, Qt::CaseInsensitive);
+        const bool letter =
+            wanted.size() == 1 && devices[i].startsWith(wanted, Qt::CaseInsensitive);
         if (!letter && !(wanted.size() > 1 && devices[i].contains(wanted))) continue;
         if (found >= 0) return -1;
         found = i;
@@ -104,4 +106,61 @@ QString MediumStatusText(int status)
     default:
         return QStringLiteral("unknown");
     }
+}
+
+const QString kImageDrivePrefix = QStringLiteral("image:");
+
+DriveChoice ChooseDrive(TFoxBurnerSDK& sdk, const QString& spec)
+{
+    DriveChoice choice;
+    const bool image = spec.startsWith(kImageDrivePrefix);
+    const QString folder = image ? spec.mid(kImageDrivePrefix.size()) : QString();
+    if (image && folder.isEmpty()) {
+        choice.Error = QStringLiteral("image: needs a folder, as in image:/tmp/disc");
+        return choice;
+    }
+    if (image) sdk.SetScanDrives(false);
+    const EngineSetup setup = InitEngine(sdk, folder);
+    if (!sdk.Active()) {
+        choice.Error = setup.Messages.join(QLatin1Char('\n'));
+        return choice;
+    }
+    const int found =
+        image ? FindImageDevice(setup.BurnDevices) : FindDevice(setup.BurnDevices, spec);
+    if (found < 0) {
+        choice.Error = setup.BurnDevices.isEmpty()
+                           ? QStringLiteral("no drive that writes discs was found")
+                           : QStringLiteral("no single writer is called %1; the writers are: %2")
+                                 .arg(spec, setup.BurnDevices.join(QStringLiteral(", ")));
+        return choice;
+    }
+    try {
+        if (!sdk.SelectDevice(DeviceLetter(setup.BurnDevices[found]))) {
+            choice.Error = QStringLiteral("the drive cannot be selected: ") + sdk.ErrorText();
+            return choice;
+        }
+    } catch (const EFoxBurnerSDK& error) {
+        choice.Error = error.Message();
+        return choice;
+    }
+    choice.Found = true;
+    choice.Name = setup.BurnDevices[found];
+    return choice;
+}
+
+DriveListing ListDrives(const QString& imageFolder, bool scanDrives, const QString& libraryFolder)
+{
+    DriveListing listing;
+    TFoxBurnerSDK sdk(libraryFolder);
+    sdk.SetScanDrives(scanDrives);
+    const EngineSetup setup = InitEngine(sdk, imageFolder);
+    listing.Messages = setup.Messages;
+    if (!sdk.Active()) return listing;
+    try {
+        listing.Writers = ListWriters(sdk, setup.BurnDevices);
+    } catch (const EFoxBurnerSDK& error) {
+        listing.Messages << error.Message();
+    }
+    sdk.SetActive(false);
+    return listing;
 }

@@ -40,6 +40,18 @@ int FindDevice(const QStringList& devices, const QString& wanted);
 // The image recorder among `devices`; -1 when there is none.
 int FindImageDevice(const QStringList& devices);
 
+// A drive named on the command line: a writer's name, letter or device node, or
+// "image:FOLDER" for the image recorder in FOLDER (then real drives are not looked for).
+struct DriveChoice
+{
+    bool Found = false;
+    QString Name;
+    QString Error; // why there is none
+};
+// Switches the engine on, finds the writers and selects the one `spec` names.
+DriveChoice ChooseDrive(TFoxBurnerSDK& sdk, const QString& spec);
+extern const QString kImageDrivePrefix;
+
 // One writer as `vireo drives` lists it.
 struct WriterInfo
 {
@@ -53,5 +65,16 @@ struct WriterInfo
 // Every drive that writes, with its capabilities and the medium in it. The engine must be on
 // (InitEngine); it is left on the first writer.
 std::vector<WriterInfo> ListWriters(TFoxBurnerSDK& sdk, const QStringList& burnDevices);
+struct DriveListing
+{
+    std::vector<WriterInfo> Writers;
+    QStringList Messages; // the engine could not be used, or the drives not read
+};
+// Every writer of the machine with its capabilities and medium, and the image recorder (with the
+// medium of imageFolder when one is given), through an engine binding of its own loaded from
+// libraryFolder (the program folder when empty). scanDrives off lists the image recorder only.
+DriveListing ListDrives(const QString& imageFolder = QString(), bool scanDrives = true,
+                        const QString& libraryFolder = QString());
+
 // "blank", "appendable", "closed" or "unknown".
 QString MediumStatusText(int status);

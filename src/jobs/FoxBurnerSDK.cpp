@@ -3,6 +3,7 @@
 #include "burnengine/FoxBurnerApi.h"
 #include "platform/ProgramFolder.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QPointer>
 #include <cstring>
@@ -17,9 +18,11 @@ struct FoxBurnerEntryPoints
 #define FOX_PRESENT(name) void* name = nullptr;
     FOXBURNER_PRESENT_ENTRY_POINTS(FOX_PRESENT)
 #undef FOX_PRESENT
-    // The image recorder's folder: an entry point of this engine beyond the usual set, so it
-    // may be missing.
-    FoxStatus (*SetImageFolder)(const char* folder) = nullptr;
+    // This engine's own additions (the image recorder, the drive scan): another engine may
+    // lack them, so they are looked up but not required.
+#define FOX_OWN(name) decltype(&::name) name = nullptr;
+    FOXBURNER_OWN_ENTRY_POINTS(FOX_OWN)
+#undef FOX_OWN
 };
 
 namespace {
@@ -27,11 +30,10 @@ namespace {
 // One binding in the process may have the engine open.
 bool anyActive = false;
 
-const QString kOnlyOne = QStringLiteral("Only one instance of TFoxBurnerSDK can be active at a time");
+const QString kOnlyOne =
+    QStringLiteral("Only one instance of TFoxBurnerSDK can be active at a time");
 const QString kMustBeActive = QStringLiteral("TFoxBurnerSDK must be Active for this function");
 const QString kIndexOutOfBounds = QStringLiteral("Devices index out of bounds");
-
-constexpr const char* kImageFolderEntryPoint = "SetImageRecorderFolder";
 
 QString FromEngine(const char* text)
 {
@@ -45,7 +47,8 @@ void CopyText(char* field, int longest, const QString& text)
     QByteArray bytes = text.toUtf8();
     if (bytes.size() > longest) {
         int cut = longest;
-        while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80)
+            --cut;
         bytes.truncate(cut);
     }
     std::memset(field, 0, size_t(longest) + 1);
@@ -76,7 +79,8 @@ struct FoxCallbacks
                         double imageSize, void* userData)
     {
         TFoxBurnerSDK* sdk = Sdk(userData);
-        sdk->Post([=] { emit sdk->Process(percent, deviceBuffer, cache, bytesWritten, imageSize); });
+        sdk->Post(
+            [=] { emit sdk->Process(percent, deviceBuffer, cache, bytesWritten, imageSize); });
     }
     static void EraseDone(const char* error, void* userData)
     {
@@ -99,16 +103,16 @@ struct FoxCallbacks
                         const char* udfName, double dateTime, double fileSize, void* userData)
     {
         TFoxBurnerSDK* sdk = Sdk(userData);
-        const QString a = FromEngine(fullPath), b = FromEngine(jolietName),
-                      c = FromEngine(isoName), d = FromEngine(udfName);
+        const QString a = FromEngine(fullPath), b = FromEngine(jolietName), c = FromEngine(isoName),
+                      d = FromEngine(udfName);
         sdk->Post([=] { emit sdk->AddFile(a, b, c, d, dateTime, fileSize); });
     }
     static void CreateDir(const char* fullName, const char* jolietName, const char* isoName,
                           const char* udfName, void* userData)
     {
         TFoxBurnerSDK* sdk = Sdk(userData);
-        const QString a = FromEngine(fullName), b = FromEngine(jolietName),
-                      c = FromEngine(isoName), d = FromEngine(udfName);
+        const QString a = FromEngine(fullName), b = FromEngine(jolietName), c = FromEngine(isoName),
+                      d = FromEngine(udfName);
         sdk->Post([=] { emit sdk->CreateDir(a, b, c, d); });
     }
     static void RemoveFile(const char* fullPath, const char* destinationPath, const char* file,
@@ -230,7 +234,8 @@ void TBurningOptions::SetCopies(int32_t value)
 
 void TISOInfo::Assign(const TISOInfo& other)
 {
-    for (int index = 1; index <= kCount; ++index) SetText(index, other.Text(index));
+    for (int index = 1; index <= kCount; ++index)
+        SetText(index, other.Text(index));
 }
 
 QString TISOInfo::Text(int index) const
@@ -385,8 +390,8 @@ int32_t TFoxBurnerSDK::LoadEngine()
     if (!library_.Load(libraryFolder_ + QLatin1String(kLibraryName))) return kFileNotFound;
     auto api = std::make_unique<FoxBurnerEntryPoints>();
     bool complete = true;
-#define FOX_RESOLVE(name)                                                                         \
-    api->name = reinterpret_cast<decltype(api->name)>(library_.Resolve(#name));                   \
+#define FOX_RESOLVE(name)                                                                          \
+    api->name = reinterpret_cast<decltype(api->name)>(library_.Resolve(#name));                    \
     complete = complete && api->name != nullptr;
     FOXBURNER_CALLED_ENTRY_POINTS(FOX_RESOLVE)
     FOXBURNER_PRESENT_ENTRY_POINTS(FOX_RESOLVE)
@@ -395,8 +400,10 @@ int32_t TFoxBurnerSDK::LoadEngine()
         library_.Unload();
         return kFunctionsNotFound;
     }
-    api->SetImageFolder =
-        reinterpret_cast<decltype(api->SetImageFolder)>(library_.Resolve(kImageFolderEntryPoint));
+#define FOX_RESOLVE_OWN(name)                                                                      \
+    api->name = reinterpret_cast<decltype(api->name)>(library_.Resolve(#name));
+    FOXBURNER_OWN_ENTRY_POINTS(FOX_RESOLVE_OWN)
+#undef FOX_RESOLVE_OWN
     api_ = std::move(api);
     return 0;
 }
@@ -408,6 +415,7 @@ bool TFoxBurnerSDK::Open()
         lastError_ = error;
         return false;
     }
+    if (api_->SetDriveScan) api_->SetDriveScan(scanDrives_ ? 1 : 0);
     if (!Status(api_->Initialize(useInternalAspi_ ? 1 : 0))) {
         api_.reset();
         library_.Unload();
@@ -476,8 +484,8 @@ void TFoxBurnerSDK::SetLanguage(const QString& language)
 {
     language_ = language;
     if (active_ && !languageFile_.isEmpty())
-        Status(api_->SetLanguage(language_.toUtf8().constData(),
-                                 languageFile_.toUtf8().constData()));
+        Status(
+            api_->SetLanguage(language_.toUtf8().constData(), languageFile_.toUtf8().constData()));
 }
 
 void TFoxBurnerSDK::SetLanguageFile(const QString& file)
@@ -513,11 +521,10 @@ void TFoxBurnerSDK::PushISOInfo()
     RequireActive();
     FoxIsoInfo record{};
     api_->GetISOInfoEx(&record);
-    char* fields[TISOInfo::kCount] = {
-        record.AbstractFileIdentifier, record.ApplicationIdentifier,
-        record.BiblioIdentifier,       record.CopyrightFileIdentifier,
-        record.DataPreparerIdentifier, record.PublisherIdentifier,
-        record.SetIdentifier,          record.SystemIdentifier};
+    char* fields[TISOInfo::kCount] = {record.AbstractFileIdentifier, record.ApplicationIdentifier,
+                                      record.BiblioIdentifier,       record.CopyrightFileIdentifier,
+                                      record.DataPreparerIdentifier, record.PublisherIdentifier,
+                                      record.SetIdentifier,          record.SystemIdentifier};
     for (int index = 1; index <= TISOInfo::kCount; ++index)
         CopyText(fields[index - 1], TISOInfo::LongestText(index), isoInfo_->Text(index));
     Status(api_->SetISOInfoEx(record));
@@ -581,7 +588,8 @@ bool TFoxBurnerSDK::ReadCapabilities()
     RequireActive();
     uint32_t flags = 0;
     if (!Status(api_->GetDeviceCapabilities(&flags))) return false;
-    for (int bit = 0; bit < kCapabilityCount; ++bit) capabilities_[size_t(bit)] = flags >> bit & 1;
+    for (int bit = 0; bit < kCapabilityCount; ++bit)
+        capabilities_[size_t(bit)] = flags >> bit & 1;
     return true;
 }
 
@@ -672,5 +680,18 @@ bool TFoxBurnerSDK::SetImageFolder(const QString& folder)
 {
     RequireActive();
     if (!api_->SetImageFolder) return false;
-    return Status(api_->SetImageFolder(folder.toUtf8().constData()));
+    return Status(api_->SetImageFolder(QFile::encodeName(folder).constData()));
+}
+
+bool TFoxBurnerSDK::SetImageMedium(uint8_t code, int32_t minutes)
+{
+    RequireActive();
+    if (!api_->SetImageMedium) return false;
+    return Status(api_->SetImageMedium(code, minutes));
+}
+
+void TFoxBurnerSDK::SetScanDrives(bool on)
+{
+    scanDrives_ = on;
+    if (active_ && api_->SetDriveScan) api_->SetDriveScan(on ? 1 : 0);
 }

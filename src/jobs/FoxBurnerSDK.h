@@ -277,6 +277,13 @@ public:
     // The image recorder's folder (disc images and their state file); false when the engine has
     // no image recorder or refuses the folder. Takes effect at the next RefreshDevices.
     bool SetImageFolder(const QString& folder);
+    // Puts a disc into the image recorder: code 2 (CD-R) or 3 (CD-RW), 74 or 80 minutes; what
+    // the folder holds stays.
+    bool SetImageMedium(uint8_t code, int32_t minutes);
+    // Whether RefreshDevices looks for real drives (on by default); off, only the image recorder
+    // is listed, so tests never reach a drive of the machine. Applied when the engine opens.
+    void SetScanDrives(bool on);
+    bool ScanDrives() const { return scanDrives_; }
 
     // Raises "TFoxBurnerSDK must be Active for this function" (LastError 4096) while off.
     void RequireActive();
@@ -320,6 +327,7 @@ private:
     std::unique_ptr<FoxBurnerEntryPoints> api_;
     bool active_ = false;
     bool useInternalAspi_ = false;
+    bool scanDrives_ = true;
     QString tempPath_;
     QString language_;
     QString languageFile_;
