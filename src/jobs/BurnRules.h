@@ -65,7 +65,7 @@ int PixelOf(int64_t mb);
 // copying.
 struct Span
 {
-    enum Picture
+    enum Kind
     {
         NeedLeft,
         NeedBody,

@@ -73,7 +73,7 @@ struct FoxCallbacks
         // Read here, not in the queued call: the filter is the one in force when the text came.
         if (level > sdk->infoTextLevel_.load() || level < 0) return;
         const QString t = FromEngine(text);
-        sdk->Post([sdk, t, level] { emit sdk->InfoText(t, TInfoTextLevel(level)); });
+        sdk->Post([sdk, t, level] { emit sdk->InfoText(t, level); });
     }
     static void Process(float percent, float deviceBuffer, float cache, double bytesWritten,
                         double imageSize, void* userData)

@@ -289,7 +289,7 @@ public:
     void RequireActive();
 
 signals:
-    void InfoText(const QString& text, TInfoTextLevel level);
+    void InfoText(const QString& text, int level); // a TInfoTextLevel
     void Process(float percent, float deviceBuffer, float cache, double bytesWritten,
                  double imageSize);
     void EraseDone(const QString& error);
