@@ -20,15 +20,17 @@ constexpr int64_t kFramesPerSector = 588; // 2352 bytes of 16-bit stereo
 
 QStringList MakeAudioCdSources(const QString& folder)
 {
+    QDir().mkpath(folder);
     const QDir dir(folder);
     const QStringList paths = {dir.filePath("one.wav"), dir.filePath("two.mp3"),
                                dir.filePath("three.ogg")};
     if (!WriteWavTone(paths[0], kRate, 2, kRate * 3 / 2)) return {};
-    if (!MakeTone(paths[1], [](audio::TAudioFile2& w) { w.SetMP3Format(kRate, 128, 2); }, kRate))
+    if (!MakeTone(
+            paths[1], [](audio::TAudioFile2& w) { w.SetMP3Format(kRate, 128, 2); }, kRate))
         return {};
-    if (!MakeTone(paths[2],
-                  [](audio::TAudioFile2& w) { w.SetOGGFormat(kRate, 2, 128, 0, 0, 599); },
-                  kRate * 6 / 5))
+    if (!MakeTone(
+            paths[2], [](audio::TAudioFile2& w) { w.SetOGGFormat(kRate, 2, 128, 0, 0, 599); },
+            kRate * 6 / 5))
         return {};
     return paths;
 }
@@ -43,8 +45,8 @@ std::vector<int16_t> CdSamplesOf(const QString& path)
         const audio::SampleArray block = reader.ReadSamples(4096);
         if (block.IsEmpty()) break;
         for (size_t i = 0; i < block.SampleCount(); ++i)
-            samples.push_back(int16_t(
-                std::clamp(std::lrint(block.Data()[i] * 32768.0f), -32768L, 32767L)));
+            samples.push_back(
+                int16_t(std::clamp(std::lrint(block.Data()[i] * 32768.0f), -32768L, 32767L)));
     }
     return samples;
 }
@@ -72,11 +74,14 @@ QString CompareAudioImage(const QString& binPath, const QStringList& sources)
         const int64_t frames = int64_t(expected.size()) / 2;
         const int64_t sectors = (frames + kFramesPerSector - 1) / kFramesPerSector;
         for (size_t i = expected.size(); i < size_t(sectors * kFramesPerSector * 2); ++i)
-            if (image[at + i] != 0) return QStringLiteral("%1: the padding is not silent").arg(source);
+            if (image[at + i] != 0)
+                return QStringLiteral("%1: the padding is not silent").arg(source);
         at += size_t(sectors * kFramesPerSector * 2);
     }
     if (at != image.size())
-        return QStringLiteral("the image holds %1 samples, the sources %2").arg(image.size()).arg(at);
+        return QStringLiteral("the image holds %1 samples, the sources %2")
+            .arg(image.size())
+            .arg(at);
     return QString();
 }
 

@@ -52,7 +52,8 @@ TEST_F(VireoBurn, AnAudioCdOfThreeFormatsHoldsTheirSamples)
 {
     const QStringList sources = testsupport::MakeAudioCdSources(dir_.path());
     ASSERT_EQ(sources.size(), 3);
-    const Result burned = Vireo(QStringList{"burn", "--drive", Image(), "--type", "audio"} + sources);
+    const Result burned =
+        Vireo(QStringList{"burn", "--drive", Image(), "--type", "audio"} + sources);
     ASSERT_EQ(burned.exitCode, 0) << burned.err.toStdString();
     EXPECT_TRUE(burned.out.contains("Burning Audio CD ...")) << burned.out.toStdString();
     EXPECT_TRUE(burned.out.contains("100 % done, drive buffer")) << burned.out.toStdString();
@@ -65,7 +66,8 @@ TEST_F(VireoBurn, AnAudioCdOfThreeFormatsHoldsTheirSamples)
     // The disc is no longer blank: a second audio CD is refused, and nothing is changed.
     const Result again = Vireo({"burn", "--drive", Image(), "--type", "audio", sources[0]});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_TRUE(again.err.contains("Please insert a blank CD disc to burn.")) << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains("Please insert a blank CD disc to burn."))
+        << again.err.toStdString();
     EXPECT_EQ(testsupport::CompareAudioImage(Disc("disc.bin"), sources).toStdString(), "");
 
     // Erasing blanks the image drive, which then takes a new audio CD.
@@ -109,7 +111,9 @@ TEST_F(VireoBurn, RefusalsAndFailuresSayWhyAndExitNonZero)
         {{"burn", "--drive", Image(), "--type", "audio"}, 2, "at least one file"},
         {{"burn", "--drive", Image(), "--type", "flac", sources[0]}, 2, "--type"},
         {{"burn", "--drive", Image(), "--type", "mp3", sources[0]}, 2, "not a file for a mp3"},
-        {{"burn", "--drive", Image(), "--type", "audio", dir_.filePath("gone.wav")}, 1, "no such file"},
+        {{"burn", "--drive", Image(), "--type", "audio", dir_.filePath("gone.wav")},
+         1,
+         "no such file"},
         {{"burn", "--drive", "image:", "--type", "audio", sources[0]}, 1, "needs a folder"},
         {{"erase"}, 2, "--drive"},
     };
