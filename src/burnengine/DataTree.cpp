@@ -17,11 +17,11 @@ DataTree::Node* Child(DataTree::Node& parent, const std::string& name)
     return nullptr;
 }
 
-int64_t Bytes(const DataTree::Node& node)
+int64_t Sectors(const DataTree::Node& node, int sectorBytes)
 {
-    int64_t total = node.size;
+    int64_t total = (node.size + sectorBytes - 1) / sectorBytes;
     for (const auto& child : node.children)
-        total += Bytes(*child);
+        total += Sectors(*child, sectorBytes);
     return total;
 }
 
@@ -184,9 +184,9 @@ void DataTree::Clear()
     root_->children.clear();
 }
 
-int64_t DataTree::TotalBytes() const
+int64_t DataTree::ContentSectors(int sectorBytes) const
 {
-    return Bytes(*root_);
+    return Sectors(*root_, sectorBytes);
 }
 
 } // namespace burnengine

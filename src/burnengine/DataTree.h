@@ -34,7 +34,8 @@ public:
     void Clear();
 
     bool Empty() const { return root_->children.empty(); }
-    int64_t TotalBytes() const;
+    // Sectors the files' contents take, each file from a sector of its own.
+    int64_t ContentSectors(int sectorBytes) const;
     const Node& Root() const { return *root_; }
 
     static std::vector<std::string> SplitPath(const std::string& path);

@@ -96,6 +96,9 @@ enum : uint32_t
     kCapWriteBd = 1u << 16,
 };
 
+// Whether a disc in this state takes a new session: an audio CD only on a blank disc.
+int32_t CheckWritable(MediumStatus status, bool audio);
+
 // Medium kind codes of the medium record.
 enum : uint8_t
 {

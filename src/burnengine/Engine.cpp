@@ -2,11 +2,14 @@
 
 #include "burnengine/CdLayout.h"
 #include "burnengine/EngineErrors.h"
+#include "burnengine/IsoSession.h"
 #include "burnengine/LibburnDrive.h"
+#include "platform/FileSync.h"
 
 #include <QDir>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -50,6 +53,14 @@ bool Rewritable(uint8_t code)
 
 Engine::Engine()
 {
+    ResetRecords();
+}
+
+void Engine::ResetRecords()
+{
+    options = FoxOptions{};
+    isoInfo = FoxIsoInfo{};
+    bootInfo = FoxBootInfo{};
     options.Joliet = 1;
     options.UnderrunProtection = 1;
     options.EjectAfterBurn = 1;
@@ -67,6 +78,10 @@ Engine::~Engine()
 FoxStatus Engine::Initialize()
 {
     if (initialized_) return kOk;
+    // Every start is a fresh engine: default records, no image folder, no project.
+    ResetRecords();
+    image_.SetFolder({});
+    abort_ = false;
     tmpPath_ = QDir::tempPath().toStdString();
     initialized_ = true;
     BuildDeviceList();
@@ -295,8 +310,8 @@ FoxStatus Engine::DeleteProject()
 
 FoxStatus Engine::ClearAll()
 {
+    // Without a project there is nothing to clear, which is no failure.
     if (FoxStatus refused = Refuse()) return refused;
-    if (projectKind_ < 0) return kNoProject;
     tracks_.clear();
     tree_.Clear();
     prepared_ = false;
@@ -418,9 +433,41 @@ FoxStatus Engine::ImageSize(double* bytes)
         for (const AudioTrack& track : tracks_)
             sectors += track.Sectors();
     } else {
-        sectors = SectorsForBytes(tree_.TotalBytes(), kDataSectorBytes);
+        sectors = tree_.ContentSectors(kDataSectorBytes);
     }
     *bytes = double(sectors) * kDataSectorBytes;
+    return kOk;
+}
+
+FoxStatus Engine::BuildIso(const char* path)
+{
+    if (FoxStatus refused = Refuse()) return refused;
+    if (projectKind_ != kFoxProjectData) return projectKind_ < 0 ? kNoProject : kWrongProject;
+    if (tree_.Empty()) return kEmptyProject;
+    const std::string target = Text(path);
+    if (target.empty()) return kBadArgument;
+    std::string detail;
+    IsoSession session;
+    if (FoxStatus status = session.Build(SessionSpec(&tree_, options, isoInfo), &detail))
+        return status;
+    // The image is written under a temporary name beside the target and renamed when whole.
+    const std::string part = target + ".part";
+    FILE* file = std::fopen(part.c_str(), "wb");
+    if (!file) return kFileWriteFailed;
+    std::vector<unsigned char> chunk(32 * kDataSectorBytes);
+    bool written = true;
+    for (int64_t left = session.Bytes(); written && left > 0;) {
+        const int size = int(std::min<int64_t>(int64_t(chunk.size()), left));
+        written = session.Read(chunk.data(), size) &&
+                  std::fwrite(chunk.data(), 1, size_t(size), file) == size_t(size);
+        left -= size;
+    }
+    written = std::fclose(file) == 0 && written;
+    if (!written ||
+        !platform::PutFileInPlace(QString::fromStdString(part), QString::fromStdString(target))) {
+        std::remove(part.c_str());
+        return kFileWriteFailed;
+    }
     return kOk;
 }
 
@@ -446,8 +493,7 @@ FoxStatus Engine::CheckBurn()
     if (audio ? tracks_.empty() : tree_.Empty()) return kEmptyProject;
     MediumFacts facts;
     if (FoxStatus status = drive->Medium(&facts)) return status;
-    if (facts.status == MediumStatus::Closed) return kDiscClosed;
-    if (audio && facts.status != MediumStatus::Blank) return kNotBlank;
+    if (FoxStatus status = CheckWritable(facts.status, audio)) return status;
     if (facts.code == kMediumNone) return kUnsupportedMedium;
     double bytes = 0;
     ImageSize(&bytes);
@@ -574,7 +620,7 @@ FoxStatus Engine::Abort()
 
 FoxStatus Engine::SetImageFolder(const char* folder)
 {
-    if (busy_) return kBusy;
+    if (FoxStatus refused = Refuse()) return refused;
     std::string path = Text(folder);
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
@@ -585,7 +631,7 @@ FoxStatus Engine::SetImageFolder(const char* folder)
 
 FoxStatus Engine::SetImageMedium(uint8_t code, int32_t minutes)
 {
-    if (busy_) return kBusy;
+    if (FoxStatus refused = Refuse()) return refused;
     return image_.SetMedium(code, minutes);
 }
 

@@ -62,6 +62,8 @@ public:
     FoxStatus RemoveFile(const char* folder, const char* name);
     FoxStatus Rename(const char* folder, const char* oldName, const char* newName, bool folders);
     FoxStatus ImageSize(double* bytes);
+    // Writes the data project as a single-session image file, on the caller's thread.
+    FoxStatus BuildIso(const char* path);
     FoxStatus PlayTime(int32_t* milliseconds);
 
     FoxStatus Prepare();
@@ -129,6 +131,7 @@ private:
         Drive* drive;
     };
 
+    void ResetRecords();
     Callbacks CallbackCopy();
     void Info(const std::string& text);
     FoxStatus Refuse() const; // kNotInitialized or kBusy when a call must not go on, else 0

@@ -1,5 +1,7 @@
 #include "burnengine/EngineErrors.h"
 
+#include "burnengine/Drive.h"
+
 #include <iterator>
 
 namespace burnengine {
@@ -46,6 +48,7 @@ constexpr ErrorEntry kErrors[] = {
     {kImageFolder, "The image folder cannot be used"},
     {kStateFile, "The state file of the image folder is damaged"},
     {kNothingToClose, "The disc has no session to close"},
+    {kFileWriteFailed, "The image file cannot be written"},
 };
 
 } // namespace
@@ -55,6 +58,13 @@ const char* EngineErrorText(int32_t code)
     for (const ErrorEntry& entry : kErrors)
         if (entry.code == code) return entry.text;
     return nullptr;
+}
+
+int32_t CheckWritable(MediumStatus status, bool audio)
+{
+    if (status == MediumStatus::Closed) return kDiscClosed;
+    if (audio && status != MediumStatus::Blank) return kNotBlank;
+    return kOk;
 }
 
 } // namespace burnengine

@@ -41,6 +41,7 @@ enum EngineError : int32_t
     kImageFolder = 30,
     kStateFile = 31,
     kNothingToClose = 32,
+    kFileWriteFailed = 33,
 };
 
 // The text of a code; nullptr for a code the engine does not have.

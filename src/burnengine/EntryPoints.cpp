@@ -394,9 +394,9 @@ FoxStatus GetImageSize(double* bytes)
     return TheEngine().ImageSize(bytes);
 }
 
-FoxStatus BuildISO(const char*)
+FoxStatus BuildISO(const char* path)
 {
-    return NotOffered();
+    return TheEngine().BuildIso(path);
 }
 
 FoxStatus BurnISO(const char*)

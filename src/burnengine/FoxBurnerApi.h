@@ -118,8 +118,9 @@ typedef void (*FoxAudioDecoderCallback)(float percent, const char* fileName, uin
 typedef void (*FoxAudioDecodeDoneCallback)(const char* fileName, const char* error,
                                            int32_t errorCode, void* userData);
 typedef void (*FoxVideoScannerCallback)(float percent, const char* fileName, void* userData);
-typedef void (*FoxVideoScanDoneCallback)(const char* fileName, const char* error, int32_t errorCode,
-                                         const FoxVideoFormat* format, void* userData);
+typedef void (*FoxVideoScanDoneCallback)(const char* fileName, const char* error,
+                                         int32_t errorCode, const FoxVideoFormat* format,
+                                         void* userData);
 typedef void (*FoxStartVerifyCallback)(void* userData);
 typedef void (*FoxVerifyFileCallback)(const char* fileName, void* userData);
 typedef void (*FoxVerifyErrorCallback)(const char* fileName, const char* error, void* userData);
@@ -210,6 +211,7 @@ FoxStatus SetOptionsFromRegistry(void);
 FoxStatus PrepareISO(void);
 // The project's size in bytes of 2048-byte sectors (an audio project's sectors counted so).
 FoxStatus GetImageSize(double* bytes);
+// Writes the data project as an image file of one session at `path`.
 FoxStatus BuildISO(const char* path);
 FoxStatus BurnISO(const char* path);
 FoxStatus StopVerify(void);
@@ -223,6 +225,7 @@ FoxStatus AudioFileStop(void);
 // This engine's own entry points.
 // The image recorder's folder: an audio CD becomes disc.cue + disc.bin in it, a data disc
 // disc.iso, and disc.state keeps the medium's state. Without a folder the recorder has no disc.
+// Only after "Initialize", which starts every engine without a folder.
 FoxStatus SetImageFolder(const char* folder);
 // Puts a disc of this kind into the image recorder: code 2 (CD-R) or 3 (CD-RW), 74 or 80
 // minutes. What the folder holds stays; a folder without a state file holds a blank 80-minute
@@ -236,42 +239,36 @@ FoxStatus SetDriveScan(uint8_t enabled);
 }
 #endif
 
+// clang-format off
 // Every entry point's name, in the order the binding resolves them: first the ones it calls, then
 // the ones it only requires to be present (their arguments are the engine's own business).
-#define FOXBURNER_CALLED_ENTRY_POINTS(X)                                                           \
-    X(Initialize)                                                                                  \
-    X(DeInitialize) X(ResetCallbacks) X(SetTmpPath) X(SetLanguage) X(GetText) X(GetDevices)        \
-        X(SetDevice) X(IsDeviceReady) X(GetDeviceCapabilities) X(GetMediumInformation)             \
-            X(EjectDevice) X(CloseDevice) X(CreateProject) X(AddFile) X(ClearAll) X(Erase)         \
-                X(Prepare) X(Burn) X(Abort) X(GetOptions) X(SetOptions) X(GetISOInfoEx)            \
-                    X(SetISOInfoEx) X(GetBootInfoEx) X(SetBootInfoEx) X(SetInfoTextEventCallback)  \
-                        X(SetProcessEventCallback) X(SetEraseDoneEventCallback)                    \
-                            X(SetFinalizeEventCallback) X(SetBurnDoneEventCallback)                \
-                                X(SetAddFileEventCallback) X(SetCreateDirEventCallback)            \
-                                    X(SetRemoveFileEventCallback) X(SetAudioDecoderEventCallback)  \
-                                        X(SetAudioDecodeDoneEventCallback)                         \
-                                            X(SetVideoScannerEventCallback)                        \
-                                                X(SetVideoScanDoneEventCallback)                   \
-                                                    X(SetStartVerifyEventCallback)                 \
-                                                        X(SetVerifyFileEventCallback)              \
-                                                            X(SetVerifyErrorEventCallback)         \
-                                                                X(SetVerifyDoneEventCallback)
+#define FOXBURNER_CALLED_ENTRY_POINTS(X)                                                          \
+    X(Initialize) X(DeInitialize) X(ResetCallbacks) X(SetTmpPath) X(SetLanguage) X(GetText)       \
+    X(GetDevices) X(SetDevice) X(IsDeviceReady) X(GetDeviceCapabilities) X(GetMediumInformation)  \
+    X(EjectDevice) X(CloseDevice) X(CreateProject) X(AddFile) X(ClearAll) X(Erase) X(Prepare)     \
+    X(Burn) X(Abort) X(GetOptions) X(SetOptions) X(GetISOInfoEx) X(SetISOInfoEx)                 \
+    X(GetBootInfoEx) X(SetBootInfoEx) X(SetInfoTextEventCallback) X(SetProcessEventCallback)     \
+    X(SetEraseDoneEventCallback) X(SetFinalizeEventCallback) X(SetBurnDoneEventCallback)          \
+    X(SetAddFileEventCallback) X(SetCreateDirEventCallback) X(SetRemoveFileEventCallback)         \
+    X(SetAudioDecoderEventCallback) X(SetAudioDecodeDoneEventCallback)                            \
+    X(SetVideoScannerEventCallback) X(SetVideoScanDoneEventCallback)                              \
+    X(SetStartVerifyEventCallback) X(SetVerifyFileEventCallback) X(SetVerifyErrorEventCallback)   \
+    X(SetVerifyDoneEventCallback)
 
-#define FOXBURNER_PRESENT_ENTRY_POINTS(X)                                                          \
-    X(SetASPI)                                                                                     \
-    X(GetTmpPath) X(GetLanguage) X(GetDevice) X(GetDeviceInformation) X(GetSessionInformation)     \
-        X(GetMaxReadSpeed) X(SetReadSpeed) X(GetReadSpeed) X(GetMaxBurnSpeed) X(SetBurnSpeed)      \
-            X(GetBurnSpeed) X(ConvertSpeedFromKBPerSec) X(GetPossibleBurnSpeeds) X(CloseSession)   \
-                X(SaveDeviceSettingsToRegistry) X(SetDeviceSettingsFromRegistry) X(DeleteProject)  \
-                    X(GetProjectType) X(CreateDir) X(AddDir) X(RemoveDir) X(RemoveFile)            \
-                        X(RenameFile) X(RenameDir) X(StopMpegAction) X(EraseMpegByIndex)           \
-                            X(GetMpegCount) X(SaveOptionsToRegistry) X(SetOptionsFromRegistry)     \
-                                X(PrepareISO) X(GetImageSize) X(BuildISO) X(BurnISO) X(StopVerify) \
-                                    X(SetVerify) X(EraseDialog) X(BurnDialog) X(GetPlayTime)       \
-                                        X(PlayAudioFile) X(AudioFileStop)
+#define FOXBURNER_PRESENT_ENTRY_POINTS(X)                                                         \
+    X(SetASPI) X(GetTmpPath) X(GetLanguage) X(GetDevice) X(GetDeviceInformation)                  \
+    X(GetSessionInformation) X(GetMaxReadSpeed) X(SetReadSpeed) X(GetReadSpeed)                   \
+    X(GetMaxBurnSpeed) X(SetBurnSpeed) X(GetBurnSpeed) X(ConvertSpeedFromKBPerSec)                \
+    X(GetPossibleBurnSpeeds) X(CloseSession) X(SaveDeviceSettingsToRegistry)                      \
+    X(SetDeviceSettingsFromRegistry) X(DeleteProject) X(GetProjectType) X(CreateDir) X(AddDir)    \
+    X(RemoveDir) X(RemoveFile) X(RenameFile) X(RenameDir) X(StopMpegAction) X(EraseMpegByIndex)  \
+    X(GetMpegCount) X(SaveOptionsToRegistry) X(SetOptionsFromRegistry) X(PrepareISO)             \
+    X(GetImageSize) X(BuildISO) X(BurnISO) X(StopVerify) X(SetVerify) X(EraseDialog)             \
+    X(BurnDialog) X(GetPlayTime) X(PlayAudioFile) X(AudioFileStop)
 
 // The engine's own additions, exported beside the others.
 #define FOXBURNER_OWN_ENTRY_POINTS(X) X(SetImageFolder) X(SetImageMedium) X(SetDriveScan)
+// clang-format on
 
 #ifdef __cplusplus
 static_assert(sizeof(FoxMediumInfo) == 72 && offsetof(FoxMediumInfo, Status) == 28 &&

@@ -85,12 +85,6 @@ std::string ParentOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Checks that a medium in `state` takes a new session at all.
-int32_t WritableStatus(const ImageState& state)
-{
-    return state.status == MediumStatus::Closed ? kDiscClosed : kOk;
-}
-
 } // namespace
 
 int32_t ImageDrive::SetMedium(uint8_t code, int minutes)
@@ -149,8 +143,7 @@ int32_t ImageDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options, 
     ImageState state;
     int32_t status = PrepareFolder(&state);
     if (status != kOk) return status;
-    if (state.status == MediumStatus::Closed) return kDiscClosed;
-    if (state.status != MediumStatus::Blank) return kNotBlank;
+    if ((status = CheckWritable(state.status, true)) != kOk) return status;
 
     int64_t totalSectors = 0;
     std::vector<CueTrack> cueTracks;
@@ -202,6 +195,7 @@ int32_t ImageDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options, 
             return kWriteFailed;
         }
         offset = trackEnd;
+        run.report(float(double(offset) * 100.0 / totalBytes), 100.0f, double(offset), totalBytes);
     }
     if (simulate) return kOk;
 
@@ -231,7 +225,7 @@ int32_t ImageDrive::BurnData(const DataBurn& burn, const FoxOptions& options, co
     ImageState state;
     int32_t status = PrepareFolder(&state);
     if (status != kOk) return status;
-    if ((status = WritableStatus(state)) != kOk) return status;
+    if ((status = CheckWritable(state.status, false)) != kOk) return status;
     if (state.status == MediumStatus::Appendable && state.content != ImageContent::Data)
         return kDiscClosed;
 
@@ -254,12 +248,7 @@ int32_t ImageDrive::BurnData(const DataBurn& burn, const FoxOptions& options, co
         }
     }
 
-    IsoSessionSpec spec;
-    spec.tree = burn.tree;
-    spec.volumeLabel.assign(options.VolumeLabel,
-                            strnlen(options.VolumeLabel, sizeof options.VolumeLabel));
-    spec.joliet = options.Joliet != 0;
-    spec.ids = ids;
+    IsoSessionSpec spec = SessionSpec(burn.tree, options, ids);
     spec.previous = previous.source;
     spec.previousStart = state.lastSessionStart;
     spec.startBlock =
@@ -357,9 +346,11 @@ int32_t ImageDrive::Erase(bool quick, DriveRun& run, std::string* detail)
     if (state.code != kMediumCdRw) return kNotRewritable;
     run.report(0.0f, 0.0f, 0.0, 0.0);
     for (const char* name : {kIsoName, kBinName, kCueName}) {
-        if (::unlink(PathOf(name).c_str()) != 0 && errno != ENOENT) {
-            *detail = PathOf(name);
-            return kEraseFailed;
+        for (const std::string& path : {PathOf(name), PathOf(name) + ".part"}) {
+            if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+                *detail = path;
+                return kEraseFailed;
+            }
         }
     }
     ImageState blank;

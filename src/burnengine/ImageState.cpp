@@ -5,12 +5,15 @@
 #include "platform/FileSync.h"
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace burnengine {
@@ -120,6 +123,22 @@ int32_t LoadState(const std::string& folder, ImageState* state)
     std::ifstream in(folder + kStateName, std::ios::binary);
     if (!in) {
         *state = ImageState{};
+        // Images that the recorder did not write (copied in, or their state file deleted) count
+        // as a closed disc, so that no burn replaces them; erasing clears them on purpose.
+        for (const auto& [name, sectorBytes, content] :
+             {std::tuple{"/disc.iso", kDataSectorBytes, ImageContent::Data},
+              std::tuple{"/disc.bin", kAudioSectorBytes, ImageContent::Audio}}) {
+            struct stat info
+            {
+            };
+            if (::stat((folder + name).c_str(), &info) != 0) continue;
+            state->status = MediumStatus::Closed;
+            state->content = content;
+            state->sessions = 1;
+            state->usedSectors =
+                std::min(state->CapacitySectors(), SectorsForBytes(info.st_size, sectorBytes));
+            break;
+        }
         return kOk;
     }
     std::ostringstream text;
@@ -134,7 +153,9 @@ int32_t SaveState(const std::string& folder, const ImageState& state)
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return kImageFolder;
     const std::string text = StateText(state);
-    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    // mkstemp makes the file private; the state is as readable as the images beside it.
+    const bool written =
+        ::fchmod(fd, 0644) == 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
     ::close(fd);
     if (!written || !platform::PutFileInPlace(QString::fromStdString(temporary),
                                               QString::fromStdString(target))) {

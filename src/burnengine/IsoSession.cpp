@@ -52,6 +52,17 @@ void SetId(IsoImage* image, void (*set)(IsoImage*, const char*), const char* fie
 
 } // namespace
 
+IsoSessionSpec SessionSpec(const DataTree* tree, const FoxOptions& options, const FoxIsoInfo& ids)
+{
+    IsoSessionSpec spec;
+    spec.tree = tree;
+    spec.volumeLabel.assign(options.VolumeLabel,
+                            strnlen(options.VolumeLabel, sizeof options.VolumeLabel));
+    spec.joliet = options.Joliet != 0;
+    spec.ids = ids;
+    return spec;
+}
+
 bool EnsureIsoLibrary()
 {
     static std::once_flag once;

@@ -31,6 +31,9 @@ struct IsoSessionSpec
     bool wantHead = false;
 };
 
+// The spec of a session of `tree` with the label, file system choice and identifiers of a burn.
+IsoSessionSpec SessionSpec(const DataTree* tree, const FoxOptions& options, const FoxIsoInfo& ids);
+
 // One data session built with libisofs: the byte stream of the session, generated on a thread of
 // libisofs while it is read. Threads: the owner reads the stream on one thread; Cancel may come
 // from another (libisofs' cancel is made for that).

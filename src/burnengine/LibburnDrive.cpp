@@ -92,21 +92,30 @@ struct DiscParts
     }
 };
 
+// An audio disc is written disc-at-once where the drive can and always closed, as CD players
+// expect; a data disc stays open for another session unless it is to be finalized.
 burn_write_opts* WriteOptions(burn_drive* drive, burn_disc* disc, const FoxOptions& options,
-                              bool preferSao, std::string* detail)
+                              bool audio, std::string* detail)
 {
     burn_write_opts* opts = burn_write_opts_new(drive);
     burn_write_opts_set_perform_opc(opts, options.PerformOpc);
     burn_write_opts_set_underrun_proof(opts, options.UnderrunProtection);
     burn_write_opts_set_simulate(opts, options.TestBurn);
-    burn_write_opts_set_multi(opts, options.Finalize ? 0 : 1);
+    burn_write_opts_set_multi(opts, audio || options.Finalize ? 0 : 1);
     char reasons[BURN_REASONS_LEN] = {};
     bool chosen = false;
-    if (preferSao) {
+    if (audio) {
         burn_write_opts_set_write_type(opts, BURN_WRITE_SAO, BURN_BLOCK_SAO);
         chosen = burn_precheck_write(opts, disc, reasons, 1) > 0;
     }
-    if (!chosen && burn_write_opts_auto_write_type(opts, disc, reasons, 0) == BURN_WRITE_NONE) {
+    if (!chosen)
+        chosen = burn_write_opts_auto_write_type(opts, disc, reasons, 0) != BURN_WRITE_NONE;
+    // Media without sessions (overwriteable DVDs, BD-RE) take the data as a disc of its own.
+    if (!chosen && !audio && !options.Finalize) {
+        burn_write_opts_set_multi(opts, 0);
+        chosen = burn_write_opts_auto_write_type(opts, disc, reasons, 0) != BURN_WRITE_NONE;
+    }
+    if (!chosen) {
         *detail = reasons;
         burn_write_opts_free(opts);
         return nullptr;
@@ -275,11 +284,12 @@ int32_t LibburnDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options
     MediumFacts facts;
     int32_t status = Medium(&facts);
     if (status != kOk) return status;
-    if (facts.status == MediumStatus::Closed) return kDiscClosed;
-    if (facts.status != MediumStatus::Blank) return kNotBlank;
+    if ((status = CheckWritable(facts.status, true)) != kOk) return status;
 
     DiscParts parts;
+    double totalBytes = 0;
     for (const AudioTrack& track : *burn.tracks) {
+        totalBytes += double(track.Sectors()) * kAudioSectorBytes;
         burn::burn_source* source = burn_file_source_new(track.PcmPath().c_str(), nullptr);
         if (!source) {
             *detail = track.SourcePath();
@@ -301,6 +311,7 @@ int32_t LibburnDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options
     Follow(info_->drive, run, false);
     if (run.Aborted()) return kAborted;
     if (!burn_drive_wrote_well(info_->drive)) return kWriteFailed;
+    run.report(100.0f, 0.0f, totalBytes, totalBytes);
     if (options.EjectAfterBurn) Release(true);
     return kOk;
 }
@@ -311,15 +322,10 @@ int32_t LibburnDrive::BurnData(const DataBurn& burn, const FoxOptions& options,
     MediumFacts facts;
     int32_t status = Medium(&facts);
     if (status != kOk) return status;
-    if (facts.status == MediumStatus::Closed) return kDiscClosed;
+    if ((status = CheckWritable(facts.status, false)) != kOk) return status;
     const bool appending = facts.status == MediumStatus::Appendable;
 
-    IsoSessionSpec spec;
-    spec.tree = burn.tree;
-    spec.volumeLabel.assign(options.VolumeLabel,
-                            strnlen(options.VolumeLabel, sizeof options.VolumeLabel));
-    spec.joliet = options.Joliet != 0;
-    spec.ids = ids;
+    IsoSessionSpec spec = SessionSpec(burn.tree, options, ids);
     spec.startBlock = appending ? uint32_t(facts.usedSectors) : 0;
     spec.previousStart = facts.lastSessionStart;
     IsoDataSource* previous = appending && burn.import ? DriveSource(info_->drive) : nullptr;
@@ -343,6 +349,7 @@ int32_t LibburnDrive::BurnData(const DataBurn& burn, const FoxOptions& options,
         return kAborted;
     }
     if (!burn_drive_wrote_well(info_->drive)) return kWriteFailed;
+    run.report(100.0f, 0.0f, double(session.Bytes()), double(session.Bytes()));
     if (options.EjectAfterBurn) Release(true);
     return kOk;
 }
@@ -356,6 +363,7 @@ int32_t LibburnDrive::Erase(bool quick, DriveRun& run, std::string* detail)
     burn_disc_erase(info_->drive, quick ? 1 : 0);
     Follow(info_->drive, run, true);
     if (!burn_drive_wrote_well(info_->drive)) return kEraseFailed;
+    run.report(100.0f, 0.0f, 0.0, 0.0);
     return kOk;
 }
 
@@ -368,7 +376,7 @@ LibburnScan::LibburnScan()
 {
     started_ = burn_initialize() > 0;
     if (!started_) return;
-    burn_msgs_set_severities(const_cast<char*>("NEVER"), const_cast<char*>("SORRY"),
+    burn_msgs_set_severities(const_cast<char*>("NEVER"), const_cast<char*>("FATAL"),
                              const_cast<char*>("libburn: "));
     unsigned int count = 0;
     if (burn_drive_scan(&infos_, &count) <= 0) {
