@@ -1,5 +1,6 @@
 // vireo burn: burns files to a disc as a project of one burn type, as the burner window does.
 #include "CommandLine.h"
+#include "DriveOption.h"
 
 #include "core/Helpers.h"
 #include "jobs/BurnJob.h"
@@ -48,9 +49,7 @@ int RunBurn(const QString& name, const QStringList& arguments)
             "interrupted (Ctrl-C), which aborts the burn.\nExample: %1 --drive image:/tmp/disc "
             "--type audio one.wav two.mp3")
             .arg(name));
-    const QCommandLineOption drive(QStringList{"d", "drive"},
-                                   QStringLiteral("The writer, or image:FOLDER."),
-                                   QStringLiteral("DEVICE"));
+    const QCommandLineOption drive = cli::DriveOption();
     const QCommandLineOption type(QStringList{"t", "type"},
                                   QStringLiteral("audio, mp3, wma or data."),
                                   QStringLiteral("TYPE"));
@@ -94,12 +93,9 @@ int RunBurn(const QString& name, const QStringList& arguments)
     }
 
     TFoxBurnerSDK sdk;
-    const DriveChoice choice = ChooseDrive(sdk, parser.value(drive));
-    if (!choice.Found) {
-        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, choice.Error));
-        return cli::kExitFailed;
-    }
-    cli::Print(stdout, QStringLiteral("Drive: %1\n").arg(choice.Name));
+    QString driveName;
+    if (const std::optional<int> exit = cli::OpenDrive(sdk, parser.value(drive), name, &driveName))
+        return *exit;
     const MediumCheck medium = RefreshMedium(sdk, burnType);
     if (!medium.Message.isEmpty())
         cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, medium.Message));
@@ -111,7 +107,7 @@ int RunBurn(const QString& name, const QStringList& arguments)
     BurnRequest request;
     request.BurnType = burnType;
     request.Files = paths;
-    request.Device = DeviceLetter(choice.Name);
+    request.Device = DeviceLetter(driveName);
     request.ProjectBytes =
         MeasureProject(paths, burnType == kBurnAudioCd, burnType == kBurnDataDisc).Bytes;
     request.TestOnly = parser.isSet(simulate);

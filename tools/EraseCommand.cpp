@@ -1,5 +1,6 @@
 // vireo erase: erases the rewritable CD in a drive, as the device window does.
 #include "CommandLine.h"
+#include "DriveOption.h"
 
 #include "jobs/BurnerDrives.h"
 #include "jobs/EraseJob.h"
@@ -19,9 +20,7 @@ int RunErase(const QString& name, const QStringList& arguments)
                        "not (no disc, not a rewritable CD, the engine failed), 2 for a usage "
                        "error.\nExample: %1 --drive image:/tmp/disc")
             .arg(name));
-    const QCommandLineOption drive(QStringList{"d", "drive"},
-                                   QStringLiteral("The writer, or image:FOLDER."),
-                                   QStringLiteral("DEVICE"));
+    const QCommandLineOption drive = cli::DriveOption();
     const QCommandLineOption full(QStringList{"full"},
                                   QStringLiteral("Erase the whole disc, not only its table."));
     parser.addOption(drive);
@@ -34,12 +33,9 @@ int RunErase(const QString& name, const QStringList& arguments)
     }
 
     TFoxBurnerSDK sdk;
-    const DriveChoice choice = ChooseDrive(sdk, parser.value(drive));
-    if (!choice.Found) {
-        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, choice.Error));
-        return cli::kExitFailed;
-    }
-    cli::Print(stdout, QStringLiteral("Drive: %1\n").arg(choice.Name));
+    QString driveName;
+    if (const std::optional<int> exit = cli::OpenDrive(sdk, parser.value(drive), name, &driveName))
+        return *exit;
     EraseJob job(sdk, !parser.isSet(full));
     QObject::connect(&job, &EraseJob::Finished, [](JobOutcome) { QCoreApplication::quit(); });
     if (!job.Start()) {

@@ -25,14 +25,6 @@ namespace {
 
 constexpr int kRunTimeoutMs = 60000;
 
-QString Listing(const QString& iso)
-{
-    QProcess process;
-    process.start(QStringLiteral("xorriso"), {"-indev", iso, "-ls"});
-    process.waitForFinished(-1);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 } // namespace
 
 class BurnerQTest : public QObject
@@ -200,7 +192,7 @@ private slots:
             QVERIFY(progress->findChild<QLineEdit*>("edVolumeLabel")->isEnabled());
         });
         QCOMPARE(outcome, JobOutcome::Done);
-        QVERIFY(Listing(Path("disc/disc.iso")).contains("'two.mp3'"));
+        QVERIFY(testsupport::IsoListing(Path("disc/disc.iso")).contains("'two.mp3'"));
 
         // A second MP3 CD session goes after the first and keeps it.
         QFile::copy(sources_[1], Path("music/later.mp3"));
@@ -208,7 +200,7 @@ private slots:
         panel_->AppendJob(Path("music/later.mp3"), "MP3", "00 : 00 : 01", "16 KB");
         std::tie(outcome, text) = Burn();
         QCOMPARE(outcome, JobOutcome::Done);
-        const QString listing = Listing(Path("disc/disc.iso"));
+        const QString listing = testsupport::IsoListing(Path("disc/disc.iso"));
         QVERIFY2(listing.contains("'two.mp3'") && listing.contains("'later.mp3'"),
                  qPrintable(listing));
     }

@@ -39,6 +39,21 @@ QString Message(const std::function<void()>& call)
     return QString();
 }
 
+// Switches the binding on without looking for the machine's drives.
+bool SwitchOn(TFoxBurnerSDK& sdk)
+{
+    sdk.SetScanDrives(false);
+    sdk.SetActive(true);
+    return sdk.Active();
+}
+
+// On, with the image recorder in `folder` as its only drive, selected.
+bool OnImageRecorder(TFoxBurnerSDK& sdk, const QString& folder)
+{
+    return SwitchOn(sdk) && sdk.SetImageFolder(folder) && sdk.RefreshDevices(true) &&
+           sdk.DeviceCount() == 1 && sdk.SelectDevice('Z');
+}
+
 } // namespace
 
 class FoxBurnerSDKQTest : public QObject
@@ -80,17 +95,13 @@ private slots:
                  QStringLiteral("Structure error in SDK DLL: functions not found"));
         // The good library opens afterwards: nothing of the refused one stayed behind.
         TFoxBurnerSDK good(kEngineFolder);
-        good.SetScanDrives(false);
-        good.SetActive(true);
-        QVERIFY(good.Active());
+        QVERIFY(SwitchOn(good));
     }
 
     void onlyOneBindingIsActiveAtATime()
     {
         TFoxBurnerSDK first(kEngineFolder);
-        first.SetScanDrives(false);
-        first.SetActive(true);
-        QVERIFY(first.Active());
+        QVERIFY(SwitchOn(first));
         QCOMPARE(first.LastError(), 0);
         TFoxBurnerSDK second(kEngineFolder);
         QCOMPARE(Message([&] { second.SetActive(true); }),
@@ -99,16 +110,13 @@ private slots:
         QVERIFY(first.Active());
         first.SetActive(false);
         QVERIFY(!first.Active());
-        second.SetScanDrives(false);
-        second.SetActive(true);
-        QVERIFY(second.Active());
+        QVERIFY(SwitchOn(second));
     }
 
     void optionsReachTheEngineAsTheWholeRecordWithUntouchedBytesKept()
     {
         TFoxBurnerSDK sdk(kEngineFolder);
-        sdk.SetScanDrives(false);
-        sdk.SetActive(true);
+        QVERIFY(SwitchOn(sdk));
         RawEngine raw;
         QVERIFY(raw.getOptions && raw.setOptions);
         FoxOptions before{};
@@ -162,8 +170,7 @@ private slots:
     void isoTextsAreCutToTheirFields()
     {
         TFoxBurnerSDK sdk(kEngineFolder);
-        sdk.SetScanDrives(false);
-        sdk.SetActive(true);
+        QVERIFY(SwitchOn(sdk));
         RawEngine raw;
         const QString forty(40, QLatin1Char('a'));
         sdk.ISOInfo().SetText(TISOInfo::AbstractFileIdentifier, forty);
@@ -186,11 +193,7 @@ private slots:
     {
         QTemporaryDir folder;
         TFoxBurnerSDK sdk(kEngineFolder);
-        sdk.SetScanDrives(false);
-        sdk.SetActive(true);
-        QVERIFY(sdk.SetImageFolder(folder.path()));
-        QVERIFY(sdk.RefreshDevices(true));
-        QCOMPARE(sdk.DeviceCount(), 1);
+        QVERIFY(OnImageRecorder(sdk, folder.path()));
         const QString name = sdk.GetDeviceName(1);
         QVERIFY2(name.startsWith(QStringLiteral("Z")), qPrintable(name));
         const QString outOfBounds = QStringLiteral("Devices index out of bounds");
@@ -227,11 +230,7 @@ private slots:
     {
         QTemporaryDir folder;
         TFoxBurnerSDK sdk(kEngineFolder);
-        sdk.SetScanDrives(false);
-        sdk.SetActive(true);
-        QVERIFY(sdk.SetImageFolder(folder.path()));
-        QVERIFY(sdk.RefreshDevices(true));
-        QVERIFY(sdk.SelectDevice('Z'));
+        QVERIFY(OnImageRecorder(sdk, folder.path()));
         QSignalSpy done(&sdk, &TFoxBurnerSDK::EraseDone);
         QThread* self = QThread::currentThread();
         bool onOwnThread = false;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -83,6 +84,14 @@ QString CompareAudioImage(const QString& binPath, const QStringList& sources)
             .arg(image.size())
             .arg(at);
     return QString();
+}
+
+QString IsoListing(const QString& iso)
+{
+    QProcess process;
+    process.start(QStringLiteral("xorriso"), {"-indev", iso, "-ls"});
+    process.waitForFinished(-1);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 } // namespace testsupport

@@ -20,4 +20,7 @@ std::vector<int16_t> CdSamplesOf(const QString& path);
 // 2352-byte sectors) with its sources; empty when every sample matches, else what differs.
 QString CompareAudioImage(const QString& binPath, const QStringList& sources);
 
+// What `xorriso -indev ISO -ls` lists of the image's root: one quoted name a line.
+QString IsoListing(const QString& iso);
+
 } // namespace testsupport

@@ -26,14 +26,6 @@ Result Vireo(const QStringList& arguments)
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
-QString Listing(const QString& iso)
-{
-    QProcess process;
-    process.start(QStringLiteral("xorriso"), {"-indev", iso, "-ls"});
-    process.waitForFinished(-1);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 QString State(const QString& folder)
 {
     QFile file(QDir(folder).filePath("disc.state"));
@@ -87,12 +79,12 @@ TEST_F(VireoBurn, DataDiscsAppendSessionsKeepingTheEarlierFiles)
     const Result first = Vireo({"burn", "--drive", Image(), "--type", "mp3", sources[1]});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.contains("Burning MP3 CD ..."));
-    EXPECT_TRUE(Listing(Disc("disc.iso")).contains("'two.mp3'"));
+    EXPECT_TRUE(testsupport::IsoListing(Disc("disc.iso")).contains("'two.mp3'"));
 
     const Result second =
         Vireo({"burn", "--drive", Image(), "--type", "data", sources[0], sources[2]});
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
-    const QString listing = Listing(Disc("disc.iso"));
+    const QString listing = testsupport::IsoListing(Disc("disc.iso"));
     for (const char* name : {"'one.wav'", "'two.mp3'", "'three.ogg'"})
         EXPECT_TRUE(listing.contains(name)) << name << " in " << listing.toStdString();
     EXPECT_TRUE(State(dir_.filePath("disc")).contains("sessions=2"));
