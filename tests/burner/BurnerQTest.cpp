@@ -205,6 +205,39 @@ private slots:
                  qPrintable(listing));
     }
 
+    void abortingAsksAndEndsWithBurnAbort()
+    {
+        Show();
+        AddFolder(Path("music"));
+        // Declined: the burn goes on to its end.
+        answers_.reset();
+        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kNo);
+        auto [outcome, text] = Burn({}, [](TfrmBurningProgress* progress) {
+            QVERIFY(progress->Burning());
+            progress->btnAbortClick();
+        });
+        QCOMPARE(answers_->Questions, QStringList({"Do you want to abort?"}));
+        QCOMPARE(outcome, JobOutcome::Done);
+        QVERIFY(text.endsWith("Burn Success!"));
+
+        // Confirmed, on a fresh disc.
+        QVERIFY(burner_->State().MFox.SetImageMedium(3, 80));
+        burner_->State().MFox.EraseDisc(true);
+        QTRY_VERIFY(!QFile::exists(Path("disc/disc.bin")));
+        answers_.reset();
+        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kYes);
+        std::tie(outcome, text) = Burn({}, [](TfrmBurningProgress* progress) {
+            progress->btnAbortClick();
+            // Closing is refused while the burn runs.
+            progress->btnCloseClick();
+            QVERIFY(progress->isVisible());
+        });
+        QCOMPARE(outcome, JobOutcome::Canceled);
+        QCOMPARE(text, QStringLiteral("Burn Abort!"));
+        QCOMPARE(answers_->Messages, QStringList({"Please abort burning!", "Burn Abort!"}));
+        QVERIFY(!QFile::exists(Path("disc/disc.bin")));
+    }
+
     void aFailedBurnShowsTheEnginesWords()
     {
         QDir().mkpath(Path("disc/disc.bin.part"));
@@ -282,7 +315,8 @@ private:
 
     // Starts the burn from the burner, presses Start in the progress window, waits for the end
     // and closes the window; `look` checks the progress window before Start.
-    std::pair<JobOutcome, QString> Burn(std::function<void(TfrmBurningProgress*)> look = {})
+    std::pair<JobOutcome, QString> Burn(std::function<void(TfrmBurningProgress*)> look = {},
+                                        std::function<void(TfrmBurningProgress*)> started = {})
     {
         TfrmBurningProgress* progress = windows_->BurningProgress;
         JobOutcome outcome = JobOutcome::Failed;
@@ -298,6 +332,7 @@ private:
         QTimer::singleShot(0, progress, [&] {
             if (look) look(progress);
             progress->btnStartClick();
+            if (started) started(progress);
         });
         QTimer guard;
         guard.setSingleShot(true);
