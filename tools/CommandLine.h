@@ -47,3 +47,5 @@ int RunInfo(const QString& name, const QStringList& arguments);
 int RunJoin(const QString& name, const QStringList& arguments);
 int RunLoudness(const QString& name, const QStringList& arguments);
 int RunSplit(const QString& name, const QStringList& arguments);
+int RunBurn(const QString& name, const QStringList& arguments);
+int RunErase(const QString& name, const QStringList& arguments);

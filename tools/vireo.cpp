@@ -19,6 +19,8 @@ const Subcommand kSubcommands[] = {
     {"join", "merge audio files into one, as the joiner does", &RunJoin},
     {"split", "cut an audio file into pieces at split points", &RunSplit},
     {"loudness", "measure EBU R128 loudness and true peak, write ReplayGain tags", &RunLoudness},
+    {"burn", "burn files to a disc or a disc image as an audio, MP3, WMA or data CD", &RunBurn},
+    {"erase", "erase the rewritable CD in a drive or the image recorder", &RunErase},
 };
 
 QString Usage()

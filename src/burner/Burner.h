@@ -1,10 +1,76 @@
 #pragma once
 
-#include <QDialog>
+#include "burner/BurnerState.h"
 
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QPushButton;
+class QToolButton;
+class TMyCapBar;
+class TSourcePanel;
+namespace platform {
+class DeviceMonitor;
+}
+
+// The CD burner: assembles a burn project of one burn type on the source panel, measures it
+// against the disc on the capacity bar, saves and loads it as a ".vpl" file, and hands it to the
+// progress window to burn. Owns the burner's shared state and its engine binding.
+// Threads: user-interface thread only; the binding queues the engine's events there.
 class TfrmBurner : public QDialog
 {
     Q_OBJECT
 public:
     explicit TfrmBurner(QWidget* parent = nullptr);
+    ~TfrmBurner() override;
+
+    // Test hook for the file dialogs: answers the load (save false) or save dialog with a file
+    // name, empty for Cancel.
+    using FileNameHook = std::function<QString(bool save)>;
+    static void SetFileNameHook(FileNameHook hook);
+
+    BurnerState& State() { return state_; }
+    TSourcePanel* Panel() const { return panel_; }
+    TMyCapBar* CapBar() const { return capBar_; }
+    bool ProjectModified() const { return projectModified_; }
+    // The burn type list's position + 1.
+    int ListedBurnType() const;
+    QStringList ProjectCaptions() const;
+    ProjectSizeResult CurrentProjectSize() const;
+
+    void btnStartBurnClick();
+    void btnSelectDeviceClick();
+    void btnLoadBurnListClick();
+    void btnSaveBurnListClick();
+    void btnHelpClick();
+    void cboxBurnTypeChange(int position);
+    void LoadProject(const QString& fileName);
+    bool SaveProject(const QString& fileName, int position);
+    // Sets up the engine and the drives, as on every showing.
+    void InitEngine();
+    void RefreshMedium();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildControls();
+    void ListChanged(int change, int count);
+    void UpdateProjectInfo();
+    // Asks to save unsaved entries; saves under position `position` when a name is chosen.
+    void OfferToSave(int position);
+    QString ChooseFile(bool save);
+    void DrivesChanged();
+
+    BurnerState state_;
+    TSourcePanel* panel_ = nullptr;
+    TMyCapBar* capBar_ = nullptr;
+    QComboBox* cboxBurnType_ = nullptr;
+    QPushButton* btnStartBurn_ = nullptr;
+    std::unique_ptr<platform::DeviceMonitor> deviceMonitor_;
+    bool projectModified_ = false;
+    int listedPosition_ = 0;
 };

@@ -194,6 +194,21 @@ void DrawGlyph(QPainter& p, PanelGlyph glyph)
         p.drawPolygon(down);
         break;
     }
+    case PanelGlyph::Eject:
+    case PanelGlyph::CloseTray: {
+        // A triangle over a bar; pointing down for the tray going in.
+        const bool out = glyph == PanelGlyph::Eject;
+        QPolygonF arrow;
+        if (out)
+            arrow << QPointF(10, 28) << QPointF(38, 28) << QPointF(24, 10);
+        else
+            arrow << QPointF(10, 10) << QPointF(38, 10) << QPointF(24, 28);
+        p.setPen(RoundPen(kIconInk, 2.5));
+        p.setBrush(kIconAccent);
+        p.drawPolygon(arrow);
+        p.drawRoundedRect(QRectF(10, 33, 28, 6), 2, 2);
+        break;
+    }
     }
 }
 

@@ -21,7 +21,9 @@ enum class PanelGlyph
     Close,
     Start,
     Cancel,
-    DropDown
+    DropDown,
+    Eject,
+    CloseTray
 };
 
 // Icons of the list panel and the tool windows around it, drawn here in the toolbar's colours.

@@ -1,4 +1,4 @@
-#include "burner/DiscType.h"
+#include "jobs/DiscType.h"
 
 int DiscTypeForMedium(int mediumCode, int currentBurnType)
 {

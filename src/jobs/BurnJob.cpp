@@ -1,0 +1,166 @@
+#include "jobs/BurnJob.h"
+
+#include "audio/AudioInformation2.h"
+#include "core/Helpers.h"
+#include "jobs/BurnerDrives.h"
+#include "jobs/FoxBurnerSDK.h"
+#include "platform/SleepInhibitor.h"
+#include "platform/TickCount.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+ProjectSizeResult MeasureProject(const QStringList& paths, bool audioCd, bool anyFile)
+{
+    std::vector<ProjectEntryFacts> facts;
+    audio::TAudioInformation2 information;
+    information.SetUseWMA(true);
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        ProjectEntryFacts entry;
+        entry.Exists = file.isFile();
+        entry.Format = FormatOfFile(path);
+        if (entry.Exists && !entry.Format.isEmpty()) {
+            information.OpenFile(path);
+            entry.DurationMs = information.Duration();
+        }
+        if (anyFile && entry.Format.isEmpty()) entry.Format = QStringLiteral("DATA");
+        entry.Bytes = entry.Exists ? file.size() : 0;
+        facts.push_back(entry);
+    }
+    return ProjectSize(facts, audioCd);
+}
+
+const QString BurnJob::kSuccess = QStringLiteral("Burn Success!");
+const QString BurnJob::kAborted = QStringLiteral("Burn Abort!");
+
+BurnJob::BurnJob(TFoxBurnerSDK& sdk, BurnRequest request, QObject* parent)
+    : QObject(parent), sdk_(sdk), request_(std::move(request))
+{
+    connect(&sdk_, &TFoxBurnerSDK::Process, this,
+            [this](float percent, float deviceBuffer, float, double, double) {
+                if (!running_) return;
+                const int p = std::clamp(int(percent), 0, 100);
+                const int buffer = std::clamp(int(deviceBuffer), 0, 100);
+                emit Progress(p, buffer, ElapsedMs());
+            });
+    connect(&sdk_, &TFoxBurnerSDK::Finalize, this, [this] {
+        if (running_) emit ActivityChanged(QStringLiteral("Finalize Disc..."));
+    });
+    connect(&sdk_, &TFoxBurnerSDK::BurnDone, this, &BurnJob::BurnDone);
+}
+
+BurnJob::~BurnJob()
+{
+    // The engine must not go on writing for a job nobody follows.
+    if (running_ && sdk_.Active()) sdk_.AbortBurn();
+}
+
+int64_t BurnJob::ElapsedMs() const
+{
+    return startTick_ ? platform::TickCount() - startTick_ : 0;
+}
+
+bool BurnJob::Refuse(const QString& reason)
+{
+    errorText_ = reason;
+    running_ = false;
+    sleepLock_.reset();
+    return false;
+}
+
+bool BurnJob::Start()
+{
+    if (running_) return false;
+    try {
+        sdk_.RequireActive();
+        sdk_.SelectDevice(request_.Device);
+        if (!sdk_.DeviceReady()) return Refuse(QStringLiteral("Please insert a writable disc!"));
+        if (!sdk_.ReadMediumInfo())
+            emit Notice(QStringLiteral("Burner Get Medium Information Error"));
+        const TMediumInfo& medium = sdk_.Medium();
+        if (!MediumUsable(medium.Code, medium.Status, request_.BurnType))
+            return Refuse(QStringLiteral("Please insert a writable disc!"));
+        if (double(request_.ProjectBytes) > medium.Free) return Refuse(kNotEnoughSpace);
+
+        running_ = true;
+        aborted_ = false;
+        startTick_ = platform::TickCount();
+        sleepLock_ = std::make_unique<platform::SleepInhibitor>(QStringLiteral("Burning a disc"));
+        PrepareProject();
+        const bool started = sdk_.PrepareBurn() && sdk_.StartBurn();
+        if (!started) {
+            const QString engine = sdk_.ErrorText();
+            QString text = QStringLiteral("Please insert a writable disc.");
+            if (!engine.isEmpty()) text += QStringLiteral("\n") + engine;
+            return Refuse(text);
+        }
+        return true;
+    } catch (const EFoxBurnerSDK& error) {
+        return Refuse(error.Message());
+    }
+}
+
+void BurnJob::PrepareProject()
+{
+    sdk_.ClearProject();
+    if (request_.BurnType == kBurnAudioCd) {
+        sdk_.NewProject(0);
+        emit ActivityChanged(QStringLiteral("Preparing Audio CD ..."));
+        emit ProgressCaptionChanged(QStringLiteral("Decode Progress:"));
+        for (const QString& path : request_.Files) {
+            if (sdk_.AddProjectFile(path, QStringLiteral("\\"), QString(), false, 0)) continue;
+            emit Notice(QStringLiteral("AddFile failed - error %1 (%2)")
+                            .arg(sdk_.LastError())
+                            .arg(sdk_.ErrorText()));
+        }
+        emit ActivityChanged(QStringLiteral("Burning Audio CD ..."));
+        emit ProgressCaptionChanged(QStringLiteral("Burn Progress:"));
+    } else {
+        sdk_.NewProject(2);
+        // The new files go after the disc's last session, keeping what is on it.
+        if (sdk_.ReadMediumInfo() && sdk_.Medium().Sessions > 0 && sdk_.Medium().LastSession > 0)
+            sdk_.Options().SetSessionToImport(sdk_.Medium().LastSession);
+        for (const QString& path : request_.Files)
+            sdk_.AddProjectFile(path, QString(), QString(), false, 0);
+        emit ActivityChanged(BurningActivity(request_.BurnType));
+    }
+    sdk_.SelectDevice(request_.Device);
+    TBurningOptions& options = sdk_.Options();
+    options.SetSwitch(osTestBurn, request_.TestOnly);
+    options.SetSwitch(osFinalize, request_.Finalize);
+    options.SetSwitch(osJolietFileSystem, request_.Joliet);
+    options.SetSwitch(osEjectAfterBurn, request_.Eject);
+    if (request_.SetVolumeLabel) options.SetVolumeLabel(request_.VolumeLabel);
+}
+
+void BurnJob::Abort()
+{
+    if (!running_) return;
+    aborted_ = true;
+    try {
+        sdk_.AbortBurn();
+    } catch (const EFoxBurnerSDK&) {
+    }
+}
+
+void BurnJob::BurnDone(const QString& error)
+{
+    if (!running_) return;
+    running_ = false;
+    sleepLock_.reset();
+    if (aborted_) {
+        outcome_ = JobOutcome::Canceled;
+        resultText_ = kAborted;
+    } else if (!error.isEmpty()) {
+        // The engine said the burn failed: its words, never a success.
+        outcome_ = JobOutcome::Failed;
+        errorText_ = error;
+        resultText_ = QStringLiteral("Burn failed: ") + error;
+    } else {
+        outcome_ = JobOutcome::Done;
+        resultText_ = QStringLiteral("Burn Time: ") + FormatMinutesSeconds(ElapsedMs()) +
+                      QStringLiteral("\r\n") + kSuccess;
+    }
+    emit Finished(outcome_);
+}

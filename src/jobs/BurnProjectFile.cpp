@@ -1,0 +1,36 @@
+#include "jobs/BurnProjectFile.h"
+
+#include "platform/IniFile.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("BurnProject");
+
+// A count that a hand-edited file could make absurd; more entries than this are not read.
+constexpr int kMostItems = 100000;
+
+} // namespace
+
+bool SaveBurnProject(const QString& path, int position, const QStringList& items)
+{
+    platform::IniFile file(path);
+    if (!file.Load()) return false;
+    file.WriteInteger(kSection, QStringLiteral("Project"), position);
+    file.WriteInteger(kSection, QStringLiteral("ItemCount"), int(items.size()));
+    for (int k = 0; k < items.size(); ++k)
+        file.WriteString(kSection, QStringLiteral("Item%1").arg(k + 1), items[k]);
+    return file.Save();
+}
+
+BurnProjectFile LoadBurnProject(const QString& path)
+{
+    BurnProjectFile project;
+    platform::IniFile file(path);
+    if (!file.Load()) return project;
+    project.Position = file.ReadInteger(kSection, QStringLiteral("Project"), 0);
+    const int count =
+        std::min(file.ReadInteger(kSection, QStringLiteral("ItemCount"), 0), kMostItems);
+    for (int k = 1; k <= count; ++k)
+        project.Items << file.ReadString(kSection, QStringLiteral("Item%1").arg(k), QString());
+    return project;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The burn project file (".vpl"): section "BurnProject" with the burn type list's position
+// ("Project"), the number of entries ("ItemCount") and their paths ("Item1" onwards).
+struct BurnProjectFile
+{
+    int Position = 0;  // 0 Audio CD, 1 MP3 CD, 2 WMA CD
+    QStringList Items; // as stored, "ItemCount" of them (missing keys read as empty)
+};
+
+// Writes the keys into the file, keeping every other line of it (a longer project saved there
+// before keeps its surplus "Item" keys; "ItemCount" bounds what is read back). The file is
+// replaced atomically; false when it cannot be written.
+bool SaveBurnProject(const QString& path, int position, const QStringList& items);
+// A file that cannot be read gives position 0 and no items.
+BurnProjectFile LoadBurnProject(const QString& path);

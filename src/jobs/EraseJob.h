@@ -1,0 +1,44 @@
+#pragma once
+
+#include "jobs/JobOutcome.h"
+
+#include <QObject>
+#include <QString>
+
+class TFoxBurnerSDK;
+
+// Erases the rewritable CD in the drive last selected in the engine, fully or quickly, and ends
+// when the engine reports it done. The disc is not ejected after it (the burn option that would
+// is switched off first).
+// Threads: lives on the binding's thread, which must run an event loop; the binding queues the
+// engine's erase-done callback to that thread, so no lock is needed.
+class EraseJob : public QObject
+{
+    Q_OBJECT
+public:
+    EraseJob(TFoxBurnerSDK& sdk, bool quick, QObject* parent = nullptr);
+
+    // The medium check ("No Medium", "Burner Get Medium Information Error", "Medium
+    // Unrewriteable"); empty when the disc can be erased.
+    QString Check();
+    // False when the check fails or the engine refuses the erase (ErrorText says why); then no
+    // Finished follows.
+    bool Start();
+
+    bool Quick() const { return quick_; }
+    bool Running() const { return running_; }
+    JobOutcome Outcome() const { return outcome_; }
+    const QString& ErrorText() const { return errorText_; }
+
+signals:
+    void Finished(JobOutcome outcome);
+
+private:
+    void EraseDone(const QString& error);
+
+    TFoxBurnerSDK& sdk_;
+    bool quick_;
+    bool running_ = false;
+    JobOutcome outcome_ = JobOutcome::Failed;
+    QString errorText_;
+};

@@ -1,0 +1,360 @@
+#include "app/WindowSet.h"
+#include "burner/Burner.h"
+#include "burner/Burning.h"
+#include "burner/Device.h"
+#include "burner/EraseProgress.h"
+#include "burner/MyCapBar.h"
+#include "dialogs/Confirm.h"
+#include "support/DialogAnswers.h"
+#include "support/DiscImage.h"
+#include "support/Timeouts.h"
+#include "widgets/SourcePanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kRunTimeoutMs = 60000;
+
+} // namespace
+
+class BurnerQTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kYes);
+        dir_ = std::make_unique<QTemporaryDir>();
+        windows_ = std::make_unique<WindowSet>();
+        burner_ = windows_->Burner;
+        panel_ = burner_->Panel();
+        BurnerState& state = burner_->State();
+        state.MFox.SetLibraryFolder(QStringLiteral(VIREO_BINARY_DIR));
+        state.MFox.SetScanDrives(false);
+        state.ImageFolder = Path("disc");
+        savedAs_.clear();
+        TfrmBurner::SetFileNameHook([this](bool save) { return save ? savedAs_ : loadFrom_; });
+        sources_ = testsupport::MakeAudioCdSources(Path("music"));
+        QCOMPARE(sources_.size(), 3);
+    }
+
+    void cleanup()
+    {
+        TfrmBurner::SetFileNameHook({});
+        windows_.reset();
+        answers_.reset();
+    }
+
+    void showingFindsTheImageRecorderAndTheBarStartsEmpty()
+    {
+        QCOMPARE(burner_->windowTitle(), QStringLiteral("Vireo Audio Converter: CD Burner"));
+        QVERIFY(panel_->findChild<QWidget*>("lvAudioCDList"));
+        QCOMPARE(burner_->CapBar()->Text(),
+                 QStringLiteral("Project Information -- Audio Duration: 00 hour 00 min 00 sec  "
+                                "/  Size: 0MB"));
+        QCOMPARE(burner_->CapBar()->CapacityPixel(), 470);
+        Show();
+        QVERIFY(burner_->State().MFox.Active());
+        QCOMPARE(burner_->State().BurnDevices.size(), 1);
+        QVERIFY(burner_->State().BurnDevices.first().startsWith("Z"));
+        QVERIFY(answers_->Messages.isEmpty());
+        QCOMPARE(burner_->State().DiscCode, 3); // a blank CD-RW in a new image folder
+        // The engine goes off with the window.
+        burner_->close();
+        QVERIFY(!burner_->State().MFox.Active());
+    }
+
+    void aMissingEngineIsSaidAndNothingIsFound()
+    {
+        QTemporaryDir empty;
+        burner_->State().MFox.SetLibraryFolder(empty.path());
+        Show();
+        QVERIFY(!burner_->State().MFox.Active());
+        QVERIFY(burner_->State().BurnDevices.isEmpty());
+        QVERIFY2(answers_->Messages.contains("SDK DLL file not found"),
+                 qPrintable(answers_->Messages.join('|')));
+        // The device window shows its placeholder once, however often it opens.
+        TfrmDevice* device = windows_->Device;
+        device->Attach(&burner_->State());
+        for (int i = 0; i < 2; ++i) {
+            device->show();
+            auto* drives = device->findChild<QComboBox*>("cboxDevices");
+            QCOMPARE(drives->count(), 1);
+            QCOMPARE(drives->itemText(0), TfrmDevice::kNoDrives);
+            device->hide();
+        }
+    }
+
+    void projectChangesAreMarkedAndOfferedForSaving()
+    {
+        Show();
+        AddFolder(Path("music"));
+        QCOMPARE(panel_->JobCount(), 3);
+        QVERIFY(burner_->ProjectModified());
+        // The same folder again adds nothing.
+        AddFolder(Path("music"));
+        QCOMPARE(panel_->JobCount(), 3);
+        QVERIFY(burner_->CapBar()->NeedMB() == 0); // under a megabyte of audio
+        QVERIFY(burner_->CapBar()->DurationMs() >= 3600);
+
+        // To MP3 CD: asked, saved under the old type (Audio CD, 0), and the list is emptied.
+        savedAs_ = Path("mine");
+        const QStringList listed = burner_->ProjectCaptions();
+        auto* types = burner_->findChild<QComboBox*>("cboxBurnType");
+        types->setCurrentIndex(1);
+        burner_->cboxBurnTypeChange(1);
+        QCOMPARE(answers_->Questions,
+                 QStringList({"Current project has not been saved. Would you like to save it?"}));
+        QCOMPARE(panel_->JobCount(), 0);
+        QVERIFY(!burner_->ProjectModified());
+        QSettings saved(Path("mine.vpl"), QSettings::IniFormat);
+        QCOMPARE(saved.value("BurnProject/Project").toInt(), 0);
+        QCOMPARE(saved.value("BurnProject/ItemCount").toInt(), 3);
+        QCOMPARE(saved.value("BurnProject/Item2").toString(), listed[1]);
+        // The MP3 CD's folder list shows the MP3 file only.
+        QTRY_VERIFY_WITH_TIMEOUT(!panel_->Listing(), testsupport::kListingTimeoutMs);
+
+        // Answering No still empties the list.
+        answers_.reset(); // its end clears the hook, so before the next one is made
+        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kNo);
+        AddFolder(Path("music"));
+        QCOMPARE(panel_->JobCount(), 1);
+        QVERIFY(burner_->ProjectModified());
+        types->setCurrentIndex(0);
+        burner_->cboxBurnTypeChange(0);
+        QCOMPARE(answers_->Questions.size(), 1);
+        QCOMPARE(panel_->JobCount(), 0);
+    }
+
+    void loadingSkipsAFileThatIsGone()
+    {
+        Show();
+        AddFolder(Path("music"));
+        savedAs_ = Path("list.VPL");
+        burner_->findChild<QPushButton*>("btnSaveBurnList")->click();
+        QVERIFY(QFile::exists(Path("list.VPL")));
+        QVERIFY(!burner_->ProjectModified());
+        QVERIFY(QFile::remove(sources_[1]));
+        burner_->Panel()->btnRemoveAllClick();
+        loadFrom_ = Path("list.VPL");
+        burner_->findChild<QPushButton*>("btnLoadBurnList")->click();
+        QCOMPARE(burner_->ProjectCaptions(), QStringList({sources_[0], sources_[2]}));
+        QVERIFY(!burner_->ProjectModified());
+        QVERIFY(answers_->Questions.isEmpty());
+        QVERIFY(panel_->SummaryText().startsWith("2 files in list, 2 files selected"));
+    }
+
+    void anAudioCdBurnedThroughTheWindowHoldsTheSourcesSamples()
+    {
+        Show();
+        AddFolder(Path("music"));
+        // In the folder list's order, by name.
+        const QStringList project = burner_->ProjectCaptions();
+        QCOMPARE(project, QStringList({sources_[0], sources_[2], sources_[1]}));
+        const auto [outcome, text] = Burn();
+        QCOMPARE(outcome, JobOutcome::Done);
+        QVERIFY2(text.endsWith("\r\nBurn Success!"), qPrintable(text));
+        QVERIFY(text.startsWith("Burn Time: "));
+        QCOMPARE(testsupport::CompareAudioImage(Path("disc/disc.bin"), project), QString());
+        TfrmBurningProgress* progress = windows_->BurningProgress;
+        QCOMPARE(progress->CurrentLayout(), TfrmBurningProgress::Layout::Audio);
+        QCOMPARE(progress->height(), TfrmBurningProgress::kAudioHeight);
+        QCOMPARE(progress->windowTitle(), QStringLiteral("  Burn Audio CD: "));
+        QVERIFY(!progress->Burning());
+
+        // The disc is closed now: Start burn says so and opens nothing.
+        answers_->Clear();
+        burner_->btnStartBurnClick();
+        QCOMPARE(answers_->Messages, QStringList({"Please insert a blank CD disc to burn."}));
+    }
+
+    void anMp3CdIsADataDiscThatAMoreSessionKeeps()
+    {
+        Show();
+        auto* types = burner_->findChild<QComboBox*>("cboxBurnType");
+        types->setCurrentIndex(1);
+        burner_->cboxBurnTypeChange(1);
+        AddFolder(Path("music"));
+        QCOMPARE(burner_->ProjectCaptions(), QStringList({sources_[1]}));
+        auto [outcome, text] = Burn([](TfrmBurningProgress* progress) {
+            QCOMPARE(progress->CurrentLayout(), TfrmBurningProgress::Layout::Full);
+            QCOMPARE(progress->height(), TfrmBurningProgress::kFullHeight);
+            QVERIFY(progress->findChild<QLineEdit*>("edVolumeLabel")->isEnabled());
+        });
+        QCOMPARE(outcome, JobOutcome::Done);
+        QVERIFY(testsupport::IsoListing(Path("disc/disc.iso")).contains("'two.mp3'"));
+
+        // A second MP3 CD session goes after the first and keeps it.
+        QFile::copy(sources_[1], Path("music/later.mp3"));
+        panel_->btnRemoveAllClick();
+        panel_->AppendJob(Path("music/later.mp3"), "MP3", "00 : 00 : 01", "16 KB");
+        std::tie(outcome, text) = Burn();
+        QCOMPARE(outcome, JobOutcome::Done);
+        const QString listing = testsupport::IsoListing(Path("disc/disc.iso"));
+        QVERIFY2(listing.contains("'two.mp3'") && listing.contains("'later.mp3'"),
+                 qPrintable(listing));
+    }
+
+    void abortingAsksAndEndsWithBurnAbort()
+    {
+        Show();
+        AddFolder(Path("music"));
+        // Declined: the burn goes on to its end.
+        answers_.reset();
+        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kNo);
+        auto [outcome, text] = Burn({}, [](TfrmBurningProgress* progress) {
+            QVERIFY(progress->Burning());
+            progress->btnAbortClick();
+        });
+        QCOMPARE(answers_->Questions, QStringList({"Do you want to abort?"}));
+        QCOMPARE(outcome, JobOutcome::Done);
+        QVERIFY(text.endsWith("Burn Success!"));
+
+        // Confirmed, on a fresh disc.
+        QVERIFY(burner_->State().MFox.SetImageMedium(3, 80));
+        burner_->State().MFox.EraseDisc(true);
+        QTRY_VERIFY(!QFile::exists(Path("disc/disc.bin")));
+        answers_.reset();
+        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kYes);
+        std::tie(outcome, text) = Burn({}, [](TfrmBurningProgress* progress) {
+            progress->btnAbortClick();
+            // Closing is refused while the burn runs.
+            progress->btnCloseClick();
+            QVERIFY(progress->isVisible());
+        });
+        QCOMPARE(outcome, JobOutcome::Canceled);
+        QCOMPARE(text, QStringLiteral("Burn Abort!"));
+        QCOMPARE(answers_->Messages, QStringList({"Please abort burning!", "Burn Abort!"}));
+        QVERIFY(!QFile::exists(Path("disc/disc.bin")));
+    }
+
+    void aFailedBurnShowsTheEnginesWords()
+    {
+        QDir().mkpath(Path("disc/disc.bin.part"));
+        Show();
+        AddFolder(Path("music"));
+        const auto [outcome, text] = Burn();
+        QCOMPARE(outcome, JobOutcome::Failed);
+        QVERIFY2(text.contains("disc.bin.part"), qPrintable(text));
+        QVERIFY(!answers_->Messages.join('|').contains("Burn Success!"));
+        QVERIFY(answers_->Messages.contains(text));
+        QVERIFY(!QFile::exists(Path("disc/disc.bin")));
+    }
+
+    void theDeviceWindowErasesTheImageDrive()
+    {
+        Show();
+        AddFolder(Path("music"));
+        QCOMPARE(Burn().first, JobOutcome::Done);
+        TfrmDevice* device = windows_->Device;
+        TfrmEraseProgress* erase = windows_->EraseProgress;
+        QSignalSpy closed(erase, &QDialog::finished);
+        int target = 0;
+        QString activity;
+        QTimer::singleShot(0, device, [&] {
+            QTimer::singleShot(0, erase, [&] {
+                target = erase->Target();
+                activity = erase->ActivityText();
+            });
+            device->findChild<QPushButton*>("btnEraseQuick")->click();
+            device->reject();
+        });
+        burner_->btnSelectDeviceClick();
+        QCOMPARE(closed.size(), 1);
+        QVERIFY2(target >= 70 && target <= 89, qPrintable(QString::number(target)));
+        QCOMPARE(activity, QStringLiteral("Quick-erase rewritable disc"));
+        QCOMPARE(erase->Progress(), 100);
+        QVERIFY(answers_->Messages.isEmpty() || !answers_->Messages.last().startsWith("Erase"));
+        QVERIFY(!QFile::exists(Path("disc/disc.bin")));
+        QFile state(Path("disc/disc.state"));
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        QVERIFY(state.readAll().contains("status=blank"));
+    }
+
+    void aCdRIsRefusedForErasing()
+    {
+        Show();
+        QVERIFY(burner_->State().MFox.SetImageMedium(2, 80));
+        TfrmDevice* device = windows_->Device;
+        QTimer::singleShot(0, device, [&] {
+            device->findChild<QPushButton*>("btnEraseFull")->click();
+            device->reject();
+        });
+        burner_->btnSelectDeviceClick();
+        QCOMPARE(answers_->Messages, QStringList({"Medium Unrewriteable"}));
+    }
+
+private:
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+
+    void Show()
+    {
+        burner_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(burner_));
+    }
+
+    void AddFolder(const QString& folder)
+    {
+        QSignalSpy listed(panel_, &TSourcePanel::ListingFinished);
+        panel_->SetTreeFolder(folder);
+        panel_->ForgetFolder();
+        panel_->ListFolder();
+        QVERIFY(listed.wait(testsupport::kListingTimeoutMs));
+        panel_->btnAddAllClick();
+    }
+
+    // Starts the burn from the burner, presses Start in the progress window, waits for the end
+    // and closes the window; `look` checks the progress window before Start.
+    std::pair<JobOutcome, QString> Burn(std::function<void(TfrmBurningProgress*)> look = {},
+                                        std::function<void(TfrmBurningProgress*)> started = {})
+    {
+        TfrmBurningProgress* progress = windows_->BurningProgress;
+        JobOutcome outcome = JobOutcome::Failed;
+        QString text;
+        bool ended = false;
+        auto connection = connect(progress, &TfrmBurningProgress::BurnEnded, this,
+                                  [&](JobOutcome o, const QString& t) {
+                                      outcome = o;
+                                      text = t;
+                                      ended = true;
+                                      QTimer::singleShot(0, progress, &QDialog::reject);
+                                  });
+        QTimer::singleShot(0, progress, [&] {
+            if (look) look(progress);
+            progress->btnStartClick();
+            if (started) started(progress);
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, progress, [progress] {
+            if (progress->isVisible()) progress->btnAbortClick();
+        });
+        guard.start(kRunTimeoutMs);
+        burner_->btnStartBurnClick();
+        disconnect(connection);
+        if (!ended) return {JobOutcome::Failed, QStringLiteral("the progress window never ended")};
+        return {outcome, text};
+    }
+
+    std::unique_ptr<testsupport::DialogAnswers> answers_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<WindowSet> windows_;
+    TfrmBurner* burner_ = nullptr;
+    TSourcePanel* panel_ = nullptr;
+    QStringList sources_;
+    QString savedAs_;
+    QString loadFrom_;
+};
+
+QTEST_MAIN(BurnerQTest)
+#include "BurnerQTest.moc"
