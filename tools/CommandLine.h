@@ -46,3 +46,5 @@ int RunConvert(const QString& name, const QStringList& arguments);
 int RunInfo(const QString& name, const QStringList& arguments);
 int RunJoin(const QString& name, const QStringList& arguments);
 int RunSplit(const QString& name, const QStringList& arguments);
+int RunRip(const QString& name, const QStringList& arguments);
+int RunDrives(const QString& name, const QStringList& arguments);

@@ -18,6 +18,8 @@ const Subcommand kSubcommands[] = {
     {"info", "print format, sample rate, channels, exact length and tags of audio files", &RunInfo},
     {"join", "merge audio files into one, as the joiner does", &RunJoin},
     {"split", "cut an audio file into pieces at split points", &RunSplit},
+    {"rip", "extract the audio tracks of a CD or a disc image", &RunRip},
+    {"drives", "list the CD/DVD drives the ripper reads from", &RunDrives},
 };
 
 QString Usage()

@@ -178,6 +178,11 @@ int RipTotalPercent(int trackPercent, int jobIndex, int jobCount)
     return (trackPercent + jobIndex * 100) / jobCount;
 }
 
+QString GeneratedTitle(int session, int track)
+{
+    return QStringLiteral("Session%1_Track%2").arg(session + 1).arg(track + 1);
+}
+
 QString RipJobText(int session, int track, int row)
 {
     return QStringLiteral("%1,%2,%3,").arg(session).arg(track).arg(row);

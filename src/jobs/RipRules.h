@@ -52,6 +52,9 @@ int RipTrackPercent(int message, int lParam, int phases);
 // The whole run's percent with the current track at `trackPercent`.
 int RipTotalPercent(int trackPercent, int jobIndex, int jobCount);
 
+// The title of a track without one: "Session" + (session + 1) + "_Track" + (track + 1).
+QString GeneratedTitle(int session, int track);
+
 // The job list's text of one ticked row: session, track and row, each followed by ','.
 QString RipJobText(int session, int track, int row);
 

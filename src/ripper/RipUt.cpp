@@ -16,11 +16,6 @@ QString MediaName(int mediaType)
     return all.value(mediaType);
 }
 
-QString GeneratedTitle(int session, int track)
-{
-    return QStringLiteral("Session%1_Track%2").arg(session + 1).arg(track + 1);
-}
-
 QString TrackLengthText(int minutes, int seconds, int frames)
 {
     return TwoDigits(minutes) + QLatin1Char(':') + TwoDigits(seconds) + QLatin1Char(':') +

@@ -15,8 +15,6 @@ inline const QString kOpenImageText = QStringLiteral("Open disc image...");
 // The medium names by media type 0..8; empty for any other.
 QString MediaName(int mediaType);
 
-// "Session" + (session + 1) + "_Track" + (track + 1).
-QString GeneratedTitle(int session, int track);
 // mm:ss:ff of a length in sectors (75 a second).
 QString TrackLengthText(int minutes, int seconds, int frames);
 

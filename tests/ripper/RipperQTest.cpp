@@ -231,7 +231,8 @@ private slots:
         QCOMPARE(FilesUnder(Published().RipOutputPath), (QStringList{file, "Album.log"}));
         const Decoded decoded = DecodeWithFFmpeg(Published().RipOutputPath + file);
         QVERIFY(decoded.ok);
-        QVERIFY(std::abs(decoded.frames - 120 * 588) < 44100 / 10);
+        QVERIFY(decoded.rate > 0);
+        QVERIFY(std::abs(double(decoded.frames) / decoded.rate - 120.0 / 75) < 0.1);
         // The grab fills the first share of the track, the pass the next, the re-encode the last.
         const int share = 100 / phases;
         int grabMax = 0, effectsMin = 100, effectsMax = 0;
