@@ -112,6 +112,8 @@ void TfrmRipper::BuildControls()
     const auto button = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
+        // Enter in a text field must not drop a list down or start a rip.
+        b->setAutoDefault(false);
         return b;
     };
     const auto combo = [this](const char* name, const QStringList& items) {
@@ -586,9 +588,16 @@ void TfrmRipper::ListTracks()
     QApplication::restoreOverrideCursor();
 }
 
+void TfrmRipper::EnableFields()
+{
+    tbVolume_->setEnabled(true);
+    tbPosition_->setEnabled(true);
+    RowSelected();
+}
+
 void TfrmRipper::RowSelected()
 {
-    if (listing_) return;
+    if (listing_ || job_) return;
     QTreeWidgetItem* item = lvTrackList_->currentItem();
     const bool selected = item && item->isSelected();
     for (QWidget* field : {static_cast<QWidget*>(edAlbum_), static_cast<QWidget*>(edArtist_),
@@ -784,12 +793,19 @@ void TfrmRipper::btnExtractClick()
     });
     connect(job_.get(), &RipJob::Finished, this, &TfrmRipper::RipFinished);
     EnableControls(false);
+    // The texts of a run are taken; edits during it would reach no file.
+    for (QWidget* field : {static_cast<QWidget*>(edAlbum_), static_cast<QWidget*>(edArtist_),
+                           static_cast<QWidget*>(edTitle_), static_cast<QWidget*>(cboxGenre_),
+                           static_cast<QWidget*>(edYear_), static_cast<QWidget*>(tbVolume_),
+                           static_cast<QWidget*>(tbPosition_)})
+        field->setEnabled(false);
     extractionIndex_ = 0;
     if (!job_->Start()) {
         const QString reason = job_->ErrorText();
         job_.reset();
         extractionIndex_ = -1;
         EnableControls(true);
+        EnableFields();
         Message(QStringLiteral("The tracks cannot be extracted: %1.").arg(reason));
         return;
     }
@@ -823,6 +839,7 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
     if (progress_->isVisible()) progress_->done(QDialog::Accepted);
     lvTrackList_->viewport()->update();
     EnableControls(true);
+    EnableFields();
     if (outcome == JobOutcome::Failed) Message(QStringLiteral("Extraction failed: %1").arg(reason));
 }
 

@@ -99,6 +99,7 @@ private:
     void FreeDBStatus(int status);
     void SlideTimer();
     void RowSelected();
+    void EnableFields();
     void AlbumEdited();
     void ArtistEdited();
     void TitleEdited();

@@ -5,7 +5,6 @@
 #include "audio/cd/CdChecksums.h"
 #include "audio/cd/CddbLookup.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,15 +13,6 @@ using namespace audio::cd;
 using namespace testsupport;
 
 namespace {
-
-// The loopback server's thread runs an event loop, which needs the application object.
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "CdGrabberTest";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
 
 TAudioCDGrabber2::DriveLister NoDrives()
 {
@@ -149,7 +139,7 @@ TEST(CdGrabber, DiscTextGivesAlbumArtistAndTitles)
     ImageSpec spec;
     spec.AlbumTitle = "Night Songs";
     spec.AlbumArtist = "The Owls";
-    spec.Tracks = {{75, false, 440, 0, "Moon", "The Owls"}, {75, false, 550, 0, "Stars"}};
+    spec.Tracks = {{75, false, 440, 0, "Moon", "The Owls"}, {75, false, 550, 0, "Stars", {}}};
     const CdImage image = WriteCdImage(dir.path(), spec);
     TAudioCDGrabber2 grabber(NoDrives());
     grabber.SetCurrentDrive(grabber.AddImage(image.Cue));
@@ -166,7 +156,8 @@ TEST(CdGrabber, CddbDiscIdFollowsTheFreeDbSums)
     // Two tracks at 2 s and 62 s (with the lead-in), lead-out at 182 s: digit sums 2 and 8,
     // play time 180 s.
     CdToc toc;
-    toc.Sessions = {{{1, 0, 60 * 75, kModeAudio}, {2, 60 * 75, 120 * 75, kModeAudio}}};
+    toc.Sessions = {
+        {{1, 0, 60 * 75, kModeAudio, {}, {}}, {2, 60 * 75, 120 * 75, kModeAudio, {}, {}}}};
     toc.LeadOutLsn = 180 * 75;
     EXPECT_EQ(CddbDiscId(toc), (10u << 24) | (180u << 8) | 2u);
 }
@@ -222,7 +213,6 @@ CdToc TocOf(const CdImage& image, TAudioCDGrabber2& grabber)
 
 TEST(CdGrabber, CddbLookUpOverHttpHitMissAndClosedPort)
 {
-    EnsureApplication();
     QTemporaryDir dir;
     const CdImage image = WriteCdImage(dir.path(), MixedDisc(2, 120));
     TAudioCDGrabber2 grabber(NoDrives());
@@ -268,7 +258,6 @@ TEST(CdGrabber, CddbLookUpOverHttpHitMissAndClosedPort)
 
 TEST(CdGrabber, CddbHelloCarriesTheUsersAddressAndAnswersAreCached)
 {
-    EnsureApplication();
     QTemporaryDir dir;
     const CdImage image = WriteCdImage(dir.path(), MixedDisc(1, 80));
     TAudioCDGrabber2 grabber(NoDrives());

@@ -1,6 +1,6 @@
 #include "support/CddbTestServer.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -11,8 +11,23 @@
 
 namespace testsupport {
 
+namespace {
+// The server's thread runs an event loop, which needs an application object; a GoogleTest
+// program has none of its own.
+QThread* MakeThread()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "cddb-test-server";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+    return new QThread;
+}
+} // namespace
+
 CddbTestServer::CddbTestServer(uint32_t discId, CddbEntry entry)
-    : discId_(discId), entry_(std::move(entry)), thread_(std::make_unique<QThread>())
+    : discId_(discId), entry_(std::move(entry)), thread_(MakeThread())
 {
     context_ = new QObject;
     context_->moveToThread(thread_.get());

@@ -6,7 +6,6 @@
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CdChecksums.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,15 +15,6 @@
 using namespace testsupport;
 
 namespace {
-
-// The loopback server's thread runs an event loop, which needs the application object.
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "VireoRipTest";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
 
 struct Result
 {
@@ -86,7 +76,6 @@ QString Hex(uint32_t value)
 
 TEST(VireoRip, ChosenTracksWithCddbTitlesChecksumsAndTags)
 {
-    EnsureApplication();
     Fixture f(MixedDisc(4, 90), "[ID3]\nUseAll=1\nComments=ripped here\n");
     CddbTestServer server(
         f.DiscId(),
@@ -124,7 +113,6 @@ TEST(VireoRip, ChosenTracksWithCddbTitlesChecksumsAndTags)
 
 TEST(VireoRip, WithoutLookupTitlesComeFromTheDiscAndFormatsDecode)
 {
-    EnsureApplication();
     ImageSpec spec = MixedDisc(2, 100);
     spec.Tracks[1].Title = "Opening";
     Fixture f(spec);
@@ -150,7 +138,6 @@ TEST(VireoRip, WithoutLookupTitlesComeFromTheDiscAndFormatsDecode)
 
 TEST(VireoRip, UsageErrorsAndFailures)
 {
-    EnsureApplication();
     Fixture f(MixedDisc(1, 80));
     struct Case
     {
@@ -185,7 +172,6 @@ TEST(VireoRip, UsageErrorsAndFailures)
 
 TEST(VireoDrives, ImagesAreListedAsTheRipperListsThem)
 {
-    EnsureApplication();
     Fixture f(MixedDisc(1, 80));
     QProcess process;
     process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
