@@ -132,15 +132,14 @@ void OpenEffects()
     Windows().Trans->exec();
 }
 
-// Until the effects window holds the effect table, no effect is ticked.
 bool HasAnyEffect()
 {
-    return false;
+    return Windows().Trans->HasAnyEffect();
 }
 
 EffectTable EffectsInForce()
 {
-    return {};
+    return Windows().Trans->Effects();
 }
 
 void OpenCustomFileName()

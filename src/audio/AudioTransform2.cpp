@@ -252,10 +252,15 @@ bool TAudioTransform2::Vibrato(SampleArray& array, float depthPercent, float fre
 {
     const double hz = std::clamp(double(frequency), 0.1, 20000.0);
     const double depth = std::clamp(depthPercent / 100.0, 0.0, 1.0);
-    // The filter's oscillator always starts at phase 0: a lead-in of the matching length makes
-    // the array start at the phase asked for.
+    // The filter's oscillator always starts at phase 0 and turns once in `period` frames, as the
+    // filter rounds it: a lead-in of the matching length makes the array start at the phase
+    // asked for. Its delay line (5 ms) starts out holding whatever memory held, so the lead-in
+    // also runs whole turns of silence through it first.
+    const auto period = size_t(std::max(1L, std::lrint(sampleRate_ / hz + 0.5)));
+    const auto delayLine = size_t(std::lrint(sampleRate_ * 0.005 + 0.5));
     const double turns = std::fmod(std::fmod(double(phaseDegrees), 360.0) + 360.0, 360.0) / 360.0;
-    const size_t lead = size_t(std::llround(turns / hz * sampleRate_));
+    const size_t lead =
+        size_t(std::llround(turns * double(period))) + (delayLine + period - 1) / period * period;
     return Filter(array, "vibrato=f=" + Number(hz) + ":d=" + Number(depth), lead);
 }
 

@@ -1,5 +1,7 @@
 #include "core/Helpers.h"
 
+#include "core/SourceFormats.h"
+
 #include <QRegularExpression>
 #include <limits>
 
@@ -169,9 +171,9 @@ QString DashField(const QString& text, int n)
 
 QString FormatOfFile(const QString& fileName)
 {
-    const QString ext = Extension(fileName).toUpper();
-    for (const char* format : {"WAV", "MP3", "WMA", "OGG"})
-        if (ext == QLatin1Char('.') + QLatin1String(format)) return QLatin1String(format);
+    const QString extension = Extension(fileName).mid(1);
+    for (const SourceFormat& format : SourceFormats())
+        if (extension.compare(format.Extension, Qt::CaseInsensitive) == 0) return format.Name;
     return {};
 }
 

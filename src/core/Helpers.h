@@ -29,6 +29,8 @@ QString DashField(const QString& text, int n);
 QString SeparatorField(const QString& text, const QString& separator, int n);
 
 // Files, formats and media.
+// The Format column's name of a file the program takes as a source ("WAV", "FLAC", ...), by its
+// extension without regard to case; empty for any other file (core/SourceFormats.h).
 QString FormatOfFile(const QString& fileName);
 QString TempFileName(const QString& path);
 // `path` without its extension (the part from the last dot of the file name on).

@@ -1,6 +1,7 @@
 #include "jobs/SplitRules.h"
 
 #include "core/Helpers.h"
+#include "jobs/OutputFormats.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -23,8 +24,9 @@ QString SplitOutputFolder(const QString& source, const PublishedSettings& settin
 
 QString SplitFormatName(const QString& source)
 {
+    // The pieces are written by the audio file components, which write only their own formats.
     const QString format = FormatOfFile(source);
-    return format.isEmpty() ? QStringLiteral("WAV") : format;
+    return IsComponentFormat(format) ? format : QStringLiteral("WAV");
 }
 
 QString SplitPieceName(const QString& folder, const QString& baseName, int k, const QString& format,

@@ -31,7 +31,7 @@ struct SourcePanelConfig
     bool checkBoxes = false; // the check marks shown and changeable
     Summary summary = Summary::Converter;
     bool scrollStrip = true; // a description scrolls away to the summary after a while
-    // Which of the four readable formats the folder list shows; empty: all of them.
+    // Which of the source formats (core/SourceFormats.h) the folder list shows; empty: all.
     std::function<bool(const QString& format)> acceptFormat;
 };
 

@@ -254,6 +254,28 @@ TEST(Transform, VibratoModulatesFromTheGivenPhase)
     EXPECT_LT(fullFromZero, 1e-4);
 }
 
+TEST(Transform, VibratoStartsFromSilenceWhateverMemoryHeld)
+{
+    // The filter's delay line (5 ms) is not cleared when it is made: leave freed memory full of
+    // huge values where it will be taken, so that output read from it before the array has
+    // filled it shows.
+    const int rate = 44100;
+    const std::vector<float> level(size_t(rate / 10), 0.5f);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::vector<double>> dirt;
+        for (size_t bytes = 512; bytes <= 8192; bytes += 64)
+            dirt.emplace_back(bytes / sizeof(double), 1e30);
+        dirt.clear();
+        TAudioTransform2 transform;
+        SampleArray array(level, 1);
+        ASSERT_TRUE(transform.Vibrato(array, 80, 20, round % 2 ? 180.0f : 0.0f));
+        ASSERT_EQ(array.FrameCount(), level.size());
+        for (size_t i = 0; i < array.FrameCount(); ++i)
+            ASSERT_TRUE(array[i] >= -1e-6f && array[i] <= 0.5f + 1e-6f)
+                << "frame " << i << ": " << array[i];
+    }
+}
+
 TEST(Transform, TempoOverConsecutiveBlocksKeepsLengthPitchAndJoins)
 {
     const int rate = 44100;

@@ -9,6 +9,7 @@
 #include "support/Decode.h"
 #include "support/DialogAnswers.h"
 #include "support/Junk.h"
+#include "support/Media.h"
 #include "support/TestRegistry.h"
 #include "support/Timeouts.h"
 #include "support/Tone.h"
@@ -349,6 +350,22 @@ private slots:
         QVERIFY(ran);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
         QVERIFY(answers_.Messages.isEmpty());
+    }
+
+    void flacSourceIsListedAndConvertsToMp3()
+    {
+        WriteMedia(Path("song.flac"), {{AVMEDIA_TYPE_AUDIO, AV_CODEC_ID_FLAC, kToneRate, 2}}, 2.0);
+        QVERIFY(QFile::copy(Path("song.flac"), Path("song.xyz")));
+        AddTones({}, 0);
+        QCOMPARE(panel_->JobCount(), 1);
+        QCOMPARE(panel_->JobCaption(0), Path("song.flac"));
+        QCOMPARE(panel_->FolderList()->topLevelItem(0)->text(1), QStringLiteral("FLAC"));
+        QVERIFY(Run("MP3"));
+        QCOMPARE(Statuses(), QStringList({"Done"}));
+        const auto mp3 = testsupport::DecodeWithFFmpeg(Path("song.mp3"));
+        QVERIFY(mp3.clean);
+        QCOMPARE(mp3.codecName, std::string("mp3"));
+        QVERIFY(std::abs(double(mp3.frames) / mp3.rate - 2.0) < 0.1);
     }
 
 private:

@@ -1,7 +1,9 @@
 #include "core/Helpers.h"
+#include "core/SourceFormats.h"
 #include "settings/SettingsLists.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -192,12 +194,33 @@ TEST(Files, FormatOfFileByExtension)
         const char* format;
     };
     const Case cases[] = {
-        {"Track.Mp3", "MP3"},       {"a.mp4", ""},         {"/x/y.WAV", "WAV"}, {"song.ogg", "OGG"},
-        {"b.wMa", "WMA"},           {"/dir.mp3/file", ""}, {"noextension", ""}, {"a.mp3.bak", ""},
-        {"archive.wav.ogg", "OGG"}, {".mp3", "MP3"},       {"a.mp3 ", ""},      {"", ""},
+        {"Track.Mp3", "MP3"}, {"a.mp4", ""},      {"/x/y.WAV", "WAV"},
+        {"song.ogg", "OGG"},  {"b.wMa", "WMA"},   {"/dir.mp3/file", ""},
+        {"noextension", ""},  {"a.mp3.bak", ""},  {"archive.wav.ogg", "OGG"},
+        {".mp3", "MP3"},      {"a.mp3 ", ""},     {"", ""},
+        {"a.FLAC", "FLAC"},   {"a.m4a", "M4A"},   {"a.aac", "AAC"},
+        {"a.aif", "AIFF"},    {"a.aiff", "AIFF"}, {"a.au", "AU"},
+        {"a.ac3", "AC3"},     {"a.opus", "OPUS"}, {"a.ape", "APE"},
+        {"a.wv", "WV"},       {"a.3gp", "3GP"},   {"a.3G2", "3G2"},
+        {"a.xyz", ""},        {"a.mkv", ""},      {"a.txt", ""},
+        {"a.flac.part", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(S(FormatOfFile(c.name)), c.format) << c.name;
+}
+
+TEST(Files, SourceFormatsAreListedOnceEachWithTheirFilters)
+{
+    QSet<QString> extensions;
+    for (const SourceFormat& format : SourceFormats()) {
+        EXPECT_FALSE(extensions.contains(QString(format.Extension))) << format.Extension.data();
+        extensions.insert(QString(format.Extension));
+        EXPECT_EQ(FormatOfFile(QLatin1String("x.") + format.Extension), QString(format.Name));
+    }
+    const QStringList filters = SourceNameFilters();
+    EXPECT_EQ(filters.size(), qsizetype(SourceFormats().size()));
+    EXPECT_TRUE(filters.contains(QStringLiteral("*.flac")));
+    EXPECT_EQ(filters.first(), QStringLiteral("*.wav"));
 }
 
 TEST(ParseFormatDescription, EveryEncoderFormatEntry)

@@ -1,4 +1,5 @@
 #include "support/Decode.h"
+#include "support/Media.h"
 #include "support/Tone.h"
 
 #include "jobs/SplitJob.h"
@@ -240,6 +241,23 @@ private slots:
             testsupport::DecodeWithFFmpeg(source, testsupport::Samples::Keep);
         QCOMPARE(joined.size(), whole.samples.size());
         QVERIFY(joined == whole.samples);
+    }
+
+    void sourceOfAnotherFormatGivesWavPieces()
+    {
+        const QString source = Path("Track.flac");
+        WriteMedia(source, {{AVMEDIA_TYPE_AUDIO, AV_CODEC_ID_FLAC, kRate, 2}}, 30.0);
+        SplitJob job({source, ThirtySeconds(true, true, false)}, PublishedSettings{});
+        QCOMPARE(Run(job), JobOutcome::Done);
+        QCOMPARE(job.Written(),
+                 QStringList({Path("Track-Splitted0.wav"), Path("Track-Splitted1.wav")}));
+        const int64_t seconds[] = {10, 20};
+        for (int k = 0; k < 2; ++k) {
+            const testsupport::Decoded d = testsupport::DecodeWithFFmpeg(job.Written().at(k));
+            QVERIFY(d.clean);
+            QCOMPARE(d.codecName, std::string("pcm_s16le"));
+            QCOMPARE(d.frames, seconds[k] * kRate);
+        }
     }
 
 private:

@@ -27,6 +27,7 @@ TEST(SplitRules, FormatIsTheSourcesOwnOrWav)
     const std::pair<const char*, const char*> cases[] = {
         {"/a/Track.MP3", "MP3"}, {"/a/b.wav", "WAV"},  {"/a/b.Ogg", "OGG"},
         {"/a/b.wma", "WMA"},     {"/a/b.flac", "WAV"}, {"/a/noext", "WAV"},
+        {"/a/b.M4A", "WAV"},     {"/a/b.aiff", "WAV"}, {"/a/b.xyz", "WAV"},
     };
     for (const auto& [source, format] : cases)
         EXPECT_EQ(SplitFormatName(source), QString(format)) << source;

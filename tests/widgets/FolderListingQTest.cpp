@@ -93,7 +93,7 @@ private slots:
         QVERIFY(testsupport::WriteJunk(Path("many/notes.txt")));
         for (const char* name : {"s1.wav", "s2.wav"})
             QVERIFY(WriteSmallWav(Path("few/") + QString::fromLatin1(name), 1));
-        for (const char* name : {"B.ogg", "a.wav", "c.MP3", "d.wma", "e.flac"})
+        for (const char* name : {"B.ogg", "a.wav", "c.MP3", "d.wma", "e.flac", "f.xyz", "g.mp4"})
             QVERIFY(testsupport::WriteJunk(Path("mixed/") + QString::fromLatin1(name)));
     }
 
@@ -145,7 +145,7 @@ private slots:
         const Case cases[] = {
             {"every readable format, in name order without case",
              {},
-             {"a.wav", "B.ogg", "c.MP3", "d.wma"}},
+             {"a.wav", "B.ogg", "c.MP3", "d.wma", "e.flac"}},
             {"wav and mp3 only",
              [](const QString& format) { return format == "WAV" || format == "MP3"; },
              {"a.wav", "c.MP3"}},

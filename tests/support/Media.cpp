@@ -51,6 +51,15 @@ void Drain(AVFormatContext* output, Track& track)
     av_packet_free(&packet);
 }
 
+// The first sample format of the encoder that FillAudio makes.
+AVSampleFormat AudioFormatOf(const AVCodec* codec)
+{
+    for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f)
+        if (*f == AV_SAMPLE_FMT_S16 || *f == AV_SAMPLE_FMT_S16P || *f == AV_SAMPLE_FMT_FLTP)
+            return *f;
+    throw std::runtime_error("no sample format the fixture makes");
+}
+
 void FillAudio(Track& track)
 {
     AVFrame* frame = track.frame;
@@ -113,7 +122,7 @@ void WriteMedia(const QString& path, const std::vector<StreamSpec>& streams, dou
         if (track.spec.type == AVMEDIA_TYPE_AUDIO) {
             track.encoder->sample_rate = track.spec.sampleRate;
             av_channel_layout_default(&track.encoder->ch_layout, track.spec.channels);
-            track.encoder->sample_fmt = codec->sample_fmts[0];
+            track.encoder->sample_fmt = AudioFormatOf(codec);
             track.encoder->time_base = AVRational{1, track.spec.sampleRate};
             track.total = int64_t(std::llround(seconds * track.spec.sampleRate));
         } else {
