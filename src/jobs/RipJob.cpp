@@ -46,7 +46,10 @@ RipJob::RipJob(RipRequest request, PublishedSettings settings, QObject* parent)
     : QObject(parent), request_(std::move(request)), settings_(std::move(settings)),
       naming_(RipNaming::From(settings_, request_.Pattern)),
       grabber_([drive = DriveOf(request_.Device)] { return std::vector{drive}; }),
-      effectsPass_(&ApplyEffects)
+      effectsPass_([](const QString& track, const EffectTable& table, const EffectsOutput& output,
+                      const EffectsProgress& progress, const std::atomic_bool& abort) {
+          return ApplyEffects(track, table, output, progress, abort);
+      })
 {
     connect(&grabber_, &audio::TAudioCDGrabber2::OnGrabRetry, this, [this](int retry, int sector) {
         retries_ = std::max(retries_, retry);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -255,6 +256,40 @@ private slots:
             QVERIFY(std::any_of(events.begin(), events.end(), [](const ProgressEvent& e) {
                 return e.track > 66 && e.track < 100;
             }));
+    }
+
+    void realEffectsRunOnTheGrabbedTrackBeforeTheEncode()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 150));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        QWidget* trans = reinterpret_cast<QWidget*>(windows_->Trans);
+        trans->findChild<QCheckBox*>("chkSilenceBegin")->setChecked(true);
+        trans->findChild<QSpinBox*>("edSilenceBegin")->setValue(1000);
+        trans->findChild<QPushButton*>("btnOK")->click();
+        QStringList names;
+        ripper_->SetJobHook([&](RipJob& job) {
+            connect(&job, &RipJob::EffectRunning, this, [&](const QString& n) { names << n; });
+        });
+        ripper_->findChild<QComboBox*>("cboxOutputFormat")->setCurrentIndex(1);
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QVERIFY(messages_.isEmpty());
+        QVERIFY(names.contains("Silence"));
+        const QString file = Published().RipOutputPath + "01.Session1_Track2.mp3";
+        QCOMPARE(FilesUnder(Published().RipOutputPath),
+                 (QStringList{"01.Session1_Track2.mp3", "Album.log"}));
+        const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
+        QVERIFY(decoded.ok && decoded.rate > 0);
+        QVERIFY(std::abs(double(decoded.frames) / decoded.rate - (2.0 + 1.0)) < 0.1);
+        // The added second is silent, the tone follows it.
+        const size_t channels = size_t(decoded.channels);
+        int loudHead = 0, loudTail = 0;
+        for (size_t f = 0; f < size_t(decoded.rate) * 9 / 10; ++f)
+            loudHead = std::max(loudHead, std::abs(int(decoded.samples[f * channels])));
+        for (size_t f = size_t(decoded.rate) * 3 / 2; f < size_t(decoded.rate) * 2; ++f)
+            loudTail = std::max(loudTail, std::abs(int(decoded.samples[f * channels])));
+        QVERIFY2(loudHead < 300, qPrintable(QString::number(loudHead)));
+        QVERIFY(loudTail > 5000);
     }
 
     void cancelDuringTheSecondOfThreeTracksLeavesNoPartialFile()
