@@ -79,6 +79,8 @@ public:
         blockHook_ = std::move(hook);
     }
 
+    // The job's own grabber; its reading belongs to the running worker.
+    audio::TAudioCDGrabber2& Grabber() { return grabber_; }
     const RipRequest& Request() const { return request_; }
     int JobCount() const { return int(request_.Tracks.size()); }
     int JobIndex() const { return jobIndex_; }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -376,6 +377,65 @@ private slots:
         QVERIFY(Button("btnGetInfo")->isEnabled());
         Button("btnGetInfo")->click(); // a new lookup at once
         QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 2, kTimeoutMs);
+    }
+
+    void playbackRunsToTheEndOrUntilStoppedAndMediaChangesReread()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 75));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        auto* position = ripper_->findChild<QSlider*>("tbPosition");
+        List()->setCurrentItem(List()->topLevelItem(1));
+        Button("btnPlay")->click();
+        QVERIFY(!Button("btnPlay")->isEnabled());
+        QVERIFY(Button("btnStop")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(position->value() > 0, kTimeoutMs);
+        // The end of the track stops playback by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(Button("btnPlay")->isEnabled(), kTimeoutMs);
+        QCOMPARE(position->value(), 0);
+        Button("btnPlay")->click();
+        QVERIFY(Button("btnStop")->isEnabled());
+        Button("btnStop")->click();
+        QVERIFY(Button("btnPlay")->isEnabled());
+        QVERIFY(!Button("btnStop")->isEnabled());
+        QVERIFY(messages_.isEmpty());
+
+        ripper_->Grabber().MediaChangedAt(image.Cue);
+        QCOMPARE(ripper_->LogLines().filter("Insert disc").size(), 1);
+        QCOMPARE(List()->topLevelItemCount(), 2);
+        ripper_->Grabber().MediaChangedAt("/dev/elsewhere");
+        QCOMPARE(ripper_->LogLines().filter("Insert disc").size(), 1);
+    }
+
+    void readRetriesAreLoggedAndTheScratchWarningComesOncePerShowing()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 80));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        const QString warning = QStringLiteral(
+            "AudioCDGrabber detects that this CD may be scratched. Please set the options for "
+            "grabbing old or scratched CDs.");
+        ripper_->findChild<QComboBox*>("cboxGrabMode")->setCurrentIndex(3);
+        // The disc image reads cleanly, so the retries paranoia would report are raised here.
+        ripper_->SetJobHook([](RipJob& job) {
+            job.SetBlockHook([grabber = &job.Grabber()](int, int block) {
+                if (block == 1) emit grabber->OnGrabRetry(block, 1234);
+            });
+        });
+        for (int run = 0; run < 2; ++run) {
+            Button("btnExtract")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        }
+        QCOMPARE(messages_, QStringList{warning});
+        QCOMPARE(ripper_->LogLines().filter("Attempt1").size(), 4);
+        QVERIFY(
+            ripper_->LogLines().contains("Attempt120 attempts of reading the track sector 1234"));
+        QFile log(Published().RipOutputPath + "Album.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("Retries:         1"));
+        ripper_->hide();
+        ripper_->show();
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QCOMPARE(messages_, (QStringList{warning, warning}));
     }
 
     void discTextNamesTracksWithoutAnEntry()
