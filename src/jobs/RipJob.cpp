@@ -133,6 +133,10 @@ void RipJob::StartJob()
     retries_ = 0;
     const QString base =
         BuildRipFileName(naming_, track.Album, track.Artist, TwoDigits(track.Row + 1), track.Title);
+    if (base.isEmpty()) {
+        End(JobOutcome::Failed, QStringLiteral("no file name pattern is chosen in the options"));
+        return;
+    }
     target_ = base + RipFormatExtension(request_.FormatCode);
     grabFile_ = ConversionWritePath(base + grabExtension);
     encodeFile_ = phases_ >= 3 ? ConversionWritePath(target_) : QString();
