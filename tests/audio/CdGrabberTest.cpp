@@ -5,6 +5,7 @@
 #include "audio/cd/CdChecksums.h"
 #include "audio/cd/CddbLookup.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,31 @@ TEST(CdGrabber, MixedImageListsSessionsTracksAndReadsExactBytes)
         grabber.SetCurrentTrack(2);
         EXPECT_EQ(ReadTrack(grabber), image.Samples[2]);
     }
+}
+
+TEST(CdGrabber, CdrdaoTocImageReadsAsADisc)
+{
+    QTemporaryDir dir;
+    ImageSpec spec;
+    spec.Tracks = {{75, false, 440, 0, {}, {}}, {150, false, 550, 0, {}, {}}};
+    const CdImage image = WriteCdImage(dir.path(), spec);
+    QFile toc(dir.filePath("disc.toc"));
+    ASSERT_TRUE(toc.open(QIODevice::WriteOnly));
+    // libcdio looks for the data file from the current folder, so the sheet names it in full.
+    const QByteArray bin = image.Bin.toUtf8();
+    toc.write("CD_DA\n\nTRACK AUDIO\nFILE \"" + bin + "\" 0 00:01:00\n\nTRACK AUDIO\nFILE \"" +
+              bin + "\" 00:01:00 00:02:00\n");
+    toc.close();
+    TAudioCDGrabber2 grabber(NoDrives());
+    ASSERT_EQ(grabber.AddImage(toc.fileName()), 1);
+    grabber.SetCurrentDrive(1);
+    grabber.RefreshDisc();
+    ASSERT_EQ(grabber.SessionCount(), 1);
+    ASSERT_EQ(grabber.TrackCount(), 2);
+    grabber.SetCurrentTrack(1);
+    EXPECT_EQ(grabber.TrackSectors(), 150);
+    grabber.SetGrabMode(2);
+    EXPECT_EQ(ReadTrack(grabber), image.Samples[1]);
 }
 
 TEST(CdGrabber, SeekStartsReadingAtTheSectorAsked)
