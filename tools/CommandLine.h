@@ -49,3 +49,5 @@ int RunLoudness(const QString& name, const QStringList& arguments);
 int RunSplit(const QString& name, const QStringList& arguments);
 int RunBurn(const QString& name, const QStringList& arguments);
 int RunErase(const QString& name, const QStringList& arguments);
+int RunRip(const QString& name, const QStringList& arguments);
+int RunDrives(const QString& name, const QStringList& arguments);

@@ -21,6 +21,8 @@ const Subcommand kSubcommands[] = {
     {"loudness", "measure EBU R128 loudness and true peak, write ReplayGain tags", &RunLoudness},
     {"burn", "burn files to a disc or a disc image as an audio, MP3, WMA or data CD", &RunBurn},
     {"erase", "erase the rewritable CD in a drive or the image recorder", &RunErase},
+    {"rip", "extract the audio tracks of a CD or a disc image", &RunRip},
+    {"drives", "list the CD/DVD drives the ripper reads from", &RunDrives},
 };
 
 QString Usage()

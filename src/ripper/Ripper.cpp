@@ -1,9 +1,880 @@
 #include "ripper/Ripper.h"
 
-#include "dialogs/PendingWindow.h"
+#include "app/WindowSet.h"
+#include "audio/AudioPlayer2.h"
+#include "core/Helpers.h"
+#include "jobs/EffectsPass.h"
+#include "jobs/RipJob.h"
+#include "jobs/RipRules.h"
+#include "platform/Desktop.h"
+#include "platform/ProgramFolder.h"
+#include "ripper/RProgressUt.h"
+#include "ripper/RipUt.h"
+#include "settings/PublishedSettings.h"
+#include "settings/SettingsLists.h"
 
-TfrmRipper::TfrmRipper(QWidget* parent) : QDialog(parent)
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSlider>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column
 {
-    SetUpPendingWindow(this, QStringLiteral("frmRipper"),
-                       QStringLiteral("Vireo Audio Converter: CD Ripper"), QSize(717, 550));
+    kNumber,
+    kArtist,
+    kTitle,
+    kType,
+    kLength,
+    kPercent
+};
+enum Role
+{
+    kSessionRole = Qt::UserRole,
+    kTrackRole,
+    kAlbumRole,
+    kArtistRole,
+    kTitleRole
+};
+
+std::function<void(const QString&)>& MessageHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+std::function<QString()>& ImagePicker()
+{
+    static std::function<QString()> picker;
+    return picker;
+}
+
+const QString kHomePage = QStringLiteral("https://www.example.org/vireo-audio-converter/");
+
+} // namespace
+
+void TfrmRipper::SetMessageHook(std::function<void(const QString&)> hook)
+{
+    MessageHook() = std::move(hook);
+}
+
+void TfrmRipper::SetImagePicker(std::function<QString()> picker)
+{
+    ImagePicker() = std::move(picker);
+}
+
+TfrmRipper::TfrmRipper(QWidget* parent, audio::TAudioCDGrabber2::DriveLister drives)
+    : QDialog(parent), grabber_(std::make_unique<audio::TAudioCDGrabber2>(std::move(drives))),
+      player_(std::make_unique<audio::TAudioPlayer2>())
+{
+    setObjectName(QStringLiteral("frmRipper"));
+    setWindowTitle(QStringLiteral("Vireo Audio Converter: CD Ripper"));
+    progress_ = new TfrmRProgress(this);
+    BuildControls();
+    resize(760, 560);
+    if (player_->OutputDeviceCount() < player_->OutputDevice()) player_->SetOutputDevice(0);
+
+    connect(grabber_.get(), &audio::TAudioCDGrabber2::OnFreeDBQueryStatus, this,
+            &TfrmRipper::FreeDBStatus);
+    connect(grabber_.get(), &audio::TAudioCDGrabber2::OnMediaChange, this,
+            &TfrmRipper::MediaChange);
+    connect(player_.get(), &audio::TAudioPlayer2::OnRequestOnLoadArray, this,
+            &TfrmRipper::FeedPlayer);
+    connect(player_.get(), &audio::TAudioPlayer2::OnEndArrayPlay, this, &TfrmRipper::FeedPlayer);
+    connect(player_.get(), &audio::TAudioPlayer2::OnEndPlay, this, &TfrmRipper::StopPlaying);
+    connect(player_.get(), &audio::TAudioPlayer2::OnTimer, this, &TfrmRipper::PlayerTimer);
+    connect(progress_, &TfrmRProgress::CancelClicked, this, &TfrmRipper::CancelRip);
+}
+
+TfrmRipper::~TfrmRipper()
+{
+    job_.reset();
+    StopPlaying();
+}
+
+void TfrmRipper::BuildControls()
+{
+    const auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        // Enter in a text field must not drop a list down or start a rip.
+        b->setAutoDefault(false);
+        return b;
+    };
+    const auto combo = [this](const char* name, const QStringList& items) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->addItems(items);
+        return c;
+    };
+    const auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        return e;
+    };
+    const auto check = [this](const char* name, const QString& text) {
+        auto* c = new QCheckBox(text, this);
+        c->setObjectName(QLatin1String(name));
+        return c;
+    };
+
+    cboxDrive_ = combo("cboxDrive", {});
+    auto* btnDevice = button("btnDevice", QStringLiteral("..."));
+    auto* btnRefresh = button("btnRefresh", QStringLiteral("Refresh"));
+    auto* btnGetInfo = button("btnGetInfo", QStringLiteral("Get CDDB Information"));
+
+    lvTrackList_ = new QTreeWidget(this);
+    lvTrackList_->setObjectName(QStringLiteral("lvTrackList"));
+    lvTrackList_->setRootIsDecorated(false);
+    lvTrackList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvTrackList_->setHeaderLabels({"Track No.", "Artist", "Title", "Type", "Length", "Percent"});
+    const int widths[] = {70, 170, 250, 60, 80, 70};
+    for (int c = 0; c < 6; ++c)
+        lvTrackList_->setColumnWidth(c, widths[c]);
+
+    edAlbum_ = edit("edAlbum");
+    edArtist_ = edit("edArtist");
+    edTitle_ = edit("edTitle");
+    edYear_ = edit("edYear");
+    edYear_->setReadOnly(true);
+    cboxGenre_ = combo("cboxGenre", GenreListTexts());
+    cboxGenre_->setEditable(true);
+    cboxGenre_->lineEdit()->setReadOnly(true);
+    auto* btnGenre = button("btnGenre", QStringLiteral("..."));
+
+    cboxOutputFormat_ = combo("cboxOutputFormat", RipFormatNames());
+    auto* btnOutput = button("btnOutput", QStringLiteral("..."));
+    cboxGrabMode_ = combo("cboxGrabMode", GrabModeNames());
+    auto* btnGrabMode = button("btnGrabMode", QStringLiteral("..."));
+    chkMute_ = check("chkMute", QStringLiteral("Mute"));
+    chkLockTray_ = check("chkLockTray", QStringLiteral("Lock tray"));
+    chkAutoEject_ = check("chkAutoEject", QStringLiteral("Auto eject"));
+    tbVolume_ = new QSlider(Qt::Horizontal, this);
+    tbVolume_->setObjectName(QStringLiteral("tbVolume"));
+    tbVolume_->setRange(0, 65535);
+    tbPosition_ = new QSlider(Qt::Horizontal, this);
+    tbPosition_->setObjectName(QStringLiteral("tbPosition"));
+    tbPosition_->setRange(0, 1000);
+
+    auto* btnSelectAll = button("btnSelectAll", QStringLiteral("Select all tracks"));
+    auto* btnSelectNone = button("btnSelectNone", QStringLiteral("Select none"));
+    auto* btnInvert = button("btnInvert", QStringLiteral("Invert selection"));
+    btnPlay_ = button("btnPlay", QStringLiteral("Play the selected track"));
+    btnStop_ = button("btnStop", QStringLiteral("Stop playing"));
+    btnStop_->setEnabled(false);
+    btnExtract_ = button("btnExtract", QStringLiteral("Start extracting"));
+    auto* btnAdvance = button("btnAdvance", QStringLiteral("Advance Settings"));
+    auto* btnFolder = button("btnFolder", QStringLiteral("Open the output folder"));
+    auto* btnOptions = button("btnOptions", QStringLiteral("Options"));
+    auto* btnHelp = button("btnHelp", QStringLiteral("Help"));
+    auto* btnHome = button("btnHome", QStringLiteral("Home"));
+    auto* btnClose = button("btnClose", QStringLiteral("Close"));
+    for (QPushButton* b : {btnDevice, btnGenre, btnOutput, btnGrabMode})
+        b->setFixedWidth(28);
+
+    lbDiscState_ = new QLabel(this);
+    lbDiscState_->setObjectName(QStringLiteral("lbDiscState"));
+    lbDiscState_->setMinimumWidth(120);
+    auto* strip = new QWidget(this);
+    strip->setMinimumHeight(22);
+    lbOperation_ = new QLabel(strip);
+    lbOperation_->setObjectName(QStringLiteral("lbOperation"));
+    lbOperation_->move(354, 2);
+    lbOperation_->resize(360, 18);
+    lbLog_ = new QListWidget(this);
+    lbLog_->setObjectName(QStringLiteral("lbLog"));
+    lbLog_->hide();
+    tmSlide_ = new QTimer(this);
+    tmSlide_->setObjectName(QStringLiteral("tmSlide"));
+    tmSlide_->setInterval(30);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* driveRow = new QHBoxLayout;
+    driveRow->addWidget(new QLabel(QStringLiteral("Drive:"), this));
+    driveRow->addWidget(cboxDrive_, 1);
+    driveRow->addWidget(btnDevice);
+    driveRow->addWidget(btnRefresh);
+    driveRow->addWidget(btnGetInfo);
+    layout->addLayout(driveRow);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("Album:"), this), 0, 0);
+    fields->addWidget(edAlbum_, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Artist:"), this), 0, 2);
+    fields->addWidget(edArtist_, 0, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Title:"), this), 1, 0);
+    fields->addWidget(edTitle_, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Year:"), this), 1, 2);
+    auto* yearGenre = new QHBoxLayout;
+    yearGenre->addWidget(edYear_);
+    yearGenre->addWidget(new QLabel(QStringLiteral("Genre:"), this));
+    yearGenre->addWidget(cboxGenre_, 1);
+    yearGenre->addWidget(btnGenre);
+    fields->addLayout(yearGenre, 1, 3);
+    layout->addLayout(fields);
+    layout->addWidget(lvTrackList_, 1);
+
+    auto* selectRow = new QHBoxLayout;
+    for (QPushButton* b : {btnSelectAll, btnSelectNone, btnInvert})
+        selectRow->addWidget(b);
+    selectRow->addStretch();
+    selectRow->addWidget(btnPlay_);
+    selectRow->addWidget(btnStop_);
+    layout->addLayout(selectRow);
+
+    auto* playRow = new QHBoxLayout;
+    playRow->addWidget(new QLabel(QStringLiteral("Position:"), this));
+    playRow->addWidget(tbPosition_, 2);
+    playRow->addWidget(new QLabel(QStringLiteral("Volume:"), this));
+    playRow->addWidget(tbVolume_, 1);
+    playRow->addWidget(chkMute_);
+    layout->addLayout(playRow);
+
+    auto* optionRow = new QHBoxLayout;
+    optionRow->addWidget(new QLabel(QStringLiteral("Output:"), this));
+    optionRow->addWidget(cboxOutputFormat_);
+    optionRow->addWidget(btnOutput);
+    optionRow->addWidget(new QLabel(QStringLiteral("Grab mode:"), this));
+    optionRow->addWidget(cboxGrabMode_);
+    optionRow->addWidget(btnGrabMode);
+    optionRow->addWidget(chkLockTray_);
+    optionRow->addWidget(chkAutoEject_);
+    optionRow->addStretch();
+    layout->addLayout(optionRow);
+
+    auto* actionRow = new QHBoxLayout;
+    actionRow->addWidget(btnExtract_);
+    actionRow->addWidget(btnAdvance);
+    actionRow->addStretch();
+    for (QPushButton* b : {btnFolder, btnOptions, btnHelp, btnHome, btnClose})
+        actionRow->addWidget(b);
+    layout->addLayout(actionRow);
+
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(lbDiscState_);
+    statusRow->addWidget(strip, 1);
+    layout->addLayout(statusRow);
+    layout->addWidget(lbLog_);
+
+    controls_ = {cboxDrive_,   btnDevice,         btnRefresh, btnGetInfo,    lvTrackList_,
+                 btnSelectAll, btnSelectNone,     btnInvert,  btnPlay_,      btnExtract_,
+                 btnAdvance,   cboxOutputFormat_, btnOutput,  cboxGrabMode_, btnGrabMode};
+
+    connect(cboxDrive_, &QComboBox::activated, this, &TfrmRipper::cboxDriveChange);
+    connect(btnRefresh, &QPushButton::clicked, this, &TfrmRipper::btnRefreshClick);
+    connect(btnGetInfo, &QPushButton::clicked, this, &TfrmRipper::btnGetInfoClick);
+    connect(btnSelectAll, &QPushButton::clicked, this, &TfrmRipper::btnSelectAllClick);
+    connect(btnSelectNone, &QPushButton::clicked, this, &TfrmRipper::btnSelectNoneClick);
+    connect(btnInvert, &QPushButton::clicked, this, &TfrmRipper::btnInvertClick);
+    connect(btnPlay_, &QPushButton::clicked, this, &TfrmRipper::btnPlayClick);
+    connect(btnStop_, &QPushButton::clicked, this, &TfrmRipper::btnStopClick);
+    connect(btnExtract_, &QPushButton::clicked, this, &TfrmRipper::btnExtractClick);
+    connect(btnAdvance, &QPushButton::clicked, this, &TfrmRipper::btnAdvanceClick);
+    connect(btnFolder, &QPushButton::clicked, this, &TfrmRipper::btnFolderClick);
+    connect(btnOptions, &QPushButton::clicked, this, &TfrmRipper::btnOptionsClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TfrmRipper::btnHelpClick);
+    connect(btnHome, &QPushButton::clicked, this, &TfrmRipper::btnHomeClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmRipper::reject);
+    connect(btnDevice, &QPushButton::clicked, cboxDrive_, &QComboBox::showPopup);
+    connect(btnGenre, &QPushButton::clicked, cboxGenre_, &QComboBox::showPopup);
+    connect(btnOutput, &QPushButton::clicked, cboxOutputFormat_, &QComboBox::showPopup);
+    connect(btnGrabMode, &QPushButton::clicked, cboxGrabMode_, &QComboBox::showPopup);
+    connect(cboxOutputFormat_, &QComboBox::currentIndexChanged, this,
+            [this](int position) { formatCode_ = position + 1; });
+    connect(cboxGrabMode_, &QComboBox::currentIndexChanged, this,
+            [this](int position) { grabber_->SetGrabMode(position + 1); });
+    connect(chkMute_, &QCheckBox::toggled, this, [this](bool on) { player_->SetMute(on); });
+    connect(chkLockTray_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            grabber_->LockTray();
+        else
+            grabber_->UnlockTray();
+    });
+    connect(tbVolume_, &QSlider::valueChanged, this, [this](int value) {
+        if (extractionIndex_ == -1) player_->SetVolume(value);
+    });
+    connect(tbPosition_, &QSlider::sliderPressed, this, &TfrmRipper::SeekPressed);
+    connect(tbPosition_, &QSlider::sliderReleased, this, &TfrmRipper::SeekReleased);
+    connect(lvTrackList_, &QTreeWidget::itemSelectionChanged, this, &TfrmRipper::RowSelected);
+    connect(edAlbum_, &QLineEdit::textEdited, this, &TfrmRipper::AlbumEdited);
+    connect(edArtist_, &QLineEdit::textEdited, this, &TfrmRipper::ArtistEdited);
+    connect(edTitle_, &QLineEdit::textEdited, this, &TfrmRipper::TitleEdited);
+    connect(tmSlide_, &QTimer::timeout, this, &TfrmRipper::SlideTimer);
+}
+
+void TfrmRipper::Message(const QString& text)
+{
+    if (MessageHook())
+        MessageHook()(text);
+    else
+        QMessageBox::information(this, windowTitle(), text);
+}
+
+void TfrmRipper::Log(const QString& line)
+{
+    lbLog_->addItem(line);
+}
+
+QStringList TfrmRipper::LogLines() const
+{
+    QStringList lines;
+    for (int i = 0; i < lbLog_->count(); ++i)
+        lines << lbLog_->item(i)->text();
+    return lines;
+}
+
+void TfrmRipper::SetStatus(const QString& text)
+{
+    lbOperation_->setText(text);
+}
+
+void TfrmRipper::EnableControls(bool enabled)
+{
+    for (QWidget* control : controls_)
+        control->setEnabled(enabled);
+}
+
+QTreeWidgetItem* TfrmRipper::Row(int row) const
+{
+    return lvTrackList_->topLevelItem(row);
+}
+
+void TfrmRipper::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    extractionIndex_ = -1;
+    formatCode_ = 1;
+    cboxOutputFormat_->setCurrentIndex(0);
+    freeDbLoaded_ = false;
+    scratchedShown_ = false;
+    Log(QStringLiteral("Accessing CD\\DVD-drive(s)"));
+    grabber_->Initialize();
+    grabber_->SetGrabMode(cboxGrabMode_->currentIndex() + 1);
+    grabber_->SetGrabOptionC(1);
+    ListDrives();
+    if (driveCount_ > 0) {
+        cboxDrive_->setCurrentIndex(0);
+        grabber_->SetCurrentDrive(1);
+    }
+    ReadDisc();
+    player_->SetMixerLine(0);
+    tbVolume_->setValue(player_->Volume());
+    player_->SetMute(false);
+    chkMute_->setChecked(false);
+}
+
+void TfrmRipper::ListDrives()
+{
+    cboxDrive_->clear();
+    driveCount_ = grabber_->DriveCount();
+    const int current = grabber_->CurrentDrive();
+    for (int d = 1; d <= driveCount_; ++d) {
+        grabber_->SetCurrentDrive(d);
+        cboxDrive_->addItem(DriveListText(grabber_->DriveLetter(), grabber_->DriveVendor(),
+                                          grabber_->DriveProduct(), grabber_->DriveRevision()));
+    }
+    grabber_->SetCurrentDrive(current);
+    if (driveCount_ == 0) cboxDrive_->addItem(kNoDriveText);
+    cboxDrive_->addItem(kOpenImageText);
+}
+
+void TfrmRipper::cboxDriveChange(int position)
+{
+    if (cboxDrive_->itemText(position) == kOpenImageText) {
+        const QString path =
+            ImagePicker()
+                ? ImagePicker()()
+                : QFileDialog::getOpenFileName(this, QStringLiteral("Open disc image"), QString(),
+                                               QStringLiteral("Disc images (*.cue *.toc)"));
+        if (path.isEmpty() || !OpenImage(path)) {
+            if (!path.isEmpty())
+                Message(QStringLiteral("%1 is not a disc image that can be read.").arg(path));
+            cboxDrive_->setCurrentIndex(std::max(0, grabber_->CurrentDrive() - 1));
+        }
+        return;
+    }
+    if (position >= driveCount_) return;
+    grabber_->SetCurrentDrive(position + 1);
+    freeDbLoaded_ = false;
+    ReadDisc();
+}
+
+bool TfrmRipper::OpenImage(const QString& path)
+{
+    const int drive = grabber_->AddImage(path);
+    if (drive == 0) return false;
+    ListDrives();
+    grabber_->SetCurrentDrive(drive);
+    cboxDrive_->setCurrentIndex(drive - 1);
+    freeDbLoaded_ = false;
+    ReadDisc();
+    return true;
+}
+
+void TfrmRipper::btnRefreshClick()
+{
+    if (driveCount_ == 0) return;
+    grabber_->SetCurrentDrive(cboxDrive_->currentIndex() + 1);
+    freeDbLoaded_ = false;
+    ReadDisc();
+}
+
+void TfrmRipper::btnGetInfoClick()
+{
+    if (playing_ || grabber_->QueryRunning() || lookupRequested_) return;
+    lookupRequested_ = true;
+    freeDbLoaded_ = false;
+    tmSlide_->start();
+    ReadDisc();
+    lookupRequested_ = false;
+}
+
+void TfrmRipper::ReadDisc()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetStatus(QStringLiteral("Refresh CD"));
+    Log(QStringLiteral("Refresh CD"));
+    lvTrackList_->clear();
+    EnableControls(false);
+    edAlbum_->clear();
+    edArtist_->clear();
+    cboxGenre_->setCurrentIndex(-1);
+    cboxGenre_->setEditText(QString());
+    edYear_->setText(QString::number(QDate::currentDate().year()));
+    grabber_->RefreshDisc();
+    bool listed = false;
+    if (grabber_->DiscState() == 0) {
+        lbDiscState_->setText(QStringLiteral("No disc"));
+    } else if (grabber_->SessionCount() <= 0) {
+        lbDiscState_->setText(QStringLiteral("Empty disc"));
+        Message(QStringLiteral("Disc is empty or drive not support this disc type!"));
+    } else if (grabber_->DiscState() == 2) {
+        lbDiscState_->setText(QStringLiteral("Unrecognized"));
+    } else {
+        Log(QStringLiteral("CDDB ID: ") + QString::number(grabber_->CDDBID()));
+        lbDiscState_->setText(MediaName(grabber_->MediaType()));
+        if (lookupRequested_) {
+            SetStatus(QStringLiteral("Query for FreeDB information"));
+            Log(QStringLiteral("Query for FreeDB information"));
+            const PublishedSettings& settings = Published();
+            const settings_lists::ServerAddress address = settings_lists::ServerEntryAddress(
+                settings_lists::FreeDbServers().value(settings.Server), settings.Port);
+            audio::TFreeDBInformation2 information;
+            information.Server = serverHost_.isEmpty() ? address.Host : serverHost_;
+            information.UseHttp = true;
+            information.HttpPort = serverHost_.isEmpty() ? address.Port : serverPort_;
+            information.TimeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
+            information.UserEmail = settings.CddbEmail;
+            grabber_->QueryFreeDB(information, 1);
+        } else {
+            ListTracks();
+            SetStatus(QString());
+            listed = true;
+        }
+    }
+    if (!listed && !grabber_->QueryRunning()) tmSlide_->stop();
+    EnableControls(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmRipper::FreeDBStatus(int status)
+{
+    switch (status) {
+    case 1:
+        EnableControls(false);
+        SetStatus(QStringLiteral("Connecting to FreeDB server, please wait..."));
+        break;
+    case 2:
+        EnableControls(false);
+        SetStatus(QStringLiteral("Quering for album entry..."));
+        break;
+    case 3:
+        EnableControls(true);
+        SetStatus(QStringLiteral("FreeDB information loaded"));
+        freeDbLoaded_ = true;
+        ListTracks();
+        SetStatus(QString());
+        tmSlide_->stop();
+        break;
+    case -1:
+    case -2:
+        EnableControls(true);
+        freeDbLoaded_ = false;
+        ListTracks();
+        SetStatus(QString());
+        tmSlide_->stop();
+        Message(status == -1 ? QStringLiteral("Connection failed!")
+                             : QStringLiteral("No FreeDB information available for this CD!"));
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmRipper::SlideTimer()
+{
+    lbOperation_->move(SlideStep(lbOperation_->x(), &slideRight_), lbOperation_->y());
+}
+
+void TfrmRipper::ListTracks()
+{
+    EnableControls(false);
+    Log(QStringLiteral("Refreshing track list view..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    listing_ = true;
+    const bool discText = !freeDbLoaded_ && grabber_->HasDiscText();
+    if (freeDbLoaded_) {
+        edAlbum_->setText(grabber_->AlbumTitle());
+        edArtist_->setText(grabber_->AlbumArtist());
+        cboxGenre_->setEditText(grabber_->AlbumGenre());
+        edYear_->setText(QString::number(grabber_->AlbumYear()));
+    } else {
+        // A disc without a FreeDB entry may name itself in CD-TEXT.
+        edAlbum_->setText(discText ? grabber_->TextAlbumTitle() : QString());
+        edArtist_->setText(discText ? grabber_->TextAlbumArtist() : QString());
+        cboxGenre_->setEditText(QString());
+        edYear_->setText(QString::number(QDate::currentDate().year()));
+    }
+    lvTrackList_->clear();
+    for (int s = 0; s < grabber_->SessionCount(); ++s) {
+        grabber_->SetCurrentSession(s);
+        for (int t = 0; t < grabber_->TrackCount(); ++t) {
+            grabber_->SetCurrentTrack(t);
+            if (grabber_->TrackMode() != audio::cd::kModeAudio) continue;
+            QString title = freeDbLoaded_ ? grabber_->TrackTitle() : QString();
+            if (title.isEmpty() && discText) title = grabber_->TextTrackTitle();
+            if (title.isEmpty()) title = GeneratedTitle(s, t);
+            QString artist = edArtist_->text();
+            if (discText && !grabber_->TextTrackArtist().isEmpty())
+                artist = grabber_->TextTrackArtist();
+            auto* item = new QTreeWidgetItem(
+                {TwoDigits(t + 1), artist, title, QStringLiteral("AUDIO"),
+                 TrackLengthText(grabber_->TrackMinutes(), grabber_->TrackSeconds(),
+                                 grabber_->TrackFrames()),
+                 QStringLiteral("0%")});
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(kNumber, Qt::Checked);
+            item->setData(kNumber, kSessionRole, s);
+            item->setData(kNumber, kTrackRole, t);
+            item->setData(kNumber, kAlbumRole, edAlbum_->text());
+            item->setData(kNumber, kArtistRole, artist);
+            item->setData(kNumber, kTitleRole, title);
+            lvTrackList_->addTopLevelItem(item);
+        }
+    }
+    listing_ = false;
+    if (lvTrackList_->topLevelItemCount() > 0)
+        lvTrackList_->setCurrentItem(lvTrackList_->topLevelItem(0));
+    else
+        RowSelected();
+    EnableControls(true);
+    SetStatus(QString());
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmRipper::EnableFields()
+{
+    tbVolume_->setEnabled(true);
+    tbPosition_->setEnabled(true);
+    RowSelected();
+}
+
+void TfrmRipper::RowSelected()
+{
+    if (listing_ || job_) return;
+    QTreeWidgetItem* item = lvTrackList_->currentItem();
+    const bool selected = item && item->isSelected();
+    for (QWidget* field : {static_cast<QWidget*>(edAlbum_), static_cast<QWidget*>(edArtist_),
+                           static_cast<QWidget*>(edTitle_), static_cast<QWidget*>(edYear_),
+                           static_cast<QWidget*>(cboxGenre_)})
+        field->setEnabled(selected);
+    if (!selected) {
+        playSession_ = playTrack_ = -1;
+        return;
+    }
+    playSession_ = item->data(kNumber, kSessionRole).toInt();
+    playTrack_ = item->data(kNumber, kTrackRole).toInt();
+    edAlbum_->setText(item->data(kNumber, kAlbumRole).toString());
+    edArtist_->setText(item->data(kNumber, kArtistRole).toString());
+    edTitle_->setText(item->data(kNumber, kTitleRole).toString());
+}
+
+void TfrmRipper::AlbumEdited()
+{
+    if (QTreeWidgetItem* item = lvTrackList_->currentItem(); item && item->isSelected())
+        item->setData(kNumber, kAlbumRole, edAlbum_->text());
+}
+
+void TfrmRipper::ArtistEdited()
+{
+    if (QTreeWidgetItem* item = lvTrackList_->currentItem(); item && item->isSelected()) {
+        item->setText(kArtist, edArtist_->text());
+        item->setData(kNumber, kArtistRole, edArtist_->text());
+    }
+}
+
+void TfrmRipper::TitleEdited()
+{
+    if (QTreeWidgetItem* item = lvTrackList_->currentItem(); item && item->isSelected()) {
+        item->setText(kTitle, edTitle_->text());
+        item->setData(kNumber, kTitleRole, edTitle_->text());
+    }
+}
+
+void TfrmRipper::btnSelectAllClick()
+{
+    for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r)
+        Row(r)->setCheckState(kNumber, Qt::Checked);
+}
+
+void TfrmRipper::btnSelectNoneClick()
+{
+    for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r)
+        Row(r)->setCheckState(kNumber, Qt::Unchecked);
+}
+
+void TfrmRipper::btnInvertClick()
+{
+    for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r)
+        Row(r)->setCheckState(kNumber, Row(r)->checkState(kNumber) == Qt::Checked ? Qt::Unchecked
+                                                                                  : Qt::Checked);
+}
+
+void TfrmRipper::MediaChange()
+{
+    Log(grabber_->DiscState() != 0 ? QStringLiteral("Insert disc") : QStringLiteral("Eject disc"));
+    freeDbLoaded_ = false;
+    ReadDisc();
+}
+
+void TfrmRipper::btnPlayClick()
+{
+    if (extractionIndex_ != -1 || playSession_ < 0) return;
+    grabber_->SetCurrentSession(playSession_);
+    grabber_->SetCurrentTrack(playTrack_);
+    if ((grabber_->TrackFlagA() && grabber_->TrackFlagB()) || playing_) return;
+    seekOffset_ = 0;
+    playing_ = true;
+    seeking_ = false;
+    btnPlay_->setEnabled(false);
+    btnStop_->setEnabled(true);
+    grabber_->SetGrabMode(0);
+    grabber_->SetGrabOptionB(0);
+    grabber_->SetGrabOptionC(0);
+    if (!grabber_->StartGrab()) {
+        StopPlaying();
+        Message(QStringLiteral("Error during start playing the track!"));
+        return;
+    }
+    totalFrames_ = qint64(grabber_->TrackSectors()) * grabber_->SectorSize() / 4;
+    player_->SetFormat(44100, 2);
+    player_->Play();
+    if (player_->ErrorCode() != audio::TAudioPlayer2::NoError) {
+        StopPlaying();
+        Message(QStringLiteral("Error during start playing the track!"));
+    }
+}
+
+void TfrmRipper::FeedPlayer()
+{
+    if (!playing_ || seeking_) return;
+    audio::SampleArray samples;
+    grabber_->ReadSectors(26, &samples);
+    player_->LoadArray(samples);
+}
+
+void TfrmRipper::PlayerTimer(qint64 current, qint64 left, qint64 right)
+{
+    if (seeking_ || !playing_) return;
+    const qint64 largest = std::max({current, left, right});
+    const qint64 position =
+        totalFrames_ <= 0 ? 0
+                          : std::min<qint64>(1000, (largest + seekOffset_) * 1000 / totalFrames_);
+    tbPosition_->setValue(int(position));
+}
+
+void TfrmRipper::SeekPressed()
+{
+    seeking_ = true;
+}
+
+void TfrmRipper::SeekReleased()
+{
+    if (!playing_) {
+        seeking_ = false;
+        return;
+    }
+    player_->Reset();
+    const qint64 sector = qint64(grabber_->TrackSectors()) * tbPosition_->value() / 1000;
+    grabber_->SeekSector(int(sector), 1);
+    seekOffset_ = sector * grabber_->SectorSize() / 4;
+    seeking_ = false;
+    FeedPlayer();
+    FeedPlayer();
+}
+
+void TfrmRipper::btnStopClick()
+{
+    StopPlaying();
+}
+
+void TfrmRipper::StopPlaying()
+{
+    if (!playing_) return;
+    playing_ = false;
+    player_->Stop();
+    grabber_->StopGrab();
+    btnPlay_->setEnabled(true);
+    btnStop_->setEnabled(false);
+    tbPosition_->setValue(0);
+    grabber_->SetGrabMode(cboxGrabMode_->currentIndex() + 1);
+}
+
+void TfrmRipper::btnExtractClick()
+{
+    if (job_) return;
+    StopPlaying();
+    RipRequest request;
+    for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* item = Row(r);
+        if (item->checkState(kNumber) != Qt::Checked) continue;
+        request.Tracks.push_back({item->data(kNumber, kSessionRole).toInt(),
+                                  item->data(kNumber, kTrackRole).toInt(), r,
+                                  item->data(kNumber, kAlbumRole).toString(),
+                                  item->data(kNumber, kArtistRole).toString(),
+                                  item->data(kNumber, kTitleRole).toString()});
+    }
+    if (request.Tracks.empty()) {
+        Message(QStringLiteral("Please select track(s) first."));
+        return;
+    }
+    request.Device = grabber_->DriveDevice();
+    request.FormatCode = formatCode_;
+    request.GrabMode = cboxGrabMode_->currentIndex() + 1;
+    request.Effects = hasAnyEffect_ ? hasAnyEffect_() : HasAnyEffect();
+    request.EffectChain = EffectsInForce();
+    request.Pattern = CustomPatternInForce();
+    request.Year = edYear_->text().toInt();
+    request.Genre = cboxGenre_->currentText().trimmed();
+    request.LockTray = chkLockTray_->isChecked();
+    request.AutoEject = chkAutoEject_->isChecked();
+    for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r)
+        Row(r)->setText(kPercent, QStringLiteral("0%"));
+
+    job_ = std::make_unique<RipJob>(std::move(request), Published());
+    if (effectsPass_) job_->SetEffectsPass(effectsPass_);
+    if (jobHook_) jobHook_(*job_);
+    connect(job_.get(), &RipJob::Log, this, &TfrmRipper::Log);
+    connect(job_.get(), &RipJob::Progress, this, &TfrmRipper::RipProgress);
+    connect(job_.get(), &RipJob::EffectRunning, progress_, &TfrmRProgress::SetEffectName);
+    connect(job_.get(), &RipJob::StatusChanged, this,
+            [this](int row, const QString& text) { Row(row)->setText(kPercent, text); });
+    connect(job_.get(), &RipJob::GrabRetry, this, [this] {
+        if (scratchedShown_) return;
+        scratchedShown_ = true;
+        Message(QStringLiteral("AudioCDGrabber detects that this CD may be scratched. Please set "
+                               "the options for grabbing old or scratched CDs."));
+    });
+    connect(job_.get(), &RipJob::Finished, this, &TfrmRipper::RipFinished);
+    EnableControls(false);
+    // The texts of a run are taken; edits during it would reach no file.
+    for (QWidget* field : {static_cast<QWidget*>(edAlbum_), static_cast<QWidget*>(edArtist_),
+                           static_cast<QWidget*>(edTitle_), static_cast<QWidget*>(cboxGenre_),
+                           static_cast<QWidget*>(edYear_), static_cast<QWidget*>(tbVolume_),
+                           static_cast<QWidget*>(tbPosition_)})
+        field->setEnabled(false);
+    extractionIndex_ = 0;
+    if (!job_->Start()) {
+        const QString reason = job_->ErrorText();
+        job_.reset();
+        extractionIndex_ = -1;
+        EnableControls(true);
+        EnableFields();
+        Message(QStringLiteral("The tracks cannot be extracted: %1.").arg(reason));
+        return;
+    }
+    if (job_) progress_->exec();
+}
+
+void TfrmRipper::RipProgress(int job, int row, int track, int total)
+{
+    extractionIndex_ = job;
+    progress_->SetCurrent(track);
+    progress_->SetTotal(total);
+    if (QTreeWidgetItem* item = Row(row))
+        item->setText(kPercent, QString::number(progress_->Current()) + QLatin1Char('%'));
+}
+
+void TfrmRipper::CancelRip()
+{
+    if (job_) job_->Cancel();
+    progress_->done(QDialog::Rejected);
+}
+
+void TfrmRipper::RipFinished(JobOutcome outcome)
+{
+    const QString reason = job_ ? job_->ErrorText() : QString();
+    job_.release()->deleteLater();
+    extractionIndex_ = -1;
+    if (outcome != JobOutcome::Done) {
+        progress_->SetCurrent(0);
+        progress_->SetTotal(0);
+    }
+    if (progress_->isVisible()) progress_->done(QDialog::Accepted);
+    lvTrackList_->viewport()->update();
+    EnableControls(true);
+    EnableFields();
+    if (outcome == JobOutcome::Failed) Message(QStringLiteral("Extraction failed: %1").arg(reason));
+}
+
+void TfrmRipper::btnAdvanceClick()
+{
+    OpenEffects();
+}
+
+void TfrmRipper::btnFolderClick()
+{
+    platform::ShellOpen(Published().RipOutputPath);
+}
+
+void TfrmRipper::btnOptionsClick()
+{
+    OpenOptions();
+}
+
+void TfrmRipper::btnHelpClick()
+{
+    platform::ShellOpen(platform::ProgramFolder() + QStringLiteral("ZULHelp.chm"));
+}
+
+void TfrmRipper::btnHomeClick()
+{
+    platform::ShellOpen(kHomePage);
+}
+
+void TfrmRipper::reject()
+{
+    if (job_) {
+        CancelRip();
+        return;
+    }
+    StopPlaying();
+    grabber_->Finalize();
+    QDialog::reject();
 }

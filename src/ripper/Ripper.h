@@ -1,10 +1,164 @@
 #pragma once
 
-#include <QDialog>
+#include "audio/cd/AudioCDGrabber2.h"
+#include "jobs/JobOutcome.h"
+#include "jobs/RipperThread.h"
 
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSlider;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class RipJob;
+class TfrmRProgress;
+
+namespace audio {
+class TAudioPlayer2;
+}
+
+// The CD ripper: drives and disc images, the disc's audio tracks with their texts from FreeDB or
+// CD-TEXT, playback of a track from the disc, and the rip of the ticked tracks by a rip job shown
+// in the progress window.
+// Threads: the window, its grabber, player and job live on the user-interface thread; the job's
+// worker reads through a grabber of the job's own, so the window's grabber stays the window's.
 class TfrmRipper : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmRipper(QWidget* parent = nullptr);
+    // `drives` lists the drives (the system's when empty); tests pass one that lists none.
+    explicit TfrmRipper(QWidget* parent = nullptr,
+                        audio::TAudioCDGrabber2::DriveLister drives = {});
+    ~TfrmRipper() override;
+
+    // Adds a ".cue"/".toc" image as a drive and reads it; false when it is no readable image.
+    bool OpenImage(const QString& path);
+    audio::TAudioCDGrabber2& Grabber() { return *grabber_; }
+    TfrmRProgress* ProgressWindow() const { return progress_; }
+    bool Extracting() const { return job_ != nullptr; }
+    bool FreeDBLoaded() const { return freeDbLoaded_; }
+    QStringList LogLines() const;
+    int FormatCode() const { return formatCode_; }
+
+    // Test hooks. Messages are handed to the hook instead of a message box; the image picker
+    // answers "Open disc image..."; the job hook sees each rip job before it starts; the effects
+    // hook stands for the effects window's ticks and pass.
+    static void SetMessageHook(std::function<void(const QString&)> hook);
+    static void SetImagePicker(std::function<QString()> picker);
+    void SetJobHook(std::function<void(RipJob&)> hook) { jobHook_ = std::move(hook); }
+    // The CDDB server of the lookups in place of the one the settings choose.
+    void SetFreeDBServer(const QString& host, int port)
+    {
+        serverHost_ = host;
+        serverPort_ = port;
+    }
+    void SetEffectsHook(std::function<bool()> hasAnyEffect, EffectsPassFunction pass)
+    {
+        hasAnyEffect_ = std::move(hasAnyEffect);
+        effectsPass_ = std::move(pass);
+    }
+
+    void cboxDriveChange(int position);
+    void btnRefreshClick();
+    void btnGetInfoClick();
+    void btnSelectAllClick();
+    void btnSelectNoneClick();
+    void btnInvertClick();
+    void btnPlayClick();
+    void btnStopClick();
+    void btnExtractClick();
+    void btnAdvanceClick();
+    void btnFolderClick();
+    void btnOptionsClick();
+    void btnHelpClick();
+    void btnHomeClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildControls();
+    void ListDrives();
+    void ReadDisc();
+    void ListTracks();
+    void EnableControls(bool enabled);
+    void SetStatus(const QString& text);
+    void Log(const QString& line);
+    void Message(const QString& text);
+    void FreeDBStatus(int status);
+    void SlideTimer();
+    void RowSelected();
+    void EnableFields();
+    void AlbumEdited();
+    void ArtistEdited();
+    void TitleEdited();
+    void MediaChange();
+    void FeedPlayer();
+    void StopPlaying();
+    void SeekPressed();
+    void SeekReleased();
+    void PlayerTimer(qint64 current, qint64 left, qint64 right);
+    void CancelRip();
+    void RipProgress(int job, int row, int track, int total);
+    void RipFinished(JobOutcome outcome);
+    QTreeWidgetItem* Row(int row) const;
+
+    std::unique_ptr<audio::TAudioCDGrabber2> grabber_;
+    std::unique_ptr<audio::TAudioPlayer2> player_;
+    TfrmRProgress* progress_ = nullptr;
+    std::unique_ptr<RipJob> job_;
+
+    QComboBox* cboxDrive_ = nullptr;
+    QComboBox* cboxOutputFormat_ = nullptr;
+    QComboBox* cboxGrabMode_ = nullptr;
+    QComboBox* cboxGenre_ = nullptr;
+    QTreeWidget* lvTrackList_ = nullptr;
+    QLineEdit* edAlbum_ = nullptr;
+    QLineEdit* edArtist_ = nullptr;
+    QLineEdit* edTitle_ = nullptr;
+    QLineEdit* edYear_ = nullptr;
+    QCheckBox* chkMute_ = nullptr;
+    QCheckBox* chkLockTray_ = nullptr;
+    QCheckBox* chkAutoEject_ = nullptr;
+    QSlider* tbVolume_ = nullptr;
+    QSlider* tbPosition_ = nullptr;
+    QPushButton* btnPlay_ = nullptr;
+    QPushButton* btnStop_ = nullptr;
+    QPushButton* btnExtract_ = nullptr;
+    QLabel* lbDiscState_ = nullptr;
+    QLabel* lbOperation_ = nullptr;
+    QListWidget* lbLog_ = nullptr;
+    QTimer* tmSlide_ = nullptr;
+    QList<QWidget*> controls_; // enabled and disabled together
+
+    int driveCount_ = 0;
+    int formatCode_ = 1;
+    bool freeDbLoaded_ = false;
+    bool lookupRequested_ = false;
+    bool slideRight_ = true;
+    int playSession_ = -1;
+    int playTrack_ = -1;
+    bool playing_ = false;
+    bool seeking_ = false;
+    qint64 totalFrames_ = 0;
+    qint64 seekOffset_ = 0;
+    int extractionIndex_ = -1;
+    bool scratchedShown_ = false;
+    bool listing_ = false;
+    std::function<void(RipJob&)> jobHook_;
+    QString serverHost_;
+    int serverPort_ = 0;
+    std::function<bool()> hasAnyEffect_;
+    EffectsPassFunction effectsPass_;
 };

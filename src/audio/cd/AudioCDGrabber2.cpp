@@ -1,0 +1,538 @@
+#include "audio/cd/AudioCDGrabber2.h"
+
+#include "audio/cd/CddbLookup.h"
+#include "audio/cd/CdioHandle.h"
+#include "platform/DeviceMonitor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cdio/cdio.h>
+#include <cdio/cdtext.h>
+#include <cdio/logging.h>
+#include <cdio/mmc_hl_cmds.h>
+#include <cdio/mmc_ll_cmds.h>
+#include <cdio/paranoia/cdda.h>
+#include <cdio/paranoia/paranoia.h>
+#include <mutex>
+
+namespace audio::cd {
+
+void CdioDestroy::operator()(CdIo_t* cdio) const
+{
+    cdio_destroy(cdio);
+}
+
+void QuietCdioLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { cdio_loglevel_default = CDIO_LOG_ERROR; });
+}
+
+CdioHandle OpenCdio(const QString& device)
+{
+    QuietCdioLog();
+    const QByteArray name = QFile::encodeName(device);
+    const QString suffix = QFileInfo(device).suffix().toLower();
+    // An image is opened by the driver of its kind, so a file is never taken for a device.
+    const driver_id_t driver = suffix == QLatin1String("cue")   ? DRIVER_BINCUE
+                               : suffix == QLatin1String("toc") ? DRIVER_CDRDAO
+                                                                : DRIVER_DEVICE;
+    return CdioHandle(cdio_open(name.constData(), driver));
+}
+
+} // namespace audio::cd
+
+namespace audio {
+
+using namespace cd;
+
+namespace {
+
+// A lead-out, lead-in and pre-gap lie between two sessions of a real disc; a track's sector count
+// as the table of contents gives it runs to the next track and so includes them.
+constexpr int kSessionGapSectors = 11400;
+
+int ModeOf(track_format_t format)
+{
+    switch (format) {
+    case TRACK_FORMAT_AUDIO:
+        return kModeAudio;
+    case TRACK_FORMAT_DATA:
+        return kModeData1;
+    case TRACK_FORMAT_XA:
+    case TRACK_FORMAT_CDI:
+    case TRACK_FORMAT_PSX:
+        return kModeData2;
+    default:
+        return kModeUnknown;
+    }
+}
+
+QString CdText(cdtext_t* text, cdtext_field_t field, track_t track)
+{
+    const char* value = text ? cdtext_get_const(text, field, track) : nullptr;
+    return value ? QString::fromUtf8(value).trimmed() : QString();
+}
+
+int MediaTypeOf(CdIo_t* cdio, bool image)
+{
+    switch (cdio_get_discmode(cdio)) {
+    case CDIO_DISC_MODE_DVD_ROM:
+        return 3;
+    case CDIO_DISC_MODE_DVD_PR:
+    case CDIO_DISC_MODE_DVD_PR_DL:
+        return 4;
+    case CDIO_DISC_MODE_DVD_PRW:
+    case CDIO_DISC_MODE_DVD_PRW_DL:
+        return 5;
+    case CDIO_DISC_MODE_DVD_R:
+        return 6;
+    case CDIO_DISC_MODE_DVD_RW:
+        return 7;
+    case CDIO_DISC_MODE_DVD_RAM:
+        return 8;
+    default:
+        break;
+    }
+    if (image) return 0;
+    bool erasable = false;
+    if (mmc_get_disc_erasable(cdio, &erasable) == DRIVER_OP_SUCCESS && erasable) return 2;
+    return 0;
+}
+
+// The table of contents; false when the drive holds no disc it can read.
+bool ReadToc(CdIo_t* cdio, const CdDrive& drive, CdToc* toc)
+{
+    const track_t first = cdio_get_first_track_num(cdio);
+    const track_t count = cdio_get_num_tracks(cdio);
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) return false;
+    std::vector<int> sessionOf;
+    lsn_t lastSession = 0;
+    if (drive.IsImage) {
+        QFile cue(drive.Device);
+        if (cue.open(QIODevice::ReadOnly))
+            sessionOf = CueSessions(QString::fromUtf8(cue.readAll()));
+    } else if (cdio_get_last_session(cdio, &lastSession) != DRIVER_OP_SUCCESS) {
+        lastSession = 0;
+    }
+    cdtext_t* text = cdio_get_cdtext(cdio);
+    toc->AlbumTitle = CdText(text, CDTEXT_FIELD_TITLE, 0);
+    toc->AlbumArtist = CdText(text, CDTEXT_FIELD_PERFORMER, 0);
+    toc->AlbumGenre = CdText(text, CDTEXT_FIELD_GENRE, 0);
+    for (track_t t = first; t < first + count; ++t) {
+        CdTrack track;
+        track.Number = t;
+        track.FirstLsn = cdio_get_track_lsn(cdio, t);
+        track.Sectors = int(cdio_get_track_sec_count(cdio, t));
+        track.Mode = ModeOf(cdio_get_track_format(cdio, t));
+        track.Title = CdText(text, CDTEXT_FIELD_TITLE, t);
+        track.Artist = CdText(text, CDTEXT_FIELD_PERFORMER, t);
+        int session = 0;
+        if (drive.IsImage)
+            session = size_t(t - 1) < sessionOf.size() ? sessionOf[size_t(t - 1)] : 0;
+        else if (lastSession > 0 && track.FirstLsn >= lastSession)
+            session = 1;
+        if (session >= int(toc->Sessions.size())) toc->Sessions.resize(size_t(session) + 1);
+        toc->Sessions[size_t(session)].push_back(track);
+    }
+    std::erase_if(toc->Sessions, [](const auto& s) { return s.empty(); });
+    if (!drive.IsImage)
+        for (size_t s = 0; s + 1 < toc->Sessions.size(); ++s) {
+            CdTrack& last = toc->Sessions[s].back();
+            if (last.Sectors > kSessionGapSectors) last.Sectors -= kSessionGapSectors;
+        }
+    toc->LeadOutLsn = cdio_get_track_lsn(cdio, CDIO_CDROM_LEADOUT_TRACK);
+    return true;
+}
+
+thread_local TAudioCDGrabber2* tReading = nullptr;
+
+} // namespace
+
+void ParanoiaCallback(long position, int what)
+{
+    if (tReading) tReading->ParanoiaReport(position, what);
+}
+
+namespace {
+void ParanoiaEntry(long position, paranoia_cb_mode_t what)
+{
+    ParanoiaCallback(position, int(what));
+}
+} // namespace
+
+struct TAudioCDGrabber2::Grab
+{
+    cdrom_drive_t* drive = nullptr;
+    cdrom_paranoia_t* paranoia = nullptr;
+    int first = 0;    // first sector of the track
+    int sectors = 0;  // sectors of the track
+    int position = 0; // next sector to read, from the track's start
+    bool paranoid = false;
+
+    ~Grab()
+    {
+        if (paranoia) cdio_paranoia_free(paranoia);
+        // Closing the drive also destroys the libcdio handle it was identified on.
+        if (drive) cdio_cddap_close(drive);
+    }
+};
+
+struct TAudioCDGrabber2::Query
+{
+    std::thread thread;
+    CddbAnswer answer;
+};
+
+TAudioCDGrabber2::TAudioCDGrabber2(DriveLister drives, QObject* parent)
+    : QObject(parent), lister_(std::move(drives))
+{
+    if (!lister_) {
+        lister_ = &SystemDrives;
+        monitor_ = std::make_unique<platform::DeviceMonitor>();
+        connect(monitor_.get(), &platform::DeviceMonitor::MediaChanged, this,
+                &TAudioCDGrabber2::MediaChangedAt);
+    }
+}
+
+TAudioCDGrabber2::~TAudioCDGrabber2()
+{
+    if (query_ && query_->thread.joinable()) query_->thread.join();
+}
+
+bool TAudioCDGrabber2::Initialize()
+{
+    std::vector<CdDrive> images;
+    for (const CdDrive& drive : drives_)
+        if (drive.IsImage) images.push_back(drive);
+    drives_ = lister_();
+    drives_.insert(drives_.end(), images.begin(), images.end());
+    current_ = drives_.empty() ? -1 : std::clamp(current_, 0, int(drives_.size()) - 1);
+    return !drives_.empty();
+}
+
+void TAudioCDGrabber2::Finalize()
+{
+    StopGrab();
+}
+
+void TAudioCDGrabber2::SetCurrentDrive(int drive)
+{
+    if (drive >= 1 && drive <= DriveCount()) current_ = drive - 1;
+}
+
+#define DRIVE_FIELD(name, member)                                                                  \
+    QString TAudioCDGrabber2::name() const                                                         \
+    {                                                                                              \
+        return current_ >= 0 ? drives_[size_t(current_)].member : QString();                       \
+    }
+DRIVE_FIELD(DriveLetter, Letter)
+DRIVE_FIELD(DriveVendor, Vendor)
+DRIVE_FIELD(DriveProduct, Product)
+DRIVE_FIELD(DriveRevision, Revision)
+DRIVE_FIELD(DriveDevice, Device)
+#undef DRIVE_FIELD
+
+bool TAudioCDGrabber2::DriveIsImage() const
+{
+    return current_ >= 0 && drives_[size_t(current_)].IsImage;
+}
+
+int TAudioCDGrabber2::AddImage(const QString& path)
+{
+    const std::optional<CdDrive> image = ImageDrive(path);
+    if (!image) return 0;
+    for (size_t i = 0; i < drives_.size(); ++i)
+        if (drives_[i].Device == image->Device) return int(i) + 1;
+    drives_.push_back(*image);
+    return int(drives_.size());
+}
+
+void TAudioCDGrabber2::RefreshDisc()
+{
+    toc_ = {};
+    discState_ = 0;
+    mediaType_ = 0;
+    albumArtist_.clear();
+    albumTitle_.clear();
+    albumGenre_.clear();
+    albumYear_ = 0;
+    freeDbTitles_.clear();
+    if (current_ < 0) return;
+    const CdDrive& drive = drives_[size_t(current_)];
+    CdioHandle cdio = OpenCdio(drive.Device);
+    if (!cdio) return;
+    if (!ReadToc(cdio.get(), drive, &toc_)) {
+        toc_ = {};
+        return;
+    }
+    discState_ = 1;
+    mediaType_ = MediaTypeOf(cdio.get(), drive.IsImage);
+}
+
+int TAudioCDGrabber2::TrackCount() const
+{
+    if (session_ < 0 || session_ >= SessionCount()) return 0;
+    return int(toc_.Sessions[size_t(session_)].size());
+}
+
+const CdTrack* TAudioCDGrabber2::Current() const
+{
+    if (track_ < 0 || track_ >= TrackCount()) return nullptr;
+    return &toc_.Sessions[size_t(session_)][size_t(track_)];
+}
+
+int TAudioCDGrabber2::TrackMode() const
+{
+    return Current() ? Current()->Mode : kModeUnknown;
+}
+
+int TAudioCDGrabber2::TrackNumber() const
+{
+    return Current() ? Current()->Number : 0;
+}
+
+int TAudioCDGrabber2::TrackSectors() const
+{
+    return Current() ? Current()->Sectors : 0;
+}
+
+int TAudioCDGrabber2::TrackMinutes() const
+{
+    return TrackSectors() / kSectorsPerSecond / 60;
+}
+
+int TAudioCDGrabber2::TrackSeconds() const
+{
+    return TrackSectors() / kSectorsPerSecond % 60;
+}
+
+int TAudioCDGrabber2::TrackFrames() const
+{
+    return TrackSectors() % kSectorsPerSecond;
+}
+
+bool TAudioCDGrabber2::TrackFlagA() const
+{
+    return TrackMode() != kModeAudio;
+}
+
+bool TAudioCDGrabber2::TrackFlagB() const
+{
+    return TrackSectors() <= 0;
+}
+
+bool TAudioCDGrabber2::TrackIsFirstAudio() const
+{
+    const CdTrack* track = Current();
+    if (!track) return false;
+    for (const CdTrack& t : toc_.AllTracks())
+        if (t.Mode == kModeAudio) return t.Number == track->Number;
+    return false;
+}
+
+bool TAudioCDGrabber2::TrackIsLastAudio() const
+{
+    const CdTrack* track = Current();
+    if (!track) return false;
+    const std::vector<CdTrack> all = toc_.AllTracks();
+    for (auto t = all.rbegin(); t != all.rend(); ++t)
+        if (t->Mode == kModeAudio) return t->Number == track->Number;
+    return false;
+}
+
+QString TAudioCDGrabber2::TrackTitle() const
+{
+    const CdTrack* track = Current();
+    if (!track) return {};
+    const size_t index = size_t(track->Number - toc_.AllTracks().front().Number);
+    return index < freeDbTitles_.size() ? freeDbTitles_[index] : QString();
+}
+
+bool TAudioCDGrabber2::HasDiscText() const
+{
+    if (!toc_.AlbumTitle.isEmpty() || !toc_.AlbumArtist.isEmpty()) return true;
+    for (const CdTrack& t : toc_.AllTracks())
+        if (!t.Title.isEmpty()) return true;
+    return false;
+}
+
+QString TAudioCDGrabber2::TextTrackTitle() const
+{
+    return Current() ? Current()->Title : QString();
+}
+
+QString TAudioCDGrabber2::TextTrackArtist() const
+{
+    return Current() ? Current()->Artist : QString();
+}
+
+int TAudioCDGrabber2::MaxRetries() const
+{
+    // The scratched-disc mode tries harder before it gives a sector up.
+    return grabMode_ == 4 ? 20 : 5;
+}
+
+bool TAudioCDGrabber2::StartGrab()
+{
+    StopGrab();
+    const CdTrack* track = Current();
+    if (!track || current_ < 0 || track->Sectors <= 0) return false;
+    CdioHandle cdio = OpenCdio(drives_[size_t(current_)].Device);
+    if (!cdio) return false;
+    auto grab = std::make_unique<Grab>();
+    grab->drive = cdio_cddap_identify_cdio(cdio.get(), CDDA_MESSAGE_FORGETIT, nullptr);
+    if (!grab->drive) return false;
+    cdio.release(); // the drive owns it now
+    if (cdio_cddap_open(grab->drive) != 0) return false;
+    grab->first = track->FirstLsn;
+    grab->sectors = track->Sectors;
+    grab->paranoid = grabMode_ >= 2;
+    if (grab->paranoid) {
+        grab->paranoia = cdio_paranoia_init(grab->drive);
+        if (!grab->paranoia) return false;
+        const int mode = grabMode_ == 2   ? PARANOIA_MODE_VERIFY | PARANOIA_MODE_OVERLAP
+                         : grabMode_ == 3 ? PARANOIA_MODE_FULL
+                                          : PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP;
+        cdio_paranoia_modeset(grab->paranoia, mode);
+        cdio_paranoia_seek(grab->paranoia, grab->first, SEEK_SET);
+    }
+    retries_ = 0;
+    grab_ = std::move(grab);
+    return true;
+}
+
+void TAudioCDGrabber2::StopGrab()
+{
+    grab_.reset();
+}
+
+int TAudioCDGrabber2::ReadSectors(int count, SampleArray* samples)
+{
+    raw_.clear();
+    if (samples) *samples = {};
+    if (!grab_) return 0;
+    const int n = std::min(count, grab_->sectors - grab_->position);
+    if (n <= 0) return 0;
+    raw_.resize(size_t(n) * kSectorBytes / 2);
+    int read = 0;
+    if (!grab_->paranoid) {
+        // The drive may give fewer sectors than asked at a time.
+        while (read < n) {
+            const long got =
+                cdio_cddap_read(grab_->drive, raw_.data() + ptrdiff_t(read) * kSectorBytes / 2,
+                                grab_->first + grab_->position + read, n - read);
+            if (got <= 0) break;
+            read += int(got);
+        }
+    } else {
+        tReading = this;
+        for (; read < n; ++read) {
+            const int16_t* sector =
+                cdio_paranoia_read_limited(grab_->paranoia, &ParanoiaEntry, MaxRetries());
+            if (!sector) break;
+            std::copy_n(sector, kSectorBytes / 2,
+                        raw_.begin() + ptrdiff_t(read) * kSectorBytes / 2);
+        }
+        tReading = nullptr;
+    }
+    raw_.resize(size_t(read) * kSectorBytes / 2);
+    grab_->position += read;
+    if (samples && read > 0) {
+        std::vector<float> out(raw_.size());
+        for (size_t i = 0; i < raw_.size(); ++i)
+            out[i] = float(raw_[i]) / 32768.0f;
+        *samples = SampleArray(std::move(out), 2);
+    }
+    return read;
+}
+
+void TAudioCDGrabber2::ParanoiaReport(long position, int what)
+{
+    if (what != PARANOIA_CB_READERR && what != PARANOIA_CB_SKIP) return;
+    ++retries_;
+    emit OnGrabRetry(int(uint16_t(retries_)), int(position / CD_FRAMEWORDS));
+}
+
+void TAudioCDGrabber2::SeekSector(int offset, int)
+{
+    if (!grab_) return;
+    grab_->position = std::clamp(offset, 0, grab_->sectors);
+    if (grab_->paranoia)
+        cdio_paranoia_seek(grab_->paranoia, grab_->first + grab_->position, SEEK_SET);
+}
+
+void TAudioCDGrabber2::EjectTray()
+{
+    if (current_ < 0 || DriveIsImage()) return;
+    cdio_eject_media_drive(QFile::encodeName(DriveDevice()).constData());
+}
+
+namespace {
+void PreventRemoval(const QString& device, bool prevent)
+{
+    if (CdioHandle cdio = OpenCdio(device))
+        mmc_prevent_allow_medium_removal(cdio.get(), false, prevent, 0);
+}
+} // namespace
+
+void TAudioCDGrabber2::LockTray()
+{
+    if (current_ >= 0 && !DriveIsImage()) PreventRemoval(DriveDevice(), true);
+}
+
+void TAudioCDGrabber2::UnlockTray()
+{
+    if (current_ >= 0 && !DriveIsImage()) PreventRemoval(DriveDevice(), false);
+}
+
+void TAudioCDGrabber2::QueryFreeDB(const TFreeDBInformation2& information, int)
+{
+    if (query_) return;
+    CddbServer server;
+    server.Host = information.Server;
+    server.Port = information.UseHttp ? information.HttpPort : information.Port;
+    server.Path = information.HttpPath;
+    server.TimeoutSeconds = information.TimeoutSeconds;
+    server.Email = information.UserEmail;
+    server.ClientName = information.ClientName;
+    server.ClientVersion = information.ClientVersion;
+    server.CacheFolder = CddbCacheFolder();
+    query_ = std::make_unique<Query>();
+    Query* query = query_.get();
+    const CdToc toc = toc_;
+    query->thread = std::thread([this, query, toc, server] {
+        query->answer = LookUpDisc(toc, server, [this](int stage) {
+            QMetaObject::invokeMethod(
+                this, [this, stage] { emit OnFreeDBQueryStatus(stage); }, Qt::QueuedConnection);
+        });
+        QMetaObject::invokeMethod(
+            this, [this, query] { QueryEnded(query); }, Qt::QueuedConnection);
+    });
+}
+
+void TAudioCDGrabber2::QueryEnded(Query* query)
+{
+    if (query != query_.get()) return;
+    query->thread.join();
+    const CddbAnswer answer = std::move(query->answer);
+    query_.reset();
+    if (answer.Status == CddbAnswer::kLoaded) {
+        albumArtist_ = answer.Artist;
+        albumTitle_ = answer.Title;
+        albumGenre_ = answer.Genre;
+        albumYear_ = answer.Year;
+        freeDbTitles_ = answer.TrackTitles;
+    }
+    emit OnFreeDBQueryStatus(answer.Status);
+}
+
+void TAudioCDGrabber2::MediaChangedAt(const QString& node)
+{
+    if (current_ >= 0 && DriveDevice() == node) emit OnMediaChange();
+}
+
+} // namespace audio

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "audio/FreeDBInformation2.h"
+#include "audio/SampleArray.h"
+#include "audio/cd/CdDisc.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace platform {
+class DeviceMonitor;
+}
+
+namespace audio {
+
+namespace cd {
+struct CddbAnswer;
+}
+
+// CD/DVD drives, their discs and tracks, reading audio sectors through libcdio-paranoia, and the
+// FreeDB lookup through libcddb. Disc images (".cue", ".toc") added with AddImage are drives like
+// the others.
+// Threads: created on the user-interface thread, which makes every call but the reading ones; from
+// StartGrab to StopGrab one thread (the playing window, or a rip worker) alone reads, and nobody
+// else touches the object meanwhile. OnGrabRetry is emitted on the reading thread. A FreeDB lookup
+// runs on a thread of its own that touches only its copy of the disc facts and the answer it hands
+// back; the answer is taken over, and OnFreeDBQueryStatus emitted, on the user-interface thread.
+class TAudioCDGrabber2 : public QObject
+{
+    Q_OBJECT
+public:
+    using DriveLister = std::function<std::vector<cd::CdDrive>()>;
+
+    // Lists the drives with `drives`; without one the system's drives, whose media changes are
+    // then watched through udev. Tests pass a lister that returns no drive.
+    explicit TAudioCDGrabber2(DriveLister drives = {}, QObject* parent = nullptr);
+    ~TAudioCDGrabber2() override;
+
+    bool Initialize();
+    void Finalize();
+
+    int DriveCount() const { return int(drives_.size()); }
+    // 1-based; a position outside the list keeps the current drive.
+    void SetCurrentDrive(int drive);
+    int CurrentDrive() const { return current_ + 1; }
+    QString DriveLetter() const;
+    QString DriveVendor() const;
+    QString DriveProduct() const;
+    QString DriveRevision() const;
+    QString DriveDevice() const;
+    bool DriveIsImage() const;
+    // Adds a disc image as a drive; its 1-based position, or 0 when it is no readable image.
+    // Adding the same image again gives its existing position.
+    int AddImage(const QString& path);
+
+    void RefreshDisc();
+    // 0 no disc, 1 ready, 2 unrecognised.
+    int DiscState() const { return discState_; }
+    int MediaType() const { return mediaType_; }
+    uint32_t CDDBID() const { return cd::CddbDiscId(toc_); }
+    int SessionCount() const { return int(toc_.Sessions.size()); }
+    const cd::CdToc& Toc() const { return toc_; }
+
+    // Sessions and tracks count from 0.
+    void SetCurrentSession(int session) { session_ = session; }
+    int CurrentSession() const { return session_; }
+    int TrackCount() const;
+    void SetCurrentTrack(int track) { track_ = track; }
+    int CurrentTrack() const { return track_; }
+    int TrackMode() const;
+    int TrackNumber() const; // on the disc, from 1
+    int TrackSectors() const;
+    int TrackMinutes() const;
+    int TrackSeconds() const;
+    int TrackFrames() const;
+    int SectorSize() const { return cd::kSectorBytes; }
+    // Both set: a track that is neither played nor ripped. A: not an audio track by its mode;
+    // B: a track without a single readable sector.
+    bool TrackFlagA() const;
+    bool TrackFlagB() const;
+    // The first and the last audio track of the disc, as checksums treat them.
+    bool TrackIsFirstAudio() const;
+    bool TrackIsLastAudio() const;
+
+    // FreeDB results of the last lookup that found the disc, CD-TEXT where the lookup found
+    // nothing; TrackTitle is the current track's.
+    QString AlbumArtist() const { return albumArtist_; }
+    QString AlbumTitle() const { return albumTitle_; }
+    QString AlbumGenre() const { return albumGenre_; }
+    int AlbumYear() const { return albumYear_; }
+    QString TrackTitle() const;
+    // The disc's own CD-TEXT, empty when it carries none.
+    bool HasDiscText() const;
+    QString TextAlbumTitle() const { return toc_.AlbumTitle; }
+    QString TextAlbumArtist() const { return toc_.AlbumArtist; }
+    QString TextTrackTitle() const;
+    QString TextTrackArtist() const;
+
+    // Reading: 0 playback and 1 fast (no paranoia), 2 precision (verify and overlap), 3 very used
+    // disc (full paranoia), 4 scratched disc (full paranoia that may skip, more retries).
+    void SetGrabMode(int mode) { grabMode_ = mode; }
+    int GrabMode() const { return grabMode_; }
+    void SetGrabOptionB(int value) { optionB_ = value; }
+    void SetGrabOptionC(int value) { optionC_ = value; }
+    int MaxRetries() const;
+    bool StartGrab();
+    void StopGrab();
+    // Up to `count` sectors of the current track into `samples` (interleaved stereo); the number
+    // read, 0 at the end of the track or on a failed read.
+    int ReadSectors(int count, SampleArray* samples);
+    // The 16-bit samples of the last ReadSectors, as the disc holds them.
+    const std::vector<int16_t>& RawSamples() const { return raw_; }
+    void SeekSector(int offset, int origin = 1);
+
+    void EjectTray();
+    void LockTray();
+    void UnlockTray();
+
+    // Starts a lookup; statuses arrive as OnFreeDBQueryStatus. The server and port come from
+    // `information`, over HTTP with protocol level 6, answers cached under
+    // $XDG_CACHE_HOME/VireoAudioConverter/cddb/.
+    void QueryFreeDB(const TFreeDBInformation2& information, int mode = 1);
+    bool QueryRunning() const { return query_ != nullptr; }
+
+    // The media change of the drive at `node` (udev's report; tests call it directly).
+    void MediaChangedAt(const QString& node);
+
+signals:
+    void OnMediaChange();
+    void OnGrabRetry(int retry, int sector);
+    // 1 connecting, 2 querying, 3 loaded, -1 connection failed, -2 no entry for the disc.
+    void OnFreeDBQueryStatus(int status);
+
+private:
+    struct Grab;
+    struct Query;
+    const cd::CdTrack* Current() const;
+    void QueryEnded(Query* query);
+    void ParanoiaReport(long position, int what);
+    friend void ParanoiaCallback(long, int);
+
+    DriveLister lister_;
+    std::vector<cd::CdDrive> drives_;
+    std::unique_ptr<platform::DeviceMonitor> monitor_;
+    int current_ = -1;
+    int discState_ = 0;
+    int mediaType_ = 0;
+    cd::CdToc toc_;
+    int session_ = 0;
+    int track_ = 0;
+    QString albumArtist_, albumTitle_, albumGenre_;
+    int albumYear_ = 0;
+    std::vector<QString> freeDbTitles_; // by disc order of tracks
+    int grabMode_ = 1;
+    int optionB_ = 0;
+    int optionC_ = 1;
+    std::unique_ptr<Grab> grab_;
+    std::vector<int16_t> raw_;
+    int retries_ = 0;
+    std::unique_ptr<Query> query_;
+};
+
+} // namespace audio

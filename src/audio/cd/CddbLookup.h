@@ -1,0 +1,50 @@
+#pragma once
+
+#include "audio/cd/CdDisc.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace audio::cd {
+
+// Where and how a disc is looked up: CDDB over HTTP, protocol level 6.
+struct CddbServer
+{
+    QString Host;
+    int Port = 80;
+    QString Path = QStringLiteral("/~cddb/cddb.cgi");
+    int TimeoutSeconds = 7;
+    // The user and host of the protocol's "hello": the user's own address when given, else an
+    // anonymous one, so that no login or machine name leaves the machine unasked.
+    QString Email;
+    QString ClientName = QStringLiteral("VireoAudioConverter");
+    QString ClientVersion = QStringLiteral("3.1");
+    QString CacheFolder; // empty: no cache
+};
+
+inline constexpr const char* kAnonymousCddbUser = "vireo@localhost";
+
+struct CddbAnswer
+{
+    enum Status
+    {
+        kLoaded = 3,
+        kConnectionFailed = -1,
+        kNoEntry = -2,
+    };
+    int Status = kConnectionFailed;
+    QString Artist, Title, Genre;
+    int Year = 0;
+    std::vector<QString> TrackTitles; // by disc order, every track of the table of contents
+};
+
+// The cache folder of the lookups: $XDG_CACHE_HOME/VireoAudioConverter/cddb/.
+QString CddbCacheFolder();
+
+// Looks the disc up: "cddb query", then "cddb read" of the first match. `stage` is called with 1
+// before connecting and 2 before the query, on the calling thread. Blocks up to the time-out.
+CddbAnswer LookUpDisc(const CdToc& toc, const CddbServer& server,
+                      const std::function<void(int stage)>& stage = {});
+
+} // namespace audio::cd

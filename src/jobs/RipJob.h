@@ -1,0 +1,143 @@
+#pragma once
+
+#include "audio/AudioFile2.h"
+#include "audio/cd/AudioCDGrabber2.h"
+#include "jobs/EffectsPass.h"
+#include "jobs/JobOutcome.h"
+#include "jobs/RipRules.h"
+#include "jobs/RipperThread.h"
+#include "settings/PublishedSettings.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// One ticked row of the track list: where the track is and the texts it is named and tagged by.
+struct RipTrack
+{
+    int Session = 0; // from 0
+    int Track = 0;   // within the session, from 0
+    int Row = 0;     // in the track list, from 0
+    QString Album, Artist, Title;
+};
+
+// What one rip run is asked to do beyond the settings.
+struct RipRequest
+{
+    QString Device; // a drive node or a ".cue"/".toc" image
+    std::vector<RipTrack> Tracks;
+    int FormatCode = 1; // 1 WAV, 2 MP3, 3 OGG, 4 WMA
+    int GrabMode = 1;   // 1 fast .. 4 scratched disc
+    bool Effects = false;
+    EffectTable EffectChain;
+    CustomRipPattern Pattern; // the custom pattern in force
+    int Year = 0;
+    QString Genre;
+    bool LockTray = false;
+    bool AutoEject = false;
+};
+
+// What a finished track left behind.
+struct RipResult
+{
+    int Row = 0;
+    int TrackNumber = 0; // on the disc
+    QString Path;
+    qint64 Sectors = 0;
+    int Retries = 0;
+    uint32_t AccurateRipV1 = 0, AccurateRipV2 = 0, Crc32 = 0;
+};
+
+// Extracts the tracks of a RipRequest one after the other, each by a TRipper worker at idle
+// priority: the grab, with effects the effect pass, and the re-encode when the final format is not
+// plain CD WAV. Every file is written under a scratch name, tagged there and renamed into place
+// once whole, so a cancelled or failed track leaves nothing; a rip log with the checksums of the
+// tracks done is kept beside the first track.
+// Threads: lives on the thread that creates it, which must run an event loop; every signal is
+// emitted there. The job's grabber and writer belong to the running TRipper from its start to its
+// completion routine; the job touches them only between two workers. The grabber's retry reports
+// arrive by queued signals from the worker.
+class RipJob : public QObject
+{
+    Q_OBJECT
+public:
+    RipJob(RipRequest request, PublishedSettings settings, QObject* parent = nullptr);
+    ~RipJob() override;
+
+    // False when there is no track or no readable disc (ErrorText says which); then nothing was
+    // written and no signal follows.
+    bool Start();
+    // Stops the track in progress after its block, removes what it wrote, starts no other.
+    void Cancel();
+
+    // Test hooks, set before Start.
+    void SetEffectsPass(EffectsPassFunction pass) { effectsPass_ = std::move(pass); }
+    void SetBlockHook(std::function<void(int job, int block)> hook)
+    {
+        blockHook_ = std::move(hook);
+    }
+
+    // The job's own grabber; its reading belongs to the running worker.
+    audio::TAudioCDGrabber2& Grabber() { return grabber_; }
+    const RipRequest& Request() const { return request_; }
+    int JobCount() const { return int(request_.Tracks.size()); }
+    int JobIndex() const { return jobIndex_; }
+    int Phases() const { return phases_; }
+    bool Running() const { return running_; }
+    JobOutcome Outcome() const { return outcome_; }
+    const QString& ErrorText() const { return errorText_; }
+    const std::vector<RipResult>& Results() const { return results_; }
+    const QString& LogFile() const { return logFile_; }
+
+    static QString RetryLogText(int retry, int maxRetries, int sector);
+    static const QString kCanceled;
+    static const QString kFailed;
+
+signals:
+    void TrackStarted(int job, int row, const QString& target);
+    // The current track's percent and the run's.
+    void Progress(int job, int row, int trackPercent, int totalPercent);
+    void EffectRunning(const QString& name);
+    void TrackRipped(int job, const RipResult& result);
+    // A track the grabber will neither play nor rip.
+    void TrackSkipped(int job, int row);
+    // "Canceled" or "Failed" for the row in progress.
+    void StatusChanged(int row, const QString& text);
+    void Log(const QString& line);
+    void GrabRetry(int retry, int sector);
+    void Finished(JobOutcome outcome);
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    void StartJob();
+    void NextJob();
+    void WorkerEnded(TRipper* worker);
+    void End(JobOutcome outcome, const QString& reason);
+    void RemoveScratch();
+    bool WriteTags(const QString& path, const RipTrack& track) const;
+    void WriteLog();
+
+    RipRequest request_;
+    PublishedSettings settings_;
+    RipNaming naming_;
+    audio::TAudioCDGrabber2 grabber_;
+    audio::TAudioFile2 writer_;
+    EffectsPassFunction effectsPass_;
+    std::function<void(int, int)> blockHook_;
+    TRipper* worker_ = nullptr; // from its start to its completion routine
+    int jobIndex_ = -1;
+    int phases_ = 1;
+    int retries_ = 0;
+    QString target_;
+    QString grabFile_, encodeFile_;
+    std::vector<RipResult> results_;
+    QString logFile_;
+    bool running_ = false;
+    bool cancelRequested_ = false;
+    JobOutcome outcome_ = JobOutcome::Failed;
+    QString errorText_;
+};

@@ -1,0 +1,202 @@
+#include "jobs/RipRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+RipNaming RipNaming::From(const PublishedSettings& settings, const CustomRipPattern& pattern)
+{
+    RipNaming naming;
+    naming.OutputFolder = settings.RipOutputPath;
+    if (!naming.OutputFolder.endsWith(QLatin1Char('/'))) naming.OutputFolder += QLatin1Char('/');
+    naming.Pattern = settings.RipOutputDefaultIndex + 1;
+    naming.Custom = settings.RipOutputCustom;
+    naming.CustomPattern = pattern;
+    return naming;
+}
+
+QString RipNameText(const QString& text, const QString& placeholder)
+{
+    QString safe = text;
+    for (QChar& c : safe)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    safe = safe.trimmed();
+    if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String(".."))
+        return placeholder;
+    return safe;
+}
+
+namespace {
+
+// A pattern's own folder separators are "\"; every folder level that would name "." or ".." or
+// nothing is dropped or made harmless, so the path stays inside the output folder.
+QString RelativePath(const QString& text)
+{
+    QStringList parts;
+    for (QString part : QString(text)
+                            .replace(QLatin1Char('\\'), QLatin1Char('/'))
+                            .split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part.trimmed() == QLatin1String(".") || part.trimmed() == QLatin1String(".."))
+            part = QStringLiteral("_");
+        parts << part;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+void MakeFolders(const QString& root, const QString& relative)
+{
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0 || !QFileInfo(root).isDir()) return;
+    QDir(root).mkpath(relative.left(slash));
+}
+
+} // namespace
+
+QString BuildRipFileName(const RipNaming& naming, const QString& album, const QString& artist,
+                         const QString& number, const QString& title)
+{
+    const QString a = RipNameText(album, QStringLiteral("Album"));
+    const QString r = RipNameText(artist, QStringLiteral("Artist"));
+    const QString n = RipNameText(number, QStringLiteral("00"));
+    const QString t = RipNameText(title, QStringLiteral("Track") + n);
+    const QString root = naming.OutputFolder;
+    QString relative;
+    if (naming.Custom) {
+        QString text;
+        for (const QString& cell : naming.CustomPattern.InForce()) {
+            if (cell == QLatin1String("<Artist>"))
+                text += r;
+            else if (cell == QLatin1String("<Album>"))
+                text += a;
+            else if (cell == QLatin1String("<Title>"))
+                text += t;
+            else if (cell == QLatin1String("<Number>"))
+                text += n;
+            else
+                text += cell;
+        }
+        relative = RelativePath(text);
+    } else {
+        const QString dash = QStringLiteral("-");
+        const QString dot = QStringLiteral(".");
+        const QString sep = QStringLiteral("/");
+        switch (naming.Pattern) {
+        case 1:
+            relative = QStringLiteral("track") + n;
+            break;
+        case 2:
+            relative = r + dash + t;
+            break;
+        case 3:
+            relative = r + dash + a + sep + n + dot + t;
+            break;
+        case 4:
+            relative = r + dash + a + sep + n + dash + t;
+            break;
+        case 5:
+            relative = r + sep + a + sep + n + dot + t;
+            break;
+        case 6:
+            relative = r + sep + a + sep + n + dash + t;
+            break;
+        case 7:
+            relative = a + sep + n + dot + r + dash + t;
+            break;
+        case 8:
+            relative = a + sep + n + dash + r + dash + t;
+            break;
+        case 9:
+            relative = n + dot + t;
+            break;
+        case 10:
+            relative = n + dash + t;
+            break;
+        case 11:
+            relative = r + dash + a + dash + n + dash + t;
+            break;
+        default:
+            return {};
+        }
+    }
+    if (relative.isEmpty()) relative = t;
+    MakeFolders(root, relative);
+    return root + relative;
+}
+
+const QStringList& RipFormatNames()
+{
+    static const QStringList names{"WAV", "MP3", "OGG", "WMA"};
+    return names;
+}
+
+QString RipFormatName(int code)
+{
+    return RipFormatNames().value(code - 1);
+}
+
+QString RipFormatExtension(int code)
+{
+    const QString name = RipFormatName(code);
+    return name.isEmpty() ? QString() : QLatin1Char('.') + name.toLower();
+}
+
+int RipFormatCode(const QString& name)
+{
+    return int(RipFormatNames().indexOf(name.trimmed().toUpper())) + 1;
+}
+
+bool IsPlainCdWav(int formatCode, const PublishedSettings& settings)
+{
+    return formatCode == 1 && settings.WavFreq == 44100 && settings.WavChannels == 2 &&
+           settings.WavSampleRate == 16;
+}
+
+int RipPhaseCount(bool effects, int formatCode, const PublishedSettings& settings)
+{
+    if (!effects) return 1;
+    return IsPlainCdWav(formatCode, settings) ? 2 : 3;
+}
+
+int RipTrackPercent(int message, int lParam, int phases)
+{
+    const int n = std::max(1, phases);
+    switch (message) {
+    case kRipGrabMessage:
+        return lParam / n;
+    case kRipEffectsMessage:
+        return lParam / n + 100 / n;
+    case kRipReencodeMessage:
+        return lParam / 3 + 66;
+    default:
+        return 0;
+    }
+}
+
+int RipTotalPercent(int trackPercent, int jobIndex, int jobCount)
+{
+    if (jobCount <= 0) return 0;
+    return (trackPercent + jobIndex * 100) / jobCount;
+}
+
+QString GeneratedTitle(int session, int track)
+{
+    return QStringLiteral("Session%1_Track%2").arg(session + 1).arg(track + 1);
+}
+
+QString RipJobText(int session, int track, int row)
+{
+    return QStringLiteral("%1,%2,%3,").arg(session).arg(track).arg(row);
+}
+
+const QStringList& GrabModeNames()
+{
+    static const QStringList names{"Fast grab", "Precision grab", "Precision grab of very used CD",
+                                   "Grab on scratched CD"};
+    return names;
+}
+
+int GrabModeFromWord(const QString& word)
+{
+    static const QStringList words{"fast", "precision", "used", "scratched"};
+    return int(words.indexOf(word.trimmed().toLower())) + 1;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "settings/CustomPattern.h"
+#include "settings/PublishedSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+// How ripped tracks are named: the rip output folder (ending with '/'), the built-in pattern
+// position 1..11, or the custom pattern when Custom is set.
+struct RipNaming
+{
+    QString OutputFolder;
+    int Pattern = 1;
+    bool Custom = false;
+    CustomRipPattern CustomPattern;
+
+    static RipNaming From(const PublishedSettings& settings, const CustomRipPattern& pattern);
+};
+
+// A text from the disc or the network made fit to be one file name: '/', '\' and control
+// characters become '_', and a text that is empty, "." or ".." once trimmed becomes the
+// placeholder. So a title never climbs out of the rip folder or makes a folder of its own.
+QString RipNameText(const QString& text, const QString& placeholder);
+
+// The path of a ripped track without extension; creates the folders the pattern asks for, inside
+// the output folder only. Album, artist and title are made safe with RipNameText ("Album",
+// "Artist", "Track" + number). Empty for a pattern position outside 1..11.
+QString BuildRipFileName(const RipNaming& naming, const QString& album, const QString& artist,
+                         const QString& number, const QString& title);
+
+// The output format codes of the ripper's list: 1 WAV, 2 MP3, 3 OGG, 4 WMA.
+inline constexpr int kRipFormatCount = 4;
+const QStringList& RipFormatNames();
+QString RipFormatName(int code);        // "WAV"
+QString RipFormatExtension(int code);   // ".wav"
+int RipFormatCode(const QString& name); // 0 for a name that is none of the four
+
+// Code 1 with the WAV settings at 44100 Hz, 2 channels, 16 bits.
+bool IsPlainCdWav(int formatCode, const PublishedSettings& settings);
+// The phases of a track: the grab, with effects the effect pass, and with effects and a final
+// format that is not plain CD WAV the re-encode.
+int RipPhaseCount(bool effects, int formatCode, const PublishedSettings& settings);
+
+// The window messages of a rip and what they carry in lParam.
+inline constexpr int kRipReencodeMessage = 1025; // frames written x 100 / the source's frames
+inline constexpr int kRipGrabMessage = 1028;     // sectors read x 100 / the track's sectors
+inline constexpr int kRipEffectsMessage = 1029;  // percent of the effect pass
+
+// The current track's percent for one message of a track of `phases` phases.
+int RipTrackPercent(int message, int lParam, int phases);
+// The whole run's percent with the current track at `trackPercent`.
+int RipTotalPercent(int trackPercent, int jobIndex, int jobCount);
+
+// The title of a track without one: "Session" + (session + 1) + "_Track" + (track + 1).
+QString GeneratedTitle(int session, int track);
+
+// The job list's text of one ticked row: session, track and row, each followed by ','.
+QString RipJobText(int session, int track, int row);
+
+// The grab mode names of the ripper's list, mode 1 first.
+const QStringList& GrabModeNames();
+// "fast", "precision", "used", "scratched" on the command line.
+int GrabModeFromWord(const QString& word);

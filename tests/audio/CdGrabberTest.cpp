@@ -1,0 +1,302 @@
+#include "support/CdImage.h"
+#include "support/CddbTestServer.h"
+
+#include "audio/cd/AudioCDGrabber2.h"
+#include "audio/cd/CdChecksums.h"
+#include "audio/cd/CddbLookup.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using audio::TAudioCDGrabber2;
+using namespace audio::cd;
+using namespace testsupport;
+
+namespace {
+
+TAudioCDGrabber2::DriveLister NoDrives()
+{
+    return [] { return std::vector<CdDrive>{}; };
+}
+
+// Reads the whole current track 26 sectors at a time, as the ripper does.
+std::vector<int16_t> ReadTrack(TAudioCDGrabber2& grabber)
+{
+    std::vector<int16_t> all;
+    EXPECT_TRUE(grabber.StartGrab());
+    for (;;) {
+        audio::SampleArray samples;
+        const int n = grabber.ReadSectors(26, &samples);
+        if (n == 0) break;
+        EXPECT_EQ(samples.SampleCount(), grabber.RawSamples().size());
+        all.insert(all.end(), grabber.RawSamples().begin(), grabber.RawSamples().end());
+    }
+    grabber.StopGrab();
+    return all;
+}
+
+// The published AccurateRip and CRC32 formulas written out plainly, one frame at a time.
+struct Reference
+{
+    uint32_t v1 = 0, v2 = 0, crc = 0;
+};
+Reference ReferenceChecksums(const std::vector<int16_t>& samples, bool first, bool last)
+{
+    Reference r;
+    const uint64_t frames = samples.size() / 2;
+    const uint64_t skip = 5 * 588;
+    for (uint64_t i = 0; i < frames; ++i) {
+        const uint64_t multiplier = i + 1;
+        if (first && multiplier < skip) continue;
+        if (last && multiplier > frames - skip) continue;
+        const uint32_t word =
+            uint16_t(samples[2 * i]) | (uint32_t(uint16_t(samples[2 * i + 1])) << 16);
+        const uint64_t product = uint64_t(word) * multiplier;
+        r.v1 += uint32_t(word * uint32_t(multiplier));
+        r.v2 += uint32_t(product & 0xFFFFFFFFu) + uint32_t(product >> 32);
+    }
+    uint32_t crc = 0xFFFFFFFFu;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(samples.data());
+    for (size_t b = 0; b < samples.size() * 2; ++b) {
+        crc ^= bytes[b];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    r.crc = ~crc;
+    return r;
+}
+
+} // namespace
+
+TEST(CdGrabber, MixedImageListsSessionsTracksAndReadsExactBytes)
+{
+    QTemporaryDir dir;
+    ImageSpec spec = MixedDisc(3, 100);
+    spec.Tracks[3].Session = 1; // the last audio track in a second session
+    const CdImage image = WriteCdImage(dir.path(), spec);
+
+    TAudioCDGrabber2 grabber(NoDrives());
+    EXPECT_FALSE(grabber.Initialize());
+    EXPECT_EQ(grabber.DriveCount(), 0);
+    ASSERT_EQ(grabber.AddImage(image.Cue), 1);
+    EXPECT_EQ(grabber.AddImage(image.Cue), 1);
+    EXPECT_EQ(grabber.AddImage(dir.filePath("disc.bin")), 0);
+    grabber.SetCurrentDrive(1);
+    EXPECT_EQ(grabber.DriveLetter(), "disc.cue");
+    grabber.RefreshDisc();
+    ASSERT_EQ(grabber.DiscState(), 1);
+    ASSERT_EQ(grabber.SessionCount(), 2);
+    grabber.SetCurrentSession(0);
+    ASSERT_EQ(grabber.TrackCount(), 3);
+    grabber.SetCurrentTrack(0);
+    EXPECT_EQ(grabber.TrackMode(), kModeData1);
+    EXPECT_TRUE(grabber.TrackFlagA());
+    grabber.SetCurrentTrack(1);
+    EXPECT_EQ(grabber.TrackMode(), kModeAudio);
+    EXPECT_EQ(grabber.TrackSectors(), 100);
+    EXPECT_EQ(grabber.TrackSeconds(), 1);
+    EXPECT_EQ(grabber.TrackFrames(), 25);
+    EXPECT_TRUE(grabber.TrackIsFirstAudio());
+    EXPECT_FALSE(grabber.TrackIsLastAudio());
+    grabber.SetCurrentSession(1);
+    ASSERT_EQ(grabber.TrackCount(), 1);
+    grabber.SetCurrentTrack(0);
+    EXPECT_EQ(grabber.TrackNumber(), 4);
+    EXPECT_TRUE(grabber.TrackIsLastAudio());
+
+    for (int mode = 1; mode <= 4; ++mode) {
+        SCOPED_TRACE(mode);
+        grabber.SetGrabMode(mode);
+        grabber.SetCurrentSession(0);
+        grabber.SetCurrentTrack(2);
+        EXPECT_EQ(ReadTrack(grabber), image.Samples[2]);
+    }
+}
+
+TEST(CdGrabber, CdrdaoTocImageReadsAsADisc)
+{
+    QTemporaryDir dir;
+    ImageSpec spec;
+    spec.Tracks = {{75, false, 440, 0, {}, {}}, {150, false, 550, 0, {}, {}}};
+    const CdImage image = WriteCdImage(dir.path(), spec);
+    QFile toc(dir.filePath("disc.toc"));
+    ASSERT_TRUE(toc.open(QIODevice::WriteOnly));
+    // libcdio looks for the data file from the current folder, so the sheet names it in full.
+    const QByteArray bin = image.Bin.toUtf8();
+    toc.write("CD_DA\n\nTRACK AUDIO\nFILE \"" + bin + "\" 0 00:01:00\n\nTRACK AUDIO\nFILE \"" +
+              bin + "\" 00:01:00 00:02:00\n");
+    toc.close();
+    TAudioCDGrabber2 grabber(NoDrives());
+    ASSERT_EQ(grabber.AddImage(toc.fileName()), 1);
+    grabber.SetCurrentDrive(1);
+    grabber.RefreshDisc();
+    ASSERT_EQ(grabber.SessionCount(), 1);
+    ASSERT_EQ(grabber.TrackCount(), 2);
+    grabber.SetCurrentTrack(1);
+    EXPECT_EQ(grabber.TrackSectors(), 150);
+    grabber.SetGrabMode(2);
+    EXPECT_EQ(ReadTrack(grabber), image.Samples[1]);
+}
+
+TEST(CdGrabber, SeekStartsReadingAtTheSectorAsked)
+{
+    QTemporaryDir dir;
+    const CdImage image = WriteCdImage(dir.path(), MixedDisc(1, 80));
+    TAudioCDGrabber2 grabber(NoDrives());
+    grabber.SetCurrentDrive(grabber.AddImage(image.Cue));
+    grabber.RefreshDisc();
+    grabber.SetCurrentTrack(1);
+    grabber.SetGrabMode(0);
+    ASSERT_TRUE(grabber.StartGrab());
+    grabber.SeekSector(40);
+    audio::SampleArray samples;
+    ASSERT_EQ(grabber.ReadSectors(26, &samples), 26);
+    const std::vector<int16_t> expected(image.Samples[1].begin() + 40 * 1176,
+                                        image.Samples[1].begin() + 66 * 1176);
+    EXPECT_EQ(grabber.RawSamples(), expected);
+    EXPECT_EQ(grabber.ReadSectors(26, &samples), 14);
+    EXPECT_EQ(grabber.ReadSectors(26, &samples), 0);
+}
+
+TEST(CdGrabber, DiscTextGivesAlbumArtistAndTitles)
+{
+    QTemporaryDir dir;
+    ImageSpec spec;
+    spec.AlbumTitle = "Night Songs";
+    spec.AlbumArtist = "The Owls";
+    spec.Tracks = {{75, false, 440, 0, "Moon", "The Owls"}, {75, false, 550, 0, "Stars", {}}};
+    const CdImage image = WriteCdImage(dir.path(), spec);
+    TAudioCDGrabber2 grabber(NoDrives());
+    grabber.SetCurrentDrive(grabber.AddImage(image.Cue));
+    grabber.RefreshDisc();
+    EXPECT_TRUE(grabber.HasDiscText());
+    EXPECT_EQ(grabber.TextAlbumTitle(), "Night Songs");
+    EXPECT_EQ(grabber.TextAlbumArtist(), "The Owls");
+    grabber.SetCurrentTrack(1);
+    EXPECT_EQ(grabber.TextTrackTitle(), "Stars");
+}
+
+TEST(CdGrabber, CddbDiscIdFollowsTheFreeDbSums)
+{
+    // Two tracks at 2 s and 62 s (with the lead-in), lead-out at 182 s: digit sums 2 and 8,
+    // play time 180 s.
+    CdToc toc;
+    toc.Sessions = {
+        {{1, 0, 60 * 75, kModeAudio, {}, {}}, {2, 60 * 75, 120 * 75, kModeAudio, {}, {}}}};
+    toc.LeadOutLsn = 180 * 75;
+    EXPECT_EQ(CddbDiscId(toc), (10u << 24) | (180u << 8) | 2u);
+}
+
+TEST(CdGrabber, ChecksumsMatchTheFormulasForFirstMiddleAndLastTracks)
+{
+    QTemporaryDir dir;
+    const CdImage image = WriteCdImage(dir.path(), MixedDisc(1, 40));
+    const std::vector<int16_t>& samples = image.Samples[1];
+    struct Case
+    {
+        bool first, last;
+    };
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.first << c.last);
+        TrackChecksums sums(int64_t(samples.size() / 2), c.first, c.last);
+        // Fed in uneven blocks, as reads of a worn disc come.
+        size_t at = 0;
+        for (size_t block : {size_t(1), size_t(587), size_t(5000), size_t(100000)}) {
+            const size_t frames = std::min(block, samples.size() / 2 - at);
+            sums.Add(samples.data() + 2 * at, frames);
+            at += frames;
+        }
+        sums.Add(samples.data() + 2 * at, samples.size() / 2 - at);
+        const Reference r = ReferenceChecksums(samples, c.first, c.last);
+        EXPECT_EQ(sums.AccurateRipV1(), r.v1);
+        EXPECT_EQ(sums.AccurateRipV2(), r.v2);
+        EXPECT_EQ(sums.Crc32(), r.crc);
+    }
+    // The skipped frames change the sums; the CRC covers every byte.
+    TrackChecksums whole(int64_t(samples.size() / 2), false, false);
+    TrackChecksums first(int64_t(samples.size() / 2), true, false);
+    whole.Add(samples.data(), samples.size() / 2);
+    first.Add(samples.data(), samples.size() / 2);
+    EXPECT_NE(whole.AccurateRipV1(), first.AccurateRipV1());
+    EXPECT_EQ(whole.Crc32(), first.Crc32());
+    // The CRC32 of "123456789" is the check value of the standard.
+    const char digits[8] = {'1', '2', '3', '4', '5', '6', '7', '8'};
+    TrackChecksums check(2, false, false);
+    check.Add(reinterpret_cast<const int16_t*>(digits), 2);
+    EXPECT_EQ(check.Crc32(), 0x9AE0DAAFu); // CRC32 of "12345678"
+}
+
+namespace {
+CdToc TocOf(const CdImage& image, TAudioCDGrabber2& grabber)
+{
+    grabber.SetCurrentDrive(grabber.AddImage(image.Cue));
+    grabber.RefreshDisc();
+    return grabber.Toc();
+}
+} // namespace
+
+TEST(CdGrabber, CddbLookUpOverHttpHitMissAndClosedPort)
+{
+    QTemporaryDir dir;
+    const CdImage image = WriteCdImage(dir.path(), MixedDisc(2, 120));
+    TAudioCDGrabber2 grabber(NoDrives());
+    const CdToc toc = TocOf(image, grabber);
+    CddbEntry entry{"rock", "The Band", "Live", "Rock", 1999, {"Data", "One", "Two"}};
+    CddbTestServer server(CddbDiscId(toc), entry);
+    CddbTestServer stranger(CddbDiscId(toc) ^ 1u, entry);
+    CddbTestServer* servers[] = {&server, &stranger};
+    struct Case
+    {
+        int server; // -1: a closed port
+        int status;
+    };
+    for (const Case c : {Case{0, CddbAnswer::kLoaded}, Case{1, CddbAnswer::kNoEntry},
+                         Case{-1, CddbAnswer::kConnectionFailed}}) {
+        SCOPED_TRACE(c.server);
+        audio::cd::CddbServer where;
+        where.Host = "127.0.0.1";
+        where.Port = c.server < 0 ? CddbTestServer::ClosedPort() : servers[c.server]->Port();
+        where.TimeoutSeconds = 5;
+        std::vector<int> stages;
+        const CddbAnswer answer = LookUpDisc(toc, where, [&](int s) { stages.push_back(s); });
+        EXPECT_EQ(answer.Status, c.status);
+        EXPECT_EQ(stages, (std::vector<int>{1, 2}));
+        if (c.status == CddbAnswer::kLoaded) {
+            EXPECT_EQ(answer.Artist, "The Band");
+            EXPECT_EQ(answer.Title, "Live");
+            EXPECT_EQ(answer.Year, 1999);
+            EXPECT_EQ(answer.TrackTitles, (std::vector<QString>{"Data", "One", "Two"}));
+        }
+    }
+    const QStringList commands = server.Commands();
+    ASSERT_EQ(commands.size(), 2);
+    EXPECT_TRUE(commands[0].startsWith(
+        QStringLiteral("cddb query %1 3 ").arg(CddbDiscId(toc), 8, 16, QLatin1Char('0'))));
+    EXPECT_TRUE(commands[1].startsWith("cddb read rock"));
+    EXPECT_EQ(server.Protocols().value(0), "6");
+    EXPECT_TRUE(server.Requests().value(0).startsWith("GET /~cddb/cddb.cgi?"));
+    // No e-mail given: an anonymous user, never the login or the machine's name.
+    EXPECT_EQ(server.Hellos().value(0).section(' ', 0, 1), "vireo localhost");
+    EXPECT_EQ(stranger.Commands().size(), 1);
+}
+
+TEST(CdGrabber, CddbHelloCarriesTheUsersAddressAndAnswersAreCached)
+{
+    QTemporaryDir dir;
+    const CdImage image = WriteCdImage(dir.path(), MixedDisc(1, 80));
+    TAudioCDGrabber2 grabber(NoDrives());
+    const CdToc toc = TocOf(image, grabber);
+    CddbTestServer server(CddbDiscId(toc), {"jazz", "A", "B", "Jazz", 0, {"x", "y"}});
+    audio::cd::CddbServer where;
+    where.Host = "127.0.0.1";
+    where.Port = server.Port();
+    where.Email = "me@example.org";
+    where.CacheFolder = dir.filePath("cache/");
+    EXPECT_EQ(LookUpDisc(toc, where).Status, CddbAnswer::kLoaded);
+    EXPECT_EQ(server.Hellos().value(0).section(' ', 0, 1), "me example.org");
+    const int asked = int(server.Requests().size());
+    EXPECT_EQ(LookUpDisc(toc, where).TrackTitles, (std::vector<QString>{"x", "y"}));
+    EXPECT_LE(int(server.Requests().size()), asked + 1); // the entry itself comes from the cache
+}

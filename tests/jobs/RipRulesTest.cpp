@@ -1,0 +1,124 @@
+#include "jobs/RipRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+CustomRipPattern Pattern(const QStringList& cells)
+{
+    CustomRipPattern pattern;
+    for (const QString& cell : cells)
+        pattern.AddCell(cell);
+    return pattern;
+}
+
+} // namespace
+
+TEST(RipRules, BuildRipFileNameOverPatternsAndHostileTexts)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/";
+    struct Case
+    {
+        int pattern; // 0: the custom pattern
+        QStringList cells;
+        QString album, artist, number, title;
+        QString expected;    // relative to the output folder; empty: an empty result
+        QStringList folders; // made by the call, relative to the output folder
+    };
+    const Case cases[] = {
+        {1, {}, "B", "A", "03", "T", "track03", {}},
+        {1, {}, "B", "A", "12", "T", "track12", {}},
+        {2, {}, "B", "", "01", "T", "Artist-T", {}},
+        {3, {}, "B", "A", "01", "T", "A-B/01.T", {"A-B"}},
+        {4, {}, "B", "A", "02", "T", "A-B/02-T", {"A-B"}},
+        {5, {}, "B", "A", "01", "T", "A/B/01.T", {"A", "A/B"}},
+        {6, {}, "B", "A", "01", "T", "A/B/01-T", {"A/B"}},
+        {7, {}, "B", "A", "01", "T", "B/01.A-T", {"B"}},
+        {8, {}, "B", "A", "01", "T", "B/01-A-T", {"B"}},
+        {9, {}, "B", "A", "04", "T", "04.T", {}},
+        {10, {}, "B", "A", "04", "T", "04-T", {}},
+        {11, {}, "", "A", "04", "T", "A-Album-04-T", {}},
+        {12, {}, "B", "A", "01", "T", "", {}},
+        {0,
+         {"<Artist>", " - ", "<Album>", "\\", "<Number>", ". "},
+         "B",
+         "A",
+         "01",
+         "T",
+         "A - B/01. T",
+         {"A - B"}},
+        {0, {}, "B", "A", "01", "T", "T", {}},
+        {0, {"<artist>", "_"}, "B", "A", "01", "T", "<artist>_T", {}},
+        // Texts from the network or the disc never leave the output folder or make folders.
+        {2, {}, "B", "../../x", "01", "a/b", ".._.._x-a_b", {}},
+        {5, {}, "..", "..", "01", "..", "Artist/Album/01.Track01", {"Artist/Album"}},
+        {9, {}, "B", "A", "05", " . ", "05.Track05", {}},
+        {9, {}, "B", "A", "06", "  ", "06.Track06", {}},
+        {10, {}, "B", "A", "07", "a\\b\tc\nd", "07-a_b_c_d", {}},
+        {0, {"<Album>", "\\"}, "..", "A", "01", "../../etc", "Album/.._.._etc", {"Album"}},
+        {0, {"..", "\\"}, "B", "A", "01", "T", "_/T", {"_"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pattern << " " << c.expected.toStdString());
+        RipNaming naming;
+        naming.OutputFolder = root;
+        naming.Pattern = c.pattern;
+        naming.Custom = c.pattern == 0;
+        naming.CustomPattern = Pattern(c.cells);
+        const QString result = BuildRipFileName(naming, c.album, c.artist, c.number, c.title);
+        if (c.expected.isEmpty()) {
+            EXPECT_TRUE(result.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(result.toStdString(), (root + c.expected).toStdString());
+        EXPECT_TRUE(QFileInfo(result).absoluteFilePath().startsWith(root));
+        for (const QString& folder : c.folders)
+            EXPECT_TRUE(QFileInfo(root + folder).isDir());
+    }
+    // Folders are made only inside an output folder that exists.
+    RipNaming missing;
+    missing.OutputFolder = root + "gone/";
+    missing.Pattern = 5;
+    BuildRipFileName(missing, "B", "A", "01", "T");
+    EXPECT_FALSE(QFileInfo::exists(root + "gone"));
+}
+
+TEST(RipRules, PhaseCountsAndPercentages)
+{
+    PublishedSettings cd;
+    PublishedSettings low = cd;
+    low.WavFreq = 22050;
+    EXPECT_EQ(RipPhaseCount(false, 2, cd), 1);
+    EXPECT_EQ(RipPhaseCount(true, 1, cd), 2);
+    EXPECT_EQ(RipPhaseCount(true, 1, low), 3);
+    EXPECT_EQ(RipPhaseCount(true, 2, cd), 3);
+
+    struct Case
+    {
+        int message, lParam, phases, expected;
+    };
+    const Case cases[] = {
+        {kRipGrabMessage, 100, 1, 100},   {kRipGrabMessage, 50, 2, 25},
+        {kRipEffectsMessage, 0, 2, 50},   {kRipEffectsMessage, 100, 2, 100},
+        {kRipGrabMessage, 100, 3, 33},    {kRipEffectsMessage, 0, 3, 33},
+        {kRipEffectsMessage, 100, 3, 66}, {kRipReencodeMessage, 99, 3, 99},
+        {kRipReencodeMessage, 0, 3, 66},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RipTrackPercent(c.message, c.lParam, c.phases), c.expected)
+            << c.message << " " << c.lParam << " " << c.phases;
+    EXPECT_EQ(RipTotalPercent(100, 0, 3), 33);
+    EXPECT_EQ(RipTotalPercent(100, 1, 3), 66);
+    EXPECT_EQ(RipTotalPercent(100, 2, 3), 100);
+    EXPECT_EQ(RipTotalPercent(50, 1, 2), 75);
+    EXPECT_EQ(RipJobText(1, 0, 11), "1,0,11,");
+    EXPECT_EQ(RipFormatExtension(4), ".wma");
+    EXPECT_EQ(RipFormatCode("ogg"), 3);
+    EXPECT_EQ(RipFormatCode("FLAC"), 0);
+    EXPECT_EQ(GrabModeFromWord("scratched"), 4);
+    EXPECT_EQ(GrabModeFromWord("slow"), 0);
+}

@@ -1,0 +1,492 @@
+#include "support/CdImage.h"
+#include "support/CddbTestServer.h"
+#include "support/Decode.h"
+
+#include "app/WindowSet.h"
+#include "audio/cd/CdChecksums.h"
+#include "jobs/RipJob.h"
+#include "ripper/RProgressUt.h"
+#include "ripper/Ripper.h"
+#include "settings/PublishedSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr int kTimeoutMs = 60000;
+
+struct ProgressEvent
+{
+    int job, track, total;
+};
+
+// Every file under a folder, relative to it, sorted.
+QStringList FilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class RipperQTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CACHE_HOME", dir_->filePath("cache").toUtf8());
+        windows_ = std::make_unique<WindowSet>();
+        PublishedSettings& s = Published();
+        s.RipOutputPath = dir_->filePath("rip/");
+        QDir().mkpath(s.RipOutputPath);
+        s.RipOutputDefaultIndex = 8; // "<number>. <title>"
+        s.RipOutputCustom = false;
+        s.WavFreq = 44100;
+        s.WavChannels = 2;
+        s.WavSampleRate = 16;
+        messages_.clear();
+        TfrmRipper::SetMessageHook([this](const QString& text) { messages_ << text; });
+        ripper_ =
+            std::make_unique<TfrmRipper>(nullptr, [] { return std::vector<audio::cd::CdDrive>{}; });
+        ripper_->show();
+    }
+
+    void cleanup()
+    {
+        ripper_.reset();
+        TfrmRipper::SetMessageHook({});
+        TfrmRipper::SetImagePicker({});
+        windows_.reset();
+        dir_.reset();
+    }
+
+    void withoutDrivesTheListSaysSoAndOffersImages()
+    {
+        auto* drives = ripper_->findChild<QComboBox*>("cboxDrive");
+        QCOMPARE(drives->count(), 2);
+        QCOMPARE(drives->itemText(0), QStringLiteral("CD\\DVD drives were not detected!"));
+        QCOMPARE(drives->itemText(1), QStringLiteral("Open disc image..."));
+        QCOMPARE(Label("lbDiscState"), QStringLiteral("No disc"));
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 80));
+        TfrmRipper::SetImagePicker([&] { return image.Cue; });
+        emit drives->activated(1);
+        QCOMPARE(drives->count(), 2);
+        QCOMPARE(drives->itemText(0),
+                 QStringLiteral("[disc.cue]  Disc image  %1  ").arg(dir_->filePath("img")));
+        QCOMPARE(List()->topLevelItemCount(), 2);
+        QCOMPARE(Label("lbDiscState"), QStringLiteral("CD-ROM"));
+        TfrmRipper::SetImagePicker([&] { return image.Bin; });
+        emit drives->activated(1);
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(drives->currentIndex(), 0);
+    }
+
+    void mixedDiscListsAudioRowsAndRipsWavExactly()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(3, 100));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        QCOMPARE(List()->topLevelItemCount(), 3);
+        for (int r = 0; r < 3; ++r) {
+            QTreeWidgetItem* row = List()->topLevelItem(r);
+            // The number counts within the session, where the data track came first.
+            QCOMPARE(row->text(0), QStringLiteral("0%1").arg(r + 2));
+            QCOMPARE(row->text(2), QStringLiteral("Session1_Track%1").arg(r + 2));
+            QCOMPARE(row->text(3), QStringLiteral("AUDIO"));
+            QCOMPARE(row->text(4), QStringLiteral("00:01:25"));
+            QCOMPARE(row->text(5), QStringLiteral("0%"));
+            QCOMPARE(row->checkState(0), Qt::Checked);
+        }
+        std::vector<ProgressEvent> events;
+        ripper_->SetJobHook([&](RipJob& job) {
+            connect(&job, &RipJob::Progress, this, [&](int j, int, int t, int total) {
+                events.push_back({j, t, total});
+            });
+        });
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        const QString rip = Published().RipOutputPath;
+        QCOMPARE(FilesUnder(rip), (QStringList{"01.Session1_Track2.wav", "02.Session1_Track3.wav",
+                                               "03.Session1_Track4.wav", "Album.log"}));
+        for (int r = 0; r < 3; ++r) {
+            const Decoded decoded = DecodeWithFFmpeg(rip + FilesUnder(rip)[r], Samples::Keep);
+            QVERIFY(decoded.ok);
+            QVERIFY(decoded.samples == image.Samples[size_t(r) + 1]);
+            QCOMPARE(List()->topLevelItem(r)->text(5), QStringLiteral("100%"));
+        }
+        // One phase: each track runs to 100, the total reaches 33, 66 and 100 at the track ends.
+        QVERIFY(!events.empty());
+        for (int j = 0; j < 3; ++j) {
+            std::vector<ProgressEvent> track;
+            for (const ProgressEvent& e : events)
+                if (e.job == j) track.push_back(e);
+            QVERIFY(!track.empty());
+            QCOMPARE(track.back().track, 100);
+            QCOMPARE(track.back().total, (j + 1) * 100 / 3);
+            for (size_t i = 1; i < track.size(); ++i)
+                QVERIFY(track[i].track >= track[i - 1].track);
+        }
+        // The log carries each track's checksums as computed over the image's own samples.
+        QFile log(rip + "Album.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        for (int r = 0; r < 3; ++r) {
+            const auto& samples = image.Samples[size_t(r) + 1];
+            audio::cd::TrackChecksums sums(int64_t(samples.size() / 2), r == 0, r == 2);
+            sums.Add(samples.data(), samples.size() / 2);
+            const auto hex = [](uint32_t v) {
+                return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toUpper();
+            };
+            QVERIFY2(text.contains("AccurateRip v1:  " + hex(sums.AccurateRipV1())),
+                     qPrintable(text));
+            QVERIFY(text.contains("AccurateRip v2:  " + hex(sums.AccurateRipV2())));
+            QVERIFY(text.contains("CRC32:           " + hex(sums.Crc32())));
+        }
+        QVERIFY(text.contains("Grab mode:  Fast grab"));
+    }
+
+    void twoSessionDiscNumbersEachSessionFromOne()
+    {
+        ImageSpec spec = MixedDisc(0, 0);
+        spec.Tracks.clear();
+        spec.Tracks.push_back({80, false, 300, 0, {}, {}});
+        spec.Tracks.push_back({80, false, 400, 0, {}, {}});
+        spec.Tracks.push_back({80, false, 500, 1, {}, {}});
+        spec.Tracks.push_back({150, true, 0, 1, {}, {}});
+        const CdImage image = WriteCdImage(dir_->filePath("img"), spec);
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        QCOMPARE(List()->topLevelItemCount(), 3);
+        QCOMPARE(List()->topLevelItem(2)->text(0), QStringLiteral("01"));
+        QCOMPARE(List()->topLevelItem(2)->text(2), QStringLiteral("Session2_Track1"));
+        List()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        List()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        const QString file = Published().RipOutputPath + "03.Session2_Track1.wav";
+        const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
+        QVERIFY(decoded.samples == image.Samples[2]);
+    }
+
+    void effectPhasesShareTheTrackPercent_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("phases");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("WAV, grab and effects") << 0 << 2 << "01.Session1_Track2.wav";
+        QTest::newRow("MP3, grab, effects and re-encode") << 1 << 3 << "01.Session1_Track2.mp3";
+        QTest::newRow("OGG") << 2 << 3 << "01.Session1_Track2.ogg";
+        QTest::newRow("WMA") << 3 << 3 << "01.Session1_Track2.wma";
+    }
+
+    void effectPhasesShareTheTrackPercent()
+    {
+        QFETCH(int, format);
+        QFETCH(int, phases);
+        QFETCH(QString, file);
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 120));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        QStringList passed;
+        ripper_->SetEffectsHook([] { return true; },
+                                [&](const QString& track, const EffectTable&,
+                                    const EffectsOutput& out, const EffectsProgress& progress,
+                                    const std::atomic_bool&) {
+                                    passed << track;
+                                    EXPECT_FORMAT(out);
+                                    for (int p : {0, 50, 100})
+                                        progress(p, "Amplify");
+                                    return QString();
+                                });
+        std::vector<ProgressEvent> events;
+        int reportedPhases = 0;
+        ripper_->SetJobHook([&](RipJob& job) {
+            connect(&job, &RipJob::Progress, this, [&](int j, int, int t, int total) {
+                events.push_back({j, t, total});
+            });
+            connect(&job, &RipJob::TrackStarted, this,
+                    [&, job = &job] { reportedPhases = job->Phases(); });
+        });
+        ripper_->findChild<QComboBox*>("cboxOutputFormat")->setCurrentIndex(format);
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QCOMPARE(reportedPhases, phases);
+        QCOMPARE(passed.size(), 1);
+        QVERIFY(passed[0].endsWith(".wav"));
+        QCOMPARE(FilesUnder(Published().RipOutputPath), (QStringList{file, "Album.log"}));
+        const Decoded decoded = DecodeWithFFmpeg(Published().RipOutputPath + file);
+        QVERIFY(decoded.ok);
+        QVERIFY(decoded.rate > 0);
+        QVERIFY(std::abs(double(decoded.frames) / decoded.rate - 120.0 / 75) < 0.1);
+        // The grab fills the first share of the track, the pass the next, the re-encode the last.
+        const int share = 100 / phases;
+        int grabMax = 0, effectsMin = 100, effectsMax = 0;
+        for (const ProgressEvent& e : events) {
+            if (e.track <= share) grabMax = std::max(grabMax, e.track);
+        }
+        QCOMPARE(grabMax, share);
+        QVERIFY(std::any_of(events.begin(), events.end(), [&](const ProgressEvent& e) {
+            return e.track == share + 50 / phases;
+        }));
+        for (const ProgressEvent& e : events)
+            if (e.track > share && e.track <= 2 * share + 1) {
+                effectsMin = std::min(effectsMin, e.track);
+                effectsMax = std::max(effectsMax, e.track);
+            }
+        QCOMPARE(effectsMax, phases == 2 ? 100 : 66);
+        QCOMPARE(events.back().track, 100);
+        QCOMPARE(events.back().total, 100);
+        if (phases == 3)
+            QVERIFY(std::any_of(events.begin(), events.end(), [](const ProgressEvent& e) {
+                return e.track > 66 && e.track < 100;
+            }));
+    }
+
+    void realEffectsRunOnTheGrabbedTrackBeforeTheEncode()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 150));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        QWidget* trans = reinterpret_cast<QWidget*>(windows_->Trans);
+        trans->findChild<QCheckBox*>("chkSilenceBegin")->setChecked(true);
+        trans->findChild<QSpinBox*>("edSilenceBegin")->setValue(1000);
+        trans->findChild<QPushButton*>("btnOK")->click();
+        QStringList names;
+        ripper_->SetJobHook([&](RipJob& job) {
+            connect(&job, &RipJob::EffectRunning, this, [&](const QString& n) { names << n; });
+        });
+        ripper_->findChild<QComboBox*>("cboxOutputFormat")->setCurrentIndex(1);
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QVERIFY(messages_.isEmpty());
+        QVERIFY(names.contains("Silence"));
+        const QString file = Published().RipOutputPath + "01.Session1_Track2.mp3";
+        QCOMPARE(FilesUnder(Published().RipOutputPath),
+                 (QStringList{"01.Session1_Track2.mp3", "Album.log"}));
+        const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
+        QVERIFY(decoded.ok && decoded.rate > 0);
+        QVERIFY(std::abs(double(decoded.frames) / decoded.rate - (2.0 + 1.0)) < 0.1);
+        // The added second is silent, the tone follows it.
+        const size_t channels = size_t(decoded.channels);
+        int loudHead = 0, loudTail = 0;
+        for (size_t f = 0; f < size_t(decoded.rate) * 9 / 10; ++f)
+            loudHead = std::max(loudHead, std::abs(int(decoded.samples[f * channels])));
+        for (size_t f = size_t(decoded.rate) * 3 / 2; f < size_t(decoded.rate) * 2; ++f)
+            loudTail = std::max(loudTail, std::abs(int(decoded.samples[f * channels])));
+        QVERIFY2(loudHead < 300, qPrintable(QString::number(loudHead)));
+        QVERIFY(loudTail > 5000);
+    }
+
+    void cancelDuringTheSecondOfThreeTracksLeavesNoPartialFile()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(3, 200));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        auto* cancel = ripper_->ProgressWindow()->findChild<QPushButton*>("btnCancel");
+        ripper_->findChild<QCheckBox*>("chkAutoEject")->setChecked(true);
+        QStringList started;
+        ripper_->SetJobHook([&](RipJob& job) {
+            connect(&job, &RipJob::TrackStarted, this,
+                    [&](int, int, const QString& target) { started << target; });
+            job.SetBlockHook([cancel](int j, int block) {
+                if (j == 1 && block == 2)
+                    QMetaObject::invokeMethod(cancel, &QPushButton::click,
+                                              Qt::BlockingQueuedConnection);
+            });
+        });
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QCOMPARE(started.size(), 2);
+        QCOMPARE(FilesUnder(Published().RipOutputPath),
+                 (QStringList{"01.Session1_Track2.wav", "Album.log"}));
+        QCOMPARE(List()->topLevelItem(0)->text(5), QStringLiteral("100%"));
+        QCOMPARE(List()->topLevelItem(1)->text(5), QStringLiteral("Canceled"));
+        QCOMPARE(List()->topLevelItem(2)->text(5), QStringLiteral("0%"));
+        QVERIFY(!ripper_->ProgressWindow()->isVisible());
+        QCOMPARE(ripper_->ProgressWindow()->Current(), 0);
+    }
+
+    void freeDbHitFillsTheFieldsAndHostileTitlesStayInside()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(3, 80));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        CddbTestServer server(
+            ripper_->Grabber().CDDBID(),
+            {"rock", "The Band", "Live/Loud", "Rock", 2003, {"data", "../../x", "a/b", ".."}});
+        ripper_->SetFreeDBServer("127.0.0.1", server.Port());
+        Published().RipOutputDefaultIndex = 2; // "<artist> - <album>\<number>. <title>"
+        Button("btnGetInfo")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(ripper_->FreeDBLoaded(), kTimeoutMs);
+        QCOMPARE(Edit("edAlbum")->text(), QStringLiteral("Live/Loud"));
+        QCOMPARE(Edit("edArtist")->text(), QStringLiteral("The Band"));
+        QCOMPARE(Edit("edYear")->text(), QStringLiteral("2003"));
+        QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("../../x"));
+        QCOMPARE(List()->topLevelItem(1)->text(2), QStringLiteral("a/b"));
+        QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("The Band"));
+        QVERIFY(messages_.isEmpty());
+        QVERIFY(ripper_->LogLines().contains(
+            QStringLiteral("CDDB ID: %1").arg(ripper_->Grabber().CDDBID())));
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QCOMPARE(
+            FilesUnder(Published().RipOutputPath),
+            (QStringList{"The Band-Live_Loud/01..._.._x.wav", "The Band-Live_Loud/02.a_b.wav",
+                         "The Band-Live_Loud/03.Track03.wav", "The Band-Live_Loud/Live_Loud.log"}));
+        // A refresh forgets the entry.
+        Button("btnRefresh")->click();
+        QVERIFY(!ripper_->FreeDBLoaded());
+        QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("Session1_Track2"));
+    }
+
+    void freeDbMissAndClosedPortAreTold_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no entry") << false << "No FreeDB information available for this CD!";
+        QTest::newRow("closed port") << true << "Connection failed!";
+    }
+
+    void freeDbMissAndClosedPortAreTold()
+    {
+        QFETCH(bool, closed);
+        QFETCH(QString, message);
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 80));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        CddbTestServer other(ripper_->Grabber().CDDBID() + 1, {});
+        ripper_->SetFreeDBServer("127.0.0.1", closed ? CddbTestServer::ClosedPort() : other.Port());
+        Button("btnGetInfo")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 1, kTimeoutMs);
+        QCOMPARE(messages_[0], message);
+        QVERIFY(!ripper_->FreeDBLoaded());
+        QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("Session1_Track2"));
+        QVERIFY(Button("btnGetInfo")->isEnabled());
+        Button("btnGetInfo")->click(); // a new lookup at once
+        QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 2, kTimeoutMs);
+    }
+
+    void playbackRunsToTheEndOrUntilStoppedAndMediaChangesReread()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 75));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        auto* position = ripper_->findChild<QSlider*>("tbPosition");
+        List()->setCurrentItem(List()->topLevelItem(1));
+        Button("btnPlay")->click();
+        QVERIFY(!Button("btnPlay")->isEnabled());
+        QVERIFY(Button("btnStop")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(position->value() > 0, kTimeoutMs);
+        // The end of the track stops playback by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(Button("btnPlay")->isEnabled(), kTimeoutMs);
+        QCOMPARE(position->value(), 0);
+        Button("btnPlay")->click();
+        QVERIFY(Button("btnStop")->isEnabled());
+        Button("btnStop")->click();
+        QVERIFY(Button("btnPlay")->isEnabled());
+        QVERIFY(!Button("btnStop")->isEnabled());
+        QVERIFY(messages_.isEmpty());
+
+        ripper_->Grabber().MediaChangedAt(image.Cue);
+        QCOMPARE(ripper_->LogLines().filter("Insert disc").size(), 1);
+        QCOMPARE(List()->topLevelItemCount(), 2);
+        ripper_->Grabber().MediaChangedAt("/dev/elsewhere");
+        QCOMPARE(ripper_->LogLines().filter("Insert disc").size(), 1);
+    }
+
+    void readRetriesAreLoggedAndTheScratchWarningComesOncePerShowing()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 80));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        const QString warning = QStringLiteral(
+            "AudioCDGrabber detects that this CD may be scratched. Please set the options for "
+            "grabbing old or scratched CDs.");
+        ripper_->findChild<QComboBox*>("cboxGrabMode")->setCurrentIndex(3);
+        // The disc image reads cleanly, so the retries paranoia would report are raised here.
+        ripper_->SetJobHook([](RipJob& job) {
+            job.SetBlockHook([grabber = &job.Grabber()](int, int block) {
+                if (block == 1) emit grabber->OnGrabRetry(block, 1234);
+            });
+        });
+        for (int run = 0; run < 2; ++run) {
+            Button("btnExtract")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        }
+        QCOMPARE(messages_, QStringList{warning});
+        QCOMPARE(ripper_->LogLines().filter("Attempt1").size(), 4);
+        QVERIFY(
+            ripper_->LogLines().contains("Attempt120 attempts of reading the track sector 1234"));
+        QFile log(Published().RipOutputPath + "Album.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("Retries:         1"));
+        ripper_->hide();
+        ripper_->show();
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QCOMPARE(messages_, (QStringList{warning, warning}));
+    }
+
+    void discTextNamesTracksWithoutAnEntry()
+    {
+        ImageSpec spec;
+        spec.AlbumTitle = "Night Songs";
+        spec.AlbumArtist = "The Owls";
+        spec.Tracks = {{75, false, 440, 0, "Moon", {}}, {75, false, 550, 0, {}, {}}};
+        const CdImage image = WriteCdImage(dir_->filePath("img"), spec);
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        QCOMPARE(Edit("edAlbum")->text(), QStringLiteral("Night Songs"));
+        QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("The Owls"));
+        QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("Moon"));
+        QCOMPARE(List()->topLevelItem(1)->text(2), QStringLiteral("Session1_Track2"));
+    }
+
+    void editingChangesOnlyTheSelectedRowAndNothingTickedIsTold()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(4, 80));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        List()->setCurrentItem(List()->topLevelItem(2));
+        Edit("edArtist")->selectAll();
+        QTest::keyClicks(Edit("edArtist"), "Solo");
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(List()->topLevelItem(r)->text(1), r == 2 ? QStringLiteral("Solo") : QString());
+        List()->clearSelection();
+        QVERIFY(!Edit("edArtist")->isEnabled());
+        Button("btnInvert")->click();
+        Button("btnExtract")->click();
+        QCOMPARE(messages_, QStringList{"Please select track(s) first."});
+        Button("btnSelectAll")->click();
+        QCOMPARE(List()->topLevelItem(3)->checkState(0), Qt::Checked);
+    }
+
+private:
+    static void EXPECT_FORMAT(const EffectsOutput& out)
+    {
+        // The pass rewrites a CD-quality WAV: the re-encode writes the final format once.
+        QCOMPARE(out.FormatPosition, 0);
+        QCOMPARE(out.Settings.WavFreq, 44100);
+    }
+    QTreeWidget* List() const { return ripper_->findChild<QTreeWidget*>("lvTrackList"); }
+    QPushButton* Button(const char* name) const { return ripper_->findChild<QPushButton*>(name); }
+    QLineEdit* Edit(const char* name) const { return ripper_->findChild<QLineEdit*>(name); }
+    QString Label(const char* name) const { return ripper_->findChild<QLabel*>(name)->text(); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<TfrmRipper> ripper_;
+    QStringList messages_;
+};
+
+QTEST_MAIN(RipperQTest)
+#include "RipperQTest.moc"

@@ -1,0 +1,43 @@
+#pragma once
+// Disc images for the ripper's tests: a cue sheet and its raw 2352-byte sectors, as a burner writes
+// them, with audio tracks made of tones, data tracks and CD-TEXT.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace testsupport {
+
+struct ImageTrack
+{
+    int Sectors = 75;
+    bool Data = false;      // a MODE1/2352 track of patterned bytes
+    double Frequency = 440; // of the left channel; the right one is a fifth above
+    int Session = 0;        // from 0; a change writes "REM SESSION nn" before the track
+    QString Title, Artist;  // CD-TEXT of the track, when not empty
+};
+
+struct ImageSpec
+{
+    std::vector<ImageTrack> Tracks;
+    QString AlbumTitle, AlbumArtist; // CD-TEXT of the disc, when not empty
+};
+
+struct CdImage
+{
+    QString Cue;
+    QString Bin;
+    // The 16-bit interleaved samples of each track, as the image holds them (empty for data).
+    std::vector<std::vector<int16_t>> Samples;
+    std::vector<int> FirstSector; // of each track
+};
+
+// Writes NAME.cue and NAME.bin into `folder`. The tone of every audio track differs in frequency
+// and carries a little pseudo-random noise, so no two tracks and no two sectors are equal.
+CdImage WriteCdImage(const QString& folder, const ImageSpec& spec,
+                     const QString& name = QStringLiteral("disc"));
+
+// A mixed disc: one data track and then `audioTracks` audio tracks of `sectors` each.
+ImageSpec MixedDisc(int audioTracks, int sectors);
+
+} // namespace testsupport

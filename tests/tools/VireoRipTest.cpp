@@ -1,0 +1,185 @@
+#include "support/CdImage.h"
+#include "support/CddbTestServer.h"
+#include "support/Decode.h"
+
+#include "audio/AudioInformation2.h"
+#include "audio/cd/AudioCDGrabber2.h"
+#include "audio/cd/CdChecksums.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QStringList lines;
+    QString err;
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    CdImage image;
+    QString settings;
+    QString rip;
+
+    explicit Fixture(const ImageSpec& spec, const QString& extra = {})
+    {
+        image = WriteCdImage(dir.filePath("img"), spec);
+        rip = dir.filePath("rip/");
+        QDir().mkpath(rip);
+        settings = dir.filePath("rip.ini");
+        QFile file(settings);
+        file.open(QIODevice::WriteOnly);
+        file.write(QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n%2")
+                       .arg(rip, extra)
+                       .toUtf8());
+    }
+
+    Result Rip(const QStringList& arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
+                      QStringList{"rip", "--settings", settings} + arguments);
+        process.waitForFinished(-1);
+        return {
+            process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    uint32_t DiscId() const
+    {
+        audio::TAudioCDGrabber2 grabber([] { return std::vector<audio::cd::CdDrive>{}; });
+        grabber.SetCurrentDrive(grabber.AddImage(image.Cue));
+        grabber.RefreshDisc();
+        return grabber.CDDBID();
+    }
+};
+
+QString Hex(uint32_t value)
+{
+    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+TEST(VireoRip, ChosenTracksWithCddbTitlesChecksumsAndTags)
+{
+    Fixture f(MixedDisc(4, 90), "[ID3]\nUseAll=1\nComments=ripped here\n");
+    CddbTestServer server(
+        f.DiscId(),
+        {"rock", "The Band", "Live", "Rock", 2001, {"data", "One", "Two", "Three", "Four"}});
+    const Result result = f.Rip({"--drive", f.image.Cue, "--tracks", "2,4-5", "--cddb",
+                                 QStringLiteral("127.0.0.1:%1").arg(server.Port())});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    ASSERT_EQ(result.lines.size(), 3);
+    const int tracks[] = {1, 3, 4}; // image track index of disc tracks 2, 4, 5
+    const char* names[] = {"01.One.wav", "03.Three.wav", "04.Four.wav"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& samples = f.image.Samples[size_t(tracks[i])];
+        const QString path = f.rip + names[i];
+        audio::cd::TrackChecksums sums(int64_t(samples.size() / 2), tracks[i] == 1, tracks[i] == 4);
+        sums.Add(samples.data(), samples.size() / 2);
+        EXPECT_EQ(result.lines[i], QStringLiteral("%1  AccurateRip v1 %2  v2 %3  CRC32 %4")
+                                       .arg(path, Hex(sums.AccurateRipV1()),
+                                            Hex(sums.AccurateRipV2()), Hex(sums.Crc32())));
+        EXPECT_TRUE(DecodeWithFFmpeg(path, Samples::Keep).samples == samples);
+        audio::TAudioInformation2 information;
+        information.OpenFile(path);
+        const auto tags = information.ReadTags();
+        EXPECT_EQ(tags.Artist, "The Band");
+        EXPECT_EQ(tags.Album, "Live");
+        EXPECT_EQ(tags.Title, QString(names[i]).section('.', 1, 1));
+        EXPECT_EQ(tags.Year, 2001);
+        EXPECT_EQ(tags.Comment, "ripped here");
+        EXPECT_EQ(tags.Track, QString(names[i]).left(2).toInt());
+    }
+    EXPECT_TRUE(QFile::exists(f.rip + "Live.log"));
+    EXPECT_EQ(QDir(f.rip).entryList({"*_Tmp*"}, QDir::Files), QStringList());
+    EXPECT_EQ(server.Hellos().value(0).section(' ', 0, 1), "vireo localhost");
+}
+
+TEST(VireoRip, WithoutLookupTitlesComeFromTheDiscAndFormatsDecode)
+{
+    ImageSpec spec = MixedDisc(2, 100);
+    spec.Tracks[1].Title = "Opening";
+    Fixture f(spec);
+    CddbTestServer server(f.DiscId(), {});
+    for (const QString format : {"MP3", "OGG", "WMA"}) {
+        SCOPED_TRACE(format.toStdString());
+        const Result result =
+            f.Rip({"--drive", f.image.Cue, "--to", format, "--no-cddb", "--mode", "precision"});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        ASSERT_EQ(result.lines.size(), 2);
+        const QString ext = format.toLower();
+        const QString first = f.rip + "01.Opening." + ext;
+        const QString second = f.rip + "02.Session1_Track3." + ext;
+        EXPECT_TRUE(result.lines[0].startsWith(first + "  "));
+        EXPECT_TRUE(result.lines[1].startsWith(second + "  "));
+        const Decoded decoded = DecodeWithFFmpeg(second);
+        EXPECT_TRUE(decoded.ok);
+        ASSERT_GT(decoded.rate, 0);
+        EXPECT_NEAR(double(decoded.frames) / decoded.rate, 100.0 / 75, 0.1);
+    }
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST(VireoRip, UsageErrorsAndFailures)
+{
+    Fixture f(MixedDisc(1, 80));
+    struct Case
+    {
+        QStringList arguments;
+        int exit;
+    };
+    const Case cases[] = {
+        {{"--drive", f.image.Cue, "--tracks", "1"}, 2}, // the data track
+        {{"--drive", f.image.Cue, "--tracks", "9"}, 2},
+        {{"--drive", f.image.Cue, "--tracks", "2-x"}, 2},
+        {{"--drive", f.image.Cue, "--to", "FLAC"}, 2},
+        {{"--drive", f.image.Cue, "--mode", "slow"}, 2},
+        {{"--drive", f.image.Cue, "--cddb", "localhost"}, 2},
+        {{"--drive", f.image.Cue, "--cddb", "127.0.0.1:1", "--no-cddb"}, 2},
+        {{}, 2},
+        {{"--drive", f.dir.filePath("none.cue"), "--no-cddb"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result result = f.Rip(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exit) << result.err.toStdString();
+        EXPECT_TRUE(result.lines.isEmpty());
+    }
+    // A server that is not there: the titles come from the disc and the rip goes on.
+    const Result closed = f.Rip({"--drive", f.image.Cue, "--cddb",
+                                 QStringLiteral("127.0.0.1:%1").arg(CddbTestServer::ClosedPort())});
+    EXPECT_EQ(closed.exitCode, 0);
+    EXPECT_TRUE(closed.err.contains("connection failed"));
+    EXPECT_EQ(closed.lines.size(), 1);
+    EXPECT_TRUE(QDir(f.rip).entryList({"*.wav"}).contains("01.Session1_Track2.wav"));
+}
+
+TEST(VireoDrives, ImagesAreListedAsTheRipperListsThem)
+{
+    Fixture f(MixedDisc(1, 80));
+    QProcess process;
+    process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
+                  {"drives", "--only-images", f.image.Cue, f.image.Bin});
+    process.waitForFinished(-1);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()),
+              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\n")
+                  .arg(f.dir.filePath("img"), f.image.Cue));
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("disc.bin"));
+}

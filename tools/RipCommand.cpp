@@ -1,0 +1,223 @@
+// vireo rip: extracts audio tracks of a disc or a disc image, as the ripper window does.
+#include "CommandLine.h"
+
+#include "audio/cd/AudioCDGrabber2.h"
+#include "audio/cd/CddbLookup.h"
+#include "jobs/RipJob.h"
+#include "jobs/RipRules.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "settings/SettingsLists.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <optional>
+#include <set>
+
+namespace {
+
+// "1,3-5" as track numbers; nullopt when a part is no number or range of numbers from 1.
+std::optional<std::set<int>> TrackNumbers(const QString& text)
+{
+    std::set<int> numbers;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ends = part.trimmed().split(QLatin1Char('-'));
+        bool okFirst = false, okLast = false;
+        const int first = ends.value(0).toInt(&okFirst);
+        const int last = ends.size() == 2 ? ends[1].toInt(&okLast) : first;
+        if (!okFirst || (ends.size() == 2 && !okLast) || ends.size() > 2 || first < 1 ||
+            last < first || last > 99)
+            return std::nullopt;
+        for (int n = first; n <= last; ++n)
+            numbers.insert(n);
+    }
+    return numbers;
+}
+
+QString Hex(uint32_t value)
+{
+    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+int RunRip(const QString& name, const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Extracts the audio tracks of a disc, or of a disc image (.cue or .toc), as the CD "
+            "Ripper window does, with the names, folders and tags of the settings of Vireo Audio "
+            "Converter (its ZULCfg.ini, or the file given with --settings). Titles come from the "
+            "FreeDB server of the settings, or the one given with --cddb, else from the disc's "
+            "CD-TEXT, else \"SessionN_TrackM\". One line per track gives its path, its "
+            "AccurateRip v1 and v2 checksums and its CRC32; a rip log lies beside the tracks. "
+            "Exit status: 0 when every track is written, 1 when one failed, 2 for a usage error, "
+            "130 when interrupted (Ctrl-C), which removes the track being written.\n"
+            "Example: %1 --drive disc.cue --tracks 1,3-5 --to MP3 --no-cddb")
+            .arg(name));
+    const QCommandLineOption drive(QStringList{"d", "drive"},
+                                   QStringLiteral("The drive (/dev/sr0) or the disc image."),
+                                   QStringLiteral("DEVICE|IMAGE"));
+    const QCommandLineOption tracks(
+        QStringList{"t", "tracks"},
+        QStringLiteral("Track numbers of the disc, with ranges: 1,3-5. All audio tracks when "
+                       "not given."),
+        QStringLiteral("list"));
+    const QCommandLineOption to(
+        QStringLiteral("to"), QStringLiteral("Output format: WAV (the default), MP3, OGG or WMA."),
+        QStringLiteral("format"), QStringLiteral("WAV"));
+    const QCommandLineOption mode(
+        QStringLiteral("mode"),
+        QStringLiteral("Grab mode: fast (the default), precision, used (a much-played disc) or "
+                       "scratched."),
+        QStringLiteral("mode"), QStringLiteral("fast"));
+    const QCommandLineOption cddb(QStringLiteral("cddb"),
+                                  QStringLiteral("Look the disc up at this CDDB server over HTTP."),
+                                  QStringLiteral("HOST:PORT"));
+    const QCommandLineOption noCddb(QStringLiteral("no-cddb"),
+                                    QStringLiteral("Make no FreeDB lookup."));
+    const QCommandLineOption settingsOption = cli::SettingsOption();
+    for (const QCommandLineOption* option : {&drive, &tracks, &to, &mode, &cddb, &noCddb})
+        parser.addOption(*option);
+    parser.addOption(settingsOption);
+    if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
+
+    const auto usage = [&](const QString& text) {
+        cli::Print(stderr, QStringLiteral("%1: %2 (see --help)\n").arg(name, text));
+        return cli::kExitUsage;
+    };
+    const int formatCode = RipFormatCode(parser.value(to));
+    const int grabMode = GrabModeFromWord(parser.value(mode));
+    const std::optional<std::set<int>> wanted = TrackNumbers(parser.value(tracks));
+    if (!parser.isSet(drive) || !parser.positionalArguments().isEmpty())
+        return usage(QStringLiteral("give the drive or image with --drive and nothing else"));
+    if (formatCode == 0) return usage(QStringLiteral("--to takes WAV, MP3, OGG or WMA"));
+    if (grabMode == 0)
+        return usage(QStringLiteral("--mode takes fast, precision, used or scratched"));
+    if (!wanted) return usage(QStringLiteral("--tracks takes numbers and ranges such as 1,3-5"));
+    if (parser.isSet(cddb) && parser.isSet(noCddb))
+        return usage(QStringLiteral("--cddb and --no-cddb exclude each other"));
+    const settings_lists::ServerAddress server =
+        settings_lists::ServerEntryAddress(parser.value(cddb), 0);
+    if (parser.isSet(cddb) && (server.Host.isEmpty() || server.Port <= 0))
+        return usage(QStringLiteral("--cddb takes HOST:PORT"));
+
+    PublishedSettings settings;
+    if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
+    platform::IniFile ini(parser.isSet(settingsOption)
+                              ? parser.value(settingsOption)
+                              : platform::SettingsFolder() + QStringLiteral("ZULCfg.ini"));
+    ini.Load();
+
+    const QString device = parser.value(drive);
+    audio::cd::CdDrive cdDrive;
+    if (const auto image = audio::cd::ImageDrive(device)) {
+        cdDrive = *image;
+    } else {
+        cdDrive.Device = device;
+        cdDrive.Letter = QFileInfo(device).fileName();
+    }
+    audio::TAudioCDGrabber2 grabber([cdDrive] { return std::vector{cdDrive}; });
+    grabber.Initialize();
+    grabber.SetCurrentDrive(1);
+    grabber.RefreshDisc();
+    if (grabber.DiscState() != 1 || grabber.SessionCount() <= 0) {
+        cli::Print(stderr, QStringLiteral("%1: %2: no readable disc\n").arg(name, device));
+        return cli::kExitFailed;
+    }
+
+    audio::cd::CddbAnswer answer;
+    answer.Status = audio::cd::CddbAnswer::kNoEntry;
+    if (!parser.isSet(noCddb)) {
+        audio::cd::CddbServer where;
+        const settings_lists::ServerAddress configured = settings_lists::ServerEntryAddress(
+            settings_lists::FreeDbServers().value(settings.Server), settings.Port);
+        where.Host = parser.isSet(cddb) ? server.Host : configured.Host;
+        where.Port = parser.isSet(cddb) ? server.Port : configured.Port;
+        where.TimeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
+        where.Email = settings.CddbEmail;
+        where.CacheFolder = audio::cd::CddbCacheFolder();
+        answer = audio::cd::LookUpDisc(grabber.Toc(), where);
+        if (answer.Status == audio::cd::CddbAnswer::kConnectionFailed)
+            cli::Print(stderr, QStringLiteral("%1: %2:%3: connection failed; titles from the "
+                                              "disc\n")
+                                   .arg(name, where.Host)
+                                   .arg(where.Port));
+        else if (answer.Status == audio::cd::CddbAnswer::kNoEntry)
+            cli::Print(stderr, QStringLiteral("%1: no FreeDB entry for disc %2\n")
+                                   .arg(name, Hex(grabber.CDDBID()).toLower()));
+    }
+    const bool loaded = answer.Status == audio::cd::CddbAnswer::kLoaded;
+    const bool discText = !loaded && grabber.HasDiscText();
+
+    RipRequest request;
+    request.Device = cdDrive.Device;
+    request.FormatCode = formatCode;
+    request.GrabMode = grabMode;
+    request.Pattern = CustomRipPattern::Load(ini);
+    request.Year = loaded ? answer.Year : 0;
+    request.Genre = loaded ? answer.Genre : QString();
+    const QString album = loaded ? answer.Title : discText ? grabber.TextAlbumTitle() : QString();
+    const QString artist = loaded     ? answer.Artist
+                           : discText ? grabber.TextAlbumArtist()
+                                      : QString();
+    const int firstNumber = grabber.Toc().AllTracks().front().Number;
+    std::set<int> audioNumbers;
+    int row = 0;
+    for (int s = 0; s < grabber.SessionCount(); ++s) {
+        grabber.SetCurrentSession(s);
+        for (int t = 0; t < grabber.TrackCount(); ++t) {
+            grabber.SetCurrentTrack(t);
+            if (grabber.TrackMode() != audio::cd::kModeAudio) continue;
+            const int number = grabber.TrackNumber();
+            audioNumbers.insert(number);
+            const size_t index = size_t(number - firstNumber);
+            QString title =
+                loaded && index < answer.TrackTitles.size() ? answer.TrackTitles[index] : QString();
+            if (title.isEmpty() && discText) title = grabber.TextTrackTitle();
+            if (title.isEmpty()) title = GeneratedTitle(s, t);
+            const QString trackArtist = discText && !grabber.TextTrackArtist().isEmpty()
+                                            ? grabber.TextTrackArtist()
+                                            : artist;
+            if (wanted->empty() || wanted->count(number))
+                request.Tracks.push_back({s, t, row, album, trackArtist, title});
+            ++row;
+        }
+    }
+    for (int number : *wanted)
+        if (!audioNumbers.count(number))
+            return usage(QStringLiteral("the disc has no audio track %1").arg(number));
+    if (request.Tracks.empty()) {
+        cli::Print(stderr, QStringLiteral("%1: %2: no audio track\n").arg(name, device));
+        return cli::kExitFailed;
+    }
+
+    RipJob job(std::move(request), settings);
+    bool interrupted = false;
+    QObject::connect(&job, &RipJob::TrackRipped, [](int, const RipResult& r) {
+        cli::Print(stdout,
+                   QStringLiteral("%1  AccurateRip v1 %2  v2 %3  CRC32 %4\n")
+                       .arg(r.Path, Hex(r.AccurateRipV1), Hex(r.AccurateRipV2), Hex(r.Crc32)));
+    });
+    QObject::connect(&job, &RipJob::Log, [&](const QString& line) {
+        if (line.startsWith(QLatin1String("Attempt"))) cli::Print(stderr, line + '\n');
+    });
+    QObject::connect(&job, &RipJob::Finished, [](JobOutcome) { QCoreApplication::quit(); });
+    cli::OnInterrupt([&] {
+        interrupted = true;
+        job.Cancel();
+    });
+    if (!job.Start()) {
+        cli::Print(stderr, QStringLiteral("%1: %2: %3\n").arg(name, device, job.ErrorText()));
+        return cli::kExitFailed;
+    }
+    QCoreApplication::exec();
+    if (interrupted) return cli::kExitInterrupted;
+    if (job.Outcome() != JobOutcome::Done) {
+        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, job.ErrorText()));
+        return cli::kExitFailed;
+    }
+    return cli::kExitOk;
+}
