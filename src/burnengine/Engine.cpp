@@ -555,6 +555,8 @@ FoxStatus Engine::Burn()
             if (table.process)
                 table.process(std::clamp(percent, 0.0f, 100.0f), buffer, 0.0f, written, total,
                               table.processData);
+            if (const int pause = burnPauseMs_.load(); pause > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
         };
         bool finalized = false;
         run.finalizing = [this, &finalized] {

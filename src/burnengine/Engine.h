@@ -7,6 +7,7 @@
 #include "burnengine/ImageDrive.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -78,6 +79,7 @@ public:
     FoxStatus SetImageFolder(const char* folder);
     FoxStatus SetImageMedium(uint8_t code, int32_t minutes);
     void SetDriveScan(bool allowed) { scanAllowed_ = allowed; }
+    void SetBurnPause(int milliseconds) { burnPauseMs_ = milliseconds; }
 
     // The callback table, as the entry points install it.
     struct Callbacks
@@ -144,6 +146,7 @@ private:
 
     bool initialized_ = false;
     bool scanAllowed_ = true;
+    std::atomic<int> burnPauseMs_{0}; // read by the engine thread
     std::string tmpPath_;
     std::string language_, languageFile_;
     std::unique_ptr<LibburnScan> scan_;

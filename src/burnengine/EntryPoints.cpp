@@ -455,4 +455,11 @@ FoxStatus SetDriveScan(uint8_t enabled)
     return burnengine::kOk;
 }
 
+FoxStatus SetBurnPause(int32_t milliseconds)
+{
+    if (milliseconds < 0) return burnengine::kBadArgument;
+    TheEngine().SetBurnPause(milliseconds);
+    return burnengine::kOk;
+}
+
 } // extern "C"

@@ -118,9 +118,8 @@ typedef void (*FoxAudioDecoderCallback)(float percent, const char* fileName, uin
 typedef void (*FoxAudioDecodeDoneCallback)(const char* fileName, const char* error,
                                            int32_t errorCode, void* userData);
 typedef void (*FoxVideoScannerCallback)(float percent, const char* fileName, void* userData);
-typedef void (*FoxVideoScanDoneCallback)(const char* fileName, const char* error,
-                                         int32_t errorCode, const FoxVideoFormat* format,
-                                         void* userData);
+typedef void (*FoxVideoScanDoneCallback)(const char* fileName, const char* error, int32_t errorCode,
+                                         const FoxVideoFormat* format, void* userData);
 typedef void (*FoxStartVerifyCallback)(void* userData);
 typedef void (*FoxVerifyFileCallback)(const char* fileName, void* userData);
 typedef void (*FoxVerifyErrorCallback)(const char* fileName, const char* error, void* userData);
@@ -234,6 +233,9 @@ FoxStatus SetImageMedium(uint8_t code, int32_t minutes);
 // 0: "GetDevices" never looks for real drives (libburn is not even started), so only the image
 // recorder is listed; 1 (the default): it does when its flag is non-zero. For tests.
 FoxStatus SetDriveScan(uint8_t enabled);
+// The engine thread pauses this many milliseconds after each progress report of a burn (0, the
+// default: none), so that a test can act while a burn is still being written. For tests.
+FoxStatus SetBurnPause(int32_t milliseconds);
 
 #ifdef __cplusplus
 }
@@ -267,7 +269,7 @@ FoxStatus SetDriveScan(uint8_t enabled);
     X(BurnDialog) X(GetPlayTime) X(PlayAudioFile) X(AudioFileStop)
 
 // The engine's own additions, exported beside the others.
-#define FOXBURNER_OWN_ENTRY_POINTS(X) X(SetImageFolder) X(SetImageMedium) X(SetDriveScan)
+#define FOXBURNER_OWN_ENTRY_POINTS(X) X(SetImageFolder) X(SetImageMedium) X(SetDriveScan) X(SetBurnPause)
 // clang-format on
 
 #ifdef __cplusplus

@@ -690,6 +690,13 @@ bool TFoxBurnerSDK::SetImageMedium(uint8_t code, int32_t minutes)
     return Status(api_->SetImageMedium(code, minutes));
 }
 
+bool TFoxBurnerSDK::SetBurnPause(int milliseconds)
+{
+    RequireActive();
+    if (!api_->SetBurnPause) return false;
+    return Status(api_->SetBurnPause(milliseconds));
+}
+
 void TFoxBurnerSDK::SetScanDrives(bool on)
 {
     scanDrives_ = on;

@@ -283,6 +283,9 @@ public:
     // Whether RefreshDevices looks for real drives (on by default); off, only the image recorder
     // is listed, so tests never reach a drive of the machine. Applied when the engine opens.
     void SetScanDrives(bool on);
+    // Test seam: the engine pauses this long after each progress report of a burn, so a test
+    // can act while the burn is still being written.
+    bool SetBurnPause(int milliseconds);
     bool ScanDrives() const { return scanDrives_; }
 
     // Raises "TFoxBurnerSDK must be Active for this function" (LastError 4096) while off.

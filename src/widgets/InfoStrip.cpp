@@ -8,7 +8,11 @@
 TInfoStrip::TInfoStrip(QLabel* firstLine, QLabel* secondLine, QWidget* parent)
     : QWidget(parent), firstLine_(firstLine), secondLine_(secondLine)
 {
-    setFixedSize(kInfoStripWidth, kInfoStripHeight);
+    // At least the classic width, and more where the window has room, so that the longer
+    // "selected" summary of the burner and joiner is not cut off.
+    setMinimumWidth(kInfoStripWidth);
+    setFixedHeight(kInfoStripHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(13);

@@ -156,8 +156,7 @@ void TSourcePanel::BuildControls()
     previewRow->addWidget(btnPlay_);
     previewRow->addWidget(btnStop_);
     previewRow->addSpacing(10);
-    previewRow->addWidget(pbInfo_);
-    previewRow->addStretch(1);
+    previewRow->addWidget(pbInfo_, 1);
 
     auto* browser = new QSplitter(Qt::Horizontal, this);
     browser->addWidget(tree_);

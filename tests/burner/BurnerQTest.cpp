@@ -220,10 +220,15 @@ private slots:
         QCOMPARE(outcome, JobOutcome::Done);
         QVERIFY(text.endsWith("Burn Success!"));
 
-        // Confirmed, on a fresh disc.
+        // Confirmed, on a fresh disc, with the engine pausing after each block it writes, so
+        // that the abort lands while the image is being written rather than after its end.
+        QVERIFY(burner_->State().MFox.SetBurnPause(50));
         QVERIFY(burner_->State().MFox.SetImageMedium(3, 80));
-        burner_->State().MFox.EraseDisc(true);
-        QTRY_VERIFY(!QFile::exists(Path("disc/disc.bin")));
+        // The erase runs on the engine's thread: the drive is busy until its end is reported.
+        QSignalSpy erased(&burner_->State().MFox, &TFoxBurnerSDK::EraseDone);
+        QVERIFY(burner_->State().MFox.EraseDisc(true));
+        QVERIFY(erased.wait(kRunTimeoutMs));
+        QVERIFY(!QFile::exists(Path("disc/disc.bin")));
         answers_.reset();
         answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kYes);
         std::tie(outcome, text) = Burn({}, [](TfrmBurningProgress* progress) {
@@ -232,7 +237,7 @@ private slots:
             progress->btnCloseClick();
             QVERIFY(progress->isVisible());
         });
-        QCOMPARE(outcome, JobOutcome::Canceled);
+        QVERIFY2(outcome == JobOutcome::Canceled, qPrintable(text));
         QCOMPARE(text, QStringLiteral("Burn Abort!"));
         QCOMPARE(answers_->Messages, QStringList({"Please abort burning!", "Burn Abort!"}));
         QVERIFY(!QFile::exists(Path("disc/disc.bin")));
