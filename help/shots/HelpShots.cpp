@@ -3,15 +3,21 @@
 // Run through scripts/help-screenshots (offscreen, null audio output, a scratch settings folder).
 
 #include "app/WindowSet.h"
+#include "burner/Burner.h"
+#include "burner/BurnerState.h"
+#include "burner/Device.h"
 #include "convert/Converter.h"
 #include "effects/TransUt.h"
 #include "joiner/Joiner.h"
 #include "mainwin/Main.h"
 #include "ripper/CustomName.h"
+#include "ripper/Ripper.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 #include "splitter/Splitter.h"
+#include "support/CdImage.h"
 #include "support/Tone.h"
+#include "widgets/SourcePanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -133,5 +139,32 @@ int main(int argc, char** argv)
             if (auto* check = windows.Trans->findChild<QAbstractButton*>(box))
                 check->setChecked(true);
     });
+
+    // The ripper on a disc image with CD-TEXT titles, as the burner's image recorder writes one.
+    testsupport::ImageSpec disc;
+    disc.AlbumTitle = "Night Harbour";
+    disc.AlbumArtist = "The Vireos";
+    for (const char* title : {"Morning Walk", "Harbour Lights", "Last Train", "Lanterns"})
+        disc.Tracks.push_back({75 * 20, false, 440, 0, title, "The Vireos"});
+    const testsupport::CdImage image = testsupport::WriteCdImage(scratch.path(), disc);
+    ok &= Shot(windows.Ripper, out, "ripper", [&] { windows.Ripper->OpenImage(image.Cue); });
+
+    // The burner with the engine beside the program and its image recorder in a scratch folder.
+    BurnerState& burning = windows.Burner->State();
+    burning.MFox.SetLibraryFolder(QStringLiteral(VIREO_PROGRAM_DIR));
+    burning.MFox.SetScanDrives(false);
+    burning.ImageFolder = scratch.filePath("image");
+    ok &= Shot(windows.Burner, out, "burner", [&] {
+        TSourcePanel* panel = windows.Burner->Panel();
+        panel->SetTreeFolder(music);
+        panel->ForgetFolder();
+        panel->ListFolder();
+        Settle(800);
+        panel->btnAddAllClick();
+    });
+    windows.Burner->show();
+    windows.Device->Attach(&burning);
+    ok &= Shot(windows.Device, out, "device");
+    windows.Burner->hide();
     return ok ? 0 : 1;
 }
