@@ -45,7 +45,7 @@ TEST(EngineExports, EveryEntryPointResolvesByName)
     Library library(EnginePath());
     ASSERT_TRUE(library.Loaded()) << EnginePath();
     EXPECT_EQ(Missing(library), std::vector<std::string>{});
-    EXPECT_EQ(AllNames().size(), 42u + 41u + 3u);
+    EXPECT_EQ(AllNames().size(), 42u + 41u + 4u);
     // Only the entry points are exported, not the engine's own or the static libraries' code.
     EXPECT_EQ(library.Find("_ZN10burnengine6EngineC1Ev"), nullptr);
     EXPECT_EQ(library.Find("_ZN5audio11TAudioFile2C1Ev"), nullptr);
