@@ -23,6 +23,10 @@ median() {
         END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# least PREFIX COLUMN: the smallest value of one column; other load only ever adds time, so the
+# smallest CPU times are the steadiest comparison on a busy machine
+least() { cut -d' ' -f"$2" "$1.runs" | sort -n | head -1; }
+
 # peak_mb PREFIX: the largest peak memory of the runs, in MB
 peak_mb() {
     cut -d' ' -f3 "$1.runs" | sort -n | tail -1 | awk '{ printf "%.1f", $1 / 1024 }'
@@ -32,12 +36,14 @@ ratio() { echo "$1 $2" | awk '{ if ($2 > 0) printf "%.3f", $1 / $2; else print "
 
 # The header and one row per comparison: medians of wall and CPU seconds and their ratios.
 header() {
-    echo "medians of $runs runs each, ${order:-ours and theirs in turn}; cpu = user + system seconds"
-    printf '%-22s %8s %8s %7s %8s %8s %7s %8s %8s\n' job ours_s theirs_s wall_r \
-        ours_cpu thr_cpu cpu_r ours_MB thr_MB
+    echo "medians of $runs runs each, ${order:-ours and theirs in turn}; cpu = user + system seconds;"
+    echo "least_r = the ratio of the smallest CPU times"
+    printf '%-24s %8s %8s %7s %8s %8s %7s %7s %8s %8s\n' job ours_s theirs_s wall_r \
+        ours_cpu thr_cpu cpu_r least_r ours_MB thr_MB
 }
 row() { # row NAME OURS_PREFIX THEIRS_PREFIX
     ow=$(median "$2" 1) tw=$(median "$3" 1) oc=$(median "$2" 2) tc=$(median "$3" 2)
-    printf '%-22s %8s %8s %7s %8s %8s %7s %8s %8s\n' "$1" "$ow" "$tw" "$(ratio "$ow" "$tw")" \
-        "$oc" "$tc" "$(ratio "$oc" "$tc")" "$(peak_mb "$2")" "$(peak_mb "$3")"
+    printf '%-24s %8s %8s %7s %8s %8s %7s %7s %8s %8s\n' "$1" "$ow" "$tw" "$(ratio "$ow" "$tw")" \
+        "$oc" "$tc" "$(ratio "$oc" "$tc")" "$(ratio "$(least "$2" 2)" "$(least "$3" 2)")" \
+        "$(peak_mb "$2")" "$(peak_mb "$3")"
 }

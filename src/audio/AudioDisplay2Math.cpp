@@ -14,9 +14,11 @@ std::vector<float> SpectrumBars(const std::vector<float>& binsDb, int sampleRate
     const double binHz = nyquist / double(binsDb.size() - 1);
     const double low = std::clamp(minHz, binHz, nyquist);
     const double ratio = nyquist / low;
+    // Each bar starts where the one before it ended.
+    double f1 = low;
     for (int bar = 0; bar < barCount; ++bar) {
-        const double f0 = low * std::pow(ratio, double(bar) / barCount);
-        const double f1 = low * std::pow(ratio, double(bar + 1) / barCount);
+        const double f0 = f1;
+        f1 = low * std::pow(ratio, double(bar + 1) / barCount);
         const size_t first = size_t(std::ceil(f0 / binHz));
         const size_t last = std::min(size_t(std::floor(f1 / binHz)), binsDb.size() - 1);
         double db;

@@ -35,21 +35,25 @@ Spectrum::~Spectrum() = default;
 
 std::vector<float> Spectrum::MagnitudesDb(const float* interleaved, size_t frames, int channels)
 {
-    std::vector<AVComplexFloat> in(size_t(size_), AVComplexFloat{0, 0});
-    std::vector<AVComplexFloat> out(static_cast<size_t>(size_));
+    in_.assign(2 * size_t(size_), 0.0f);
+    out_.resize(2 * size_t(size_));
     const size_t used = std::min(frames, size_t(size_));
     for (size_t i = 0; i < used; ++i) {
         float sum = 0;
         for (int ch = 0; ch < channels; ++ch)
             sum += interleaved[i * size_t(channels) + size_t(ch)];
-        in[i].re = sum / float(channels) * window_[i];
+        in_[2 * i] = sum / float(channels) * window_[i];
     }
     std::vector<float> db(size_t(size_ / 2 + 1), -200.0f);
     if (!transform_) return db;
-    transform_(context_.get(), out.data(), in.data(), sizeof(AVComplexFloat));
+    transform_(context_.get(), out_.data(), in_.data(), sizeof(AVComplexFloat));
+    // 10 log10 of the power is 20 log10 of the magnitude, without a square root per bin.
+    const double scale = 2.0 / windowSum_;
+    const float powerScale = float(scale * scale);
     for (size_t k = 0; k < db.size(); ++k) {
-        const double magnitude = std::hypot(out[k].re, out[k].im) * 2.0 / windowSum_;
-        db[k] = float(20.0 * std::log10(std::max(magnitude, 1e-10)));
+        const float re = out_[2 * k], im = out_[2 * k + 1];
+        const float power = (re * re + im * im) * powerScale;
+        db[k] = 10.0f * std::log10(std::max(power, 1e-20f));
     }
     return db;
 }

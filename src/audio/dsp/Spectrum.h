@@ -31,6 +31,7 @@ private:
     std::unique_ptr<AVTXContext, TxFree> context_;
     void (*transform_)(AVTXContext*, void*, void*, ptrdiff_t) = nullptr;
     std::vector<float> window_;
+    std::vector<float> in_, out_; // complex values as (re, im) pairs, kept from call to call
     double windowSum_ = 1;
 };
 
