@@ -58,7 +58,8 @@ run lame_serial "for f in '$work'/src/*.wav; do lame --silent -b 128 -q 3 \"\$f\
 run lame_parallel "ls '$work'/src/*.wav | xargs -P $files -I{} sh -c 'lame --silent -b 128 -q 3 \"\$1\" \"\${1%.wav}.mp3\"' _ {}"
 peers="lame_serial lame_parallel"
 if command -v soundconverter >/dev/null 2>&1; then
-    run soundconverter "soundconverter -b -m audio/mpeg -s .mp3 -j $files '$work'/src/*.wav"
+    # Its batch mode writes into a folder of its own; CBR 128 kbit/s as the others.
+    run soundconverter "rm -rf '$work/sc' && soundconverter -b -f mp3 -m cbr -q 128 -e overwrite -j $files -o '$work/sc' '$work'/src/*.wav >/dev/null 2>&1"
     peers="$peers soundconverter"
 fi
 
