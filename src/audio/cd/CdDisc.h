@@ -64,8 +64,8 @@ struct CdToc
 // seconds and track count, over every track (data tracks included).
 uint32_t CddbDiscId(const CdToc& toc);
 
-// A CD-TEXT field of a disc image as libcdio hands it over. libcdio reads every cue or toc sheet
-// as ISO-8859-1, while sheets are mostly written in UTF-8 (ours are): when the Latin-1 bytes the
+// A CD-TEXT field of a disc image as libcdio hands it over. libcdio reads a cue sheet's texts as
+// ISO-8859-1, while sheets are mostly written in UTF-8 (ours are): when the Latin-1 bytes the
 // text stands for form valid UTF-8 they are decoded as such, else the Latin-1 reading is kept.
 QString ImageTextField(const QString& latin1Reading);
 
