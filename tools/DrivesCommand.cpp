@@ -1,38 +1,88 @@
-// vireo drives: lists the drives and disc images the ripper reads from, as its drive list does.
+// vireo drives: lists the drives and disc images the ripper reads from, as its drive list does,
+// and the drives the burner writes to, with what they do and the disc in each.
 #include "CommandLine.h"
 
 #include "audio/cd/CdDisc.h"
+#include "jobs/BurnerDrives.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <vector>
 
 namespace {
 
-// One line of the list: what the drive is for, its text and where it is.
+// One line of the list: the list's text, what the drive is for, where it is, and for a writer
+// its capabilities and medium.
 struct DriveLine
 {
+    QString Text;
     QString Role;
-    audio::cd::CdDrive Drive;
+    QString Device;
+    QStringList More;
 };
 
-std::vector<DriveLine> ReaderDrives()
+// What the sources are asked for.
+struct DriveQuery
+{
+    bool ScanDrives = true; // real drives of the machine
+    QString ImageFolder;    // the image recorder's folder; no recorder is listed without one
+};
+
+// The messages a source could not list its drives for.
+using Notices = QStringList;
+
+DriveLine ReaderLine(const QString& role, const audio::cd::CdDrive& d)
+{
+    return {QStringLiteral("[") + d.Letter + QStringLiteral("]  ") + d.Vendor +
+                QStringLiteral("  ") + d.Product + QStringLiteral("  ") + d.Revision,
+            role,
+            d.Device,
+            {}};
+}
+
+std::vector<DriveLine> ReaderDrives(const DriveQuery& query, Notices&)
 {
     std::vector<DriveLine> lines;
+    if (!query.ScanDrives) return lines;
     for (const audio::cd::CdDrive& drive : audio::cd::SystemDrives())
-        lines.push_back({QStringLiteral("reader"), drive});
+        lines.push_back(ReaderLine(QStringLiteral("reader"), drive));
     return lines;
 }
 
-// Each source of drives in turn; writers join the readers here.
-using DriveSource = std::vector<DriveLine> (*)();
-const DriveSource kSources[] = {&ReaderDrives};
+std::vector<DriveLine> WriterDrives(const DriveQuery& query, Notices& notices)
+{
+    std::vector<DriveLine> lines;
+    if (!query.ScanDrives && query.ImageFolder.isEmpty()) return lines; // nothing to ask
+    const DriveListing listing = ListDrives(query.ImageFolder, query.ScanDrives);
+    notices << listing.Messages;
+    QStringList names;
+    for (const WriterInfo& writer : listing.Writers)
+        names << writer.Name;
+    const int image = FindImageDevice(names);
+    for (size_t i = 0; i < listing.Writers.size(); ++i) {
+        const WriterInfo& writer = listing.Writers[i];
+        const bool recorder = int(i) == image;
+        if (recorder && query.ImageFolder.isEmpty()) continue; // a recorder without a folder
+        const QString device = recorder ? kImageDrivePrefix + query.ImageFolder
+                                        : QString(QChar(DeviceLetter(writer.Name)));
+        lines.push_back({writer.Name,
+                         QStringLiteral("writer"),
+                         device,
+                         {CapabilityText(writer.Capabilities), MediumText(writer)}});
+    }
+    if (!query.ImageFolder.isEmpty() && image < 0 && listing.Messages.isEmpty())
+        notices << QStringLiteral("the engine has no image recorder");
+    return lines;
+}
+
+// Each source of drives in turn: the drives the ripper reads, then those the burner writes.
+using DriveSource = std::vector<DriveLine> (*)(const DriveQuery&, Notices&);
+const DriveSource kSources[] = {&ReaderDrives, &WriterDrives};
 
 QString Text(const DriveLine& line)
 {
-    const audio::cd::CdDrive& d = line.Drive;
-    return QStringLiteral("[") + d.Letter + QStringLiteral("]  ") + d.Vendor +
-           QStringLiteral("  ") + d.Product + QStringLiteral("  ") + d.Revision +
-           QStringLiteral("\t") + line.Role + QStringLiteral("\t") + d.Device + QLatin1Char('\n');
+    return (QStringList{line.Text, line.Role, line.Device} + line.More).join(QLatin1Char('\t')) +
+           QLatin1Char('\n');
 }
 
 } // namespace
@@ -42,28 +92,51 @@ int RunDrives(const QString& name, const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Lists the CD/DVD drives as the CD Ripper's drive list shows them, one a line: the "
-        "list's text, the drive's role and its device, separated by tabs; then the disc images "
-        "given, as the ripper opens them. Exit status: 0, or 1 when an image cannot be read, 2 "
-        "for a usage error."));
-    const QCommandLineOption onlyImages(QStringLiteral("only-images"),
-                                        QStringLiteral("List the images given and no drive."));
+        "list's text, the drive's role and its device, separated by tabs; then the drives that "
+        "write, as the CD Burner finds them (role \"writer\", the device as 'vireo burn --drive' "
+        "takes it), each followed by what it reads and writes and the disc in it; then the disc "
+        "images given, as the ripper opens them. Exit status: 0, or 1 when an image cannot be "
+        "read or the writers cannot be listed, 2 for a usage error."));
+    const QCommandLineOption onlyImages(
+        QStringLiteral("only-images"),
+        QStringLiteral("List no drive of the machine: only the images given and the image "
+                       "recorder of --image-folder."));
+    const QCommandLineOption imageFolder(
+        QStringLiteral("image-folder"),
+        QStringLiteral("List the burner's image recorder with the disc image in FOLDER."),
+        QStringLiteral("FOLDER"));
     parser.addOption(onlyImages);
+    parser.addOption(imageFolder);
     parser.addPositionalArgument(QStringLiteral("images"),
                                  QStringLiteral("Disc images (.cue, .toc) to list as drives."),
                                  QStringLiteral("[IMAGE...]"));
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
+    if (parser.isSet(imageFolder) && parser.value(imageFolder).isEmpty()) {
+        cli::Print(stderr,
+                   QStringLiteral("%1: --image-folder needs a folder (see --help)\n").arg(name));
+        return cli::kExitUsage;
+    }
 
+    DriveQuery query;
+    query.ScanDrives = !parser.isSet(onlyImages);
+    if (parser.isSet(imageFolder))
+        query.ImageFolder = QFileInfo(parser.value(imageFolder)).absoluteFilePath();
     int exit = cli::kExitOk;
     int listed = 0;
-    if (!parser.isSet(onlyImages))
-        for (DriveSource source : kSources)
-            for (const DriveLine& line : source()) {
-                cli::Print(stdout, Text(line));
-                ++listed;
-            }
+    for (DriveSource source : kSources) {
+        Notices notices;
+        for (const DriveLine& line : source(query, notices)) {
+            cli::Print(stdout, Text(line));
+            ++listed;
+        }
+        for (const QString& notice : notices) {
+            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, notice));
+            exit = cli::kExitFailed;
+        }
+    }
     for (const QString& path : parser.positionalArguments()) {
         if (const auto image = audio::cd::ImageDrive(path)) {
-            cli::Print(stdout, Text({QStringLiteral("image"), *image}));
+            cli::Print(stdout, Text(ReaderLine(QStringLiteral("image"), *image)));
             ++listed;
         } else {
             cli::Print(

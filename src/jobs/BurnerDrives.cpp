@@ -108,6 +108,44 @@ QString MediumStatusText(int status)
     }
 }
 
+QString CapabilityText(const std::array<bool, TFoxBurnerSDK::kCapabilityCount>& capabilities)
+{
+    struct Bit
+    {
+        size_t index;
+        const char* name;
+    };
+    static constexpr Bit kReads[] = {{0, "CD"}, {1, "DVD"}};
+    static constexpr Bit kWrites[] = {{9, "CD-R"},     {10, "CD-RW"}, {11, "DVD-R"},
+                                      {12, "DVD-RW"},  {13, "DVD+R"}, {14, "DVD+RW"},
+                                      {15, "DVD-RAM"}, {16, "BD"}};
+    const auto named = [&](const auto& bits) {
+        QStringList names;
+        for (const Bit& bit : bits)
+            if (capabilities[bit.index]) names << QLatin1String(bit.name);
+        return names.join(QStringLiteral(", "));
+    };
+    const QString reads = named(kReads);
+    const QString writes = named(kWrites);
+    const QString writing =
+        writes.isEmpty() ? QStringLiteral("writes nothing") : QStringLiteral("writes ") + writes;
+    return reads.isEmpty() ? writing : QStringLiteral("reads %1; %2").arg(reads, writing);
+}
+
+QString MediumText(const WriterInfo& writer)
+{
+    if (!writer.Ready) return QStringLiteral("no disc");
+    if (!writer.MediumRead) return QStringLiteral("unreadable disc");
+    const TMediumInfo& m = writer.Medium;
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+    return QStringLiteral("%1 %2, %3 session%4, %5 MB used, %6 MB free")
+        .arg(m.Text.isEmpty() ? QStringLiteral("disc") : m.Text, MediumStatusText(m.Status))
+        .arg(m.Sessions)
+        .arg(m.Sessions == 1 ? QString() : QStringLiteral("s"))
+        .arg(qint64(m.Used / kMegabyte))
+        .arg(qint64(m.Free / kMegabyte));
+}
+
 const QString kImageDrivePrefix = QStringLiteral("image:");
 
 DriveChoice ChooseDrive(TFoxBurnerSDK& sdk, const QString& spec)

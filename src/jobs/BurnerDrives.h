@@ -78,3 +78,9 @@ DriveListing ListDrives(const QString& imageFolder = QString(), bool scanDrives 
 
 // "blank", "appendable", "closed" or "unknown".
 QString MediumStatusText(int status);
+// What a writer does by its reading and writing capability bits: "reads CD; writes CD-R, CD-RW"
+// ("writes nothing" when no writing bit is set; other bits are not named).
+QString CapabilityText(const std::array<bool, TFoxBurnerSDK::kCapabilityCount>& capabilities);
+// The medium in a writer: "no disc", "unreadable disc", or its kind, state, sessions and space
+// ("CD-RW blank, 0 sessions, 0 MB used, 703 MB free").
+QString MediumText(const WriterInfo& writer);

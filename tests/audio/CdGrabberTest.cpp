@@ -177,6 +177,69 @@ TEST(CdGrabber, DiscTextGivesAlbumArtistAndTitles)
     EXPECT_EQ(grabber.TextTrackTitle(), "Stars");
 }
 
+TEST(CdGrabber, AudioWithSilentLowBytesIsNotTakenForBigEndian)
+{
+    // A source of 8 bits widened to 16: every low byte is zero, which looks smoother byte-swapped.
+    QTemporaryDir dir;
+    CdImage image = WriteCdImage(dir.path(), MixedDisc(1, 120));
+    std::vector<int16_t>& samples = image.Samples[1];
+    for (int16_t& sample : samples)
+        sample = int16_t(uint16_t(sample) & 0xff00u);
+    QFile bin(image.Bin);
+    ASSERT_TRUE(bin.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(bin.seek(150 * 2352));
+    bin.write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size() * 2));
+    bin.close();
+    TAudioCDGrabber2 grabber(NoDrives());
+    grabber.SetCurrentDrive(grabber.AddImage(image.Cue));
+    grabber.RefreshDisc();
+    grabber.SetCurrentTrack(1);
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        grabber.SetGrabMode(mode);
+        EXPECT_EQ(ReadTrack(grabber), samples);
+    }
+}
+
+TEST(CdGrabber, ImageTextIsReadAsUtf8AndLatin1AsLatin1)
+{
+    struct Case
+    {
+        QByteArray cueBytes; // as the sheet holds the title
+        QString title;
+    };
+    const Case cases[] = {
+        {"Plain 'quoted' / slash", "Plain 'quoted' / slash"},
+        {"Caf\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac \xe2\x80\x94 Bj\xc3\xb6rk",
+         QString::fromUtf8("Caf\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac \xe2\x80\x94 Bj\xc3\xb6rk")},
+        {"Caf\xe9 Bj\xf6rk",
+         QString::fromUtf8("Caf\xc3\xa9 Bj\xc3\xb6rk")}, // an older Latin-1 sheet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        QTemporaryDir dir;
+        ImageSpec spec;
+        spec.Tracks = {{75, false, 440, 0, "placeholder", {}}};
+        const CdImage image = WriteCdImage(dir.path(), spec);
+        QFile cue(image.Cue);
+        ASSERT_TRUE(cue.open(QIODevice::ReadOnly));
+        QByteArray sheet = cue.readAll();
+        cue.close();
+        sheet.replace("placeholder", c.cueBytes);
+        sheet.prepend("PERFORMER \"" + c.cueBytes + "\"\n");
+        ASSERT_TRUE(cue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cue.write(sheet);
+        cue.close();
+        TAudioCDGrabber2 grabber(NoDrives());
+        grabber.SetCurrentDrive(grabber.AddImage(image.Cue));
+        grabber.RefreshDisc();
+        EXPECT_EQ(grabber.TextAlbumArtist(), c.title);
+        EXPECT_EQ(grabber.TextTrackTitle(), c.title);
+    }
+    // A text beyond Latin-1 is no Latin-1 reading and stays as it is.
+    EXPECT_EQ(ImageTextField(QString::fromUtf8("\xe6\x9d\xb1")), QString::fromUtf8("\xe6\x9d\xb1"));
+}
+
 TEST(CdGrabber, CddbDiscIdFollowsTheFreeDbSums)
 {
     // Two tracks at 2 s and 62 s (with the lead-in), lead-out at 182 s: digit sums 2 and 8,

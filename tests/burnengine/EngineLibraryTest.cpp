@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/log.h>
+}
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,24 @@ TEST(EngineExports, TheBrokenCopyLacksExactlyOneEntryPoint)
     Library library(BrokenEnginePath());
     ASSERT_TRUE(library.Loaded()) << BrokenEnginePath();
     EXPECT_EQ(Missing(library), std::vector<std::string>{"BurnISO"});
+}
+
+TEST(EngineExports, ClosingTheLibraryLeavesNoDanglingCodecLog)
+{
+    // The library holds its own copy of the audio layer, which points FFmpeg's one log of the
+    // process at its own function when it loads; that code must stay mapped once it is closed.
+    for (const std::string& path : {EnginePath(), BrokenEnginePath()}) {
+        SCOPED_TRACE(path);
+        {
+            Library library(path);
+            ASSERT_TRUE(library.Loaded());
+        }
+        void* still = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_NE(still, nullptr);
+        if (still) dlclose(still);
+        // Below the shown level: nothing is printed, but the log function is called.
+        av_log(nullptr, AV_LOG_DEBUG, "after the engine was closed\n");
+    }
 }
 
 TEST(EngineCalls, RefuseWorkBeforeInitialize)

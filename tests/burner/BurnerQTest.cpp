@@ -5,6 +5,7 @@
 #include "burner/EraseProgress.h"
 #include "burner/MyCapBar.h"
 #include "dialogs/Confirm.h"
+#include "support/BurnerDriver.h"
 #include "support/DialogAnswers.h"
 #include "support/DiscImage.h"
 #include "support/Timeouts.h"
@@ -308,47 +309,12 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(burner_));
     }
 
-    void AddFolder(const QString& folder)
-    {
-        QSignalSpy listed(panel_, &TSourcePanel::ListingFinished);
-        panel_->SetTreeFolder(folder);
-        panel_->ForgetFolder();
-        panel_->ListFolder();
-        QVERIFY(listed.wait(testsupport::kListingTimeoutMs));
-        panel_->btnAddAllClick();
-    }
+    void AddFolder(const QString& folder) { burnertest::AddFolder(panel_, folder); }
 
-    // Starts the burn from the burner, presses Start in the progress window, waits for the end
-    // and closes the window; `look` checks the progress window before Start.
-    std::pair<JobOutcome, QString> Burn(std::function<void(TfrmBurningProgress*)> look = {},
-                                        std::function<void(TfrmBurningProgress*)> started = {})
+    std::pair<JobOutcome, QString> Burn(const burnertest::ProgressLook& look = {},
+                                        const burnertest::ProgressLook& started = {})
     {
-        TfrmBurningProgress* progress = windows_->BurningProgress;
-        JobOutcome outcome = JobOutcome::Failed;
-        QString text;
-        bool ended = false;
-        auto connection = connect(progress, &TfrmBurningProgress::BurnEnded, this,
-                                  [&](JobOutcome o, const QString& t) {
-                                      outcome = o;
-                                      text = t;
-                                      ended = true;
-                                      QTimer::singleShot(0, progress, &QDialog::reject);
-                                  });
-        QTimer::singleShot(0, progress, [&] {
-            if (look) look(progress);
-            progress->btnStartClick();
-            if (started) started(progress);
-        });
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, progress, [progress] {
-            if (progress->isVisible()) progress->btnAbortClick();
-        });
-        guard.start(kRunTimeoutMs);
-        burner_->btnStartBurnClick();
-        disconnect(connection);
-        if (!ended) return {JobOutcome::Failed, QStringLiteral("the progress window never ended")};
-        return {outcome, text};
+        return burnertest::Burn(burner_, windows_->BurningProgress, look, started, kRunTimeoutMs);
     }
 
     std::unique_ptr<testsupport::DialogAnswers> answers_;

@@ -1,5 +1,6 @@
 #include "jobs/BurnRules.h"
 #include "jobs/BurnProjectFile.h"
+#include "jobs/BurnerDrives.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,42 @@ TEST(MediumChecks, DiscCodeAndUsabilityFollowStatusAndBurnType)
     EXPECT_EQ(InsertDiscMessage(kBurnAudioCd).toStdString(),
               "Please insert a blank CD disc to burn.");
     EXPECT_EQ(InsertDiscMessage(kBurnWmaCd).toStdString(), "Please insert a writable CD disc.");
+}
+
+TEST(WriterTexts, CapabilitiesAndMediumAreNamed)
+{
+    const struct
+    {
+        std::vector<size_t> bits;
+        const char* text;
+    } cases[] = {
+        {{0, 9, 10}, "reads CD; writes CD-R, CD-RW"},
+        {{0, 1, 9, 10, 11, 12, 13, 14, 15, 16},
+         "reads CD, DVD; writes CD-R, CD-RW, DVD-R, DVD-RW, DVD+R, DVD+RW, DVD-RAM, BD"},
+        {{0, 2, 8, 17}, "reads CD; writes nothing"}, // bits without a name are left out
+        {{16}, "writes BD"},
+    };
+    for (const auto& c : cases) {
+        std::array<bool, TFoxBurnerSDK::kCapabilityCount> capabilities{};
+        for (size_t bit : c.bits)
+            capabilities[bit] = true;
+        EXPECT_EQ(CapabilityText(capabilities).toStdString(), c.text);
+    }
+
+    WriterInfo writer;
+    EXPECT_EQ(MediumText(writer), "no disc");
+    writer.Ready = true;
+    EXPECT_EQ(MediumText(writer), "unreadable disc");
+    writer.MediumRead = true;
+    writer.Medium.Text = "CD-R";
+    writer.Medium.Status = 1;
+    writer.Medium.Sessions = 1;
+    writer.Medium.Used = 5.5 * 1024 * 1024;
+    writer.Medium.Free = 697.9 * 1024 * 1024;
+    EXPECT_EQ(MediumText(writer), "CD-R appendable, 1 session, 5 MB used, 697 MB free");
+    writer.Medium.Status = 7;
+    writer.Medium.Sessions = 2;
+    EXPECT_EQ(MediumText(writer), "CD-R unknown, 2 sessions, 5 MB used, 697 MB free");
 }
 
 TEST(BurnTypes, FilterAndProjectKind)

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
 
 namespace testsupport {
 
@@ -17,7 +19,47 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int64_t kFramesPerSector = 588; // 2352 bytes of 16-bit stereo
 
+bool TagFile(const QString& path, const QString& title, const QString& artist, const QString& album)
+{
+    TagLib::FileRef file(QFile::encodeName(path).constData());
+    if (file.isNull() || !file.tag()) return false;
+    const auto text = [](const QString& s) {
+        return TagLib::String(s.toUtf8().constData(), TagLib::String::UTF8);
+    };
+    file.tag()->setTitle(text(title));
+    file.tag()->setArtist(text(artist));
+    file.tag()->setAlbum(text(album));
+    return file.save();
+}
+
 } // namespace
+
+TaggedSources MakeTaggedAudioCdSources(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QDir dir(folder);
+    TaggedSources made;
+    made.Album = QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                   "e & Co");
+    made.Artist = QString::fromUtf8("The B\xc3\xb6wls");
+    made.Tracks = {
+        {dir.filePath("one.wav"), QStringLiteral("Say \"Hi\" / Bye")},
+        {dir.filePath("two.mp3"), QString::fromUtf8("Caf\xc3\xa9 \xc3\x9cn\xc3\xaf"
+                                                    "code")},
+        {dir.filePath("three.ogg"), QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac Night")}};
+    const bool written =
+        WriteWavTone(made.Tracks[0].Path, kRate, 2, kRate * 3 / 2 + 101, 8) &&
+        MakeTone(
+            made.Tracks[1].Path, [](audio::TAudioFile2& w) { w.SetMP3Format(kRate, 128, 2); },
+            kRate) &&
+        MakeTone(
+            made.Tracks[2].Path,
+            [](audio::TAudioFile2& w) { w.SetOGGFormat(kRate, 2, 128, 0, 0, 599); }, kRate * 6 / 5);
+    if (!written) return {};
+    for (const TaggedSource& track : made.Tracks)
+        if (!TagFile(track.Path, track.Title, made.Artist, made.Album)) return {};
+    return made;
+}
 
 QStringList MakeAudioCdSources(const QString& folder)
 {
@@ -49,6 +91,15 @@ std::vector<int16_t> CdSamplesOf(const QString& path)
             samples.push_back(
                 int16_t(std::clamp(std::lrint(block.Data()[i] * 32768.0f), -32768L, 32767L)));
     }
+    return samples;
+}
+
+std::vector<int16_t> CdTrackSamplesOf(const QString& path)
+{
+    std::vector<int16_t> samples = CdSamplesOf(path);
+    const int64_t frames = int64_t(samples.size()) / 2;
+    const int64_t sectors = (frames + kFramesPerSector - 1) / kFramesPerSector;
+    samples.resize(size_t(sectors * kFramesPerSector * 2), 0);
     return samples;
 }
 

@@ -1,29 +1,19 @@
 #include "support/DiscImage.h"
 #include "support/Tone.h"
+#include "support/VireoProcess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Result
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = testsupport::VireoResult;
 
 Result Vireo(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"), arguments);
-    process.waitForFinished(-1);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    return testsupport::RunVireo(arguments);
 }
 
 QString State(const QString& folder)

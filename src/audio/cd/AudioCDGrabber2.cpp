@@ -71,10 +71,12 @@ int ModeOf(track_format_t format)
     }
 }
 
-QString CdText(cdtext_t* text, cdtext_field_t field, track_t track)
+QString CdText(cdtext_t* text, cdtext_field_t field, track_t track, bool image)
 {
     const char* value = text ? cdtext_get_const(text, field, track) : nullptr;
-    return value ? QString::fromUtf8(value).trimmed() : QString();
+    if (!value) return QString();
+    const QString reading = QString::fromUtf8(value).trimmed();
+    return image ? ImageTextField(reading) : reading;
 }
 
 int MediaTypeOf(CdIo_t* cdio, bool image)
@@ -119,17 +121,18 @@ bool ReadToc(CdIo_t* cdio, const CdDrive& drive, CdToc* toc)
         lastSession = 0;
     }
     cdtext_t* text = cdio_get_cdtext(cdio);
-    toc->AlbumTitle = CdText(text, CDTEXT_FIELD_TITLE, 0);
-    toc->AlbumArtist = CdText(text, CDTEXT_FIELD_PERFORMER, 0);
-    toc->AlbumGenre = CdText(text, CDTEXT_FIELD_GENRE, 0);
+    const bool image = drive.IsImage;
+    toc->AlbumTitle = CdText(text, CDTEXT_FIELD_TITLE, 0, image);
+    toc->AlbumArtist = CdText(text, CDTEXT_FIELD_PERFORMER, 0, image);
+    toc->AlbumGenre = CdText(text, CDTEXT_FIELD_GENRE, 0, image);
     for (track_t t = first; t < first + count; ++t) {
         CdTrack track;
         track.Number = t;
         track.FirstLsn = cdio_get_track_lsn(cdio, t);
         track.Sectors = int(cdio_get_track_sec_count(cdio, t));
         track.Mode = ModeOf(cdio_get_track_format(cdio, t));
-        track.Title = CdText(text, CDTEXT_FIELD_TITLE, t);
-        track.Artist = CdText(text, CDTEXT_FIELD_PERFORMER, t);
+        track.Title = CdText(text, CDTEXT_FIELD_TITLE, t, image);
+        track.Artist = CdText(text, CDTEXT_FIELD_PERFORMER, t, image);
         int session = 0;
         if (drive.IsImage)
             session = size_t(t - 1) < sessionOf.size() ? sessionOf[size_t(t - 1)] : 0;
@@ -387,6 +390,10 @@ bool TAudioCDGrabber2::StartGrab()
     grab->drive = cdio_cddap_identify_cdio(cdio.get(), CDDA_MESSAGE_FORGETIT, nullptr);
     if (!grab->drive) return false;
     cdio.release(); // the drive owns it now
+    // CD audio is little-endian, as MMC drives and .bin files deliver it. Left unknown, paranoia
+    // guesses the order from the first sectors and swaps every sample of audio whose low bytes
+    // are all zero (a source of 8 bits widened to 16), taking it for big-endian.
+    grab->drive->bigendianp = 0;
     if (cdio_cddap_open(grab->drive) != 0) return false;
     grab->first = track->FirstLsn;
     grab->sectors = track->Sectors;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
@@ -43,6 +44,16 @@ uint32_t CddbDiscId(const CdToc& toc)
     const int playSeconds = (toc.LeadOutLsn + kLeadInSectors) / kSectorsPerSecond -
                             (tracks.front().FirstLsn + kLeadInSectors) / kSectorsPerSecond;
     return ((sum % 255) << 24) | (uint32_t(playSeconds) << 8) | uint32_t(tracks.size());
+}
+
+QString ImageTextField(const QString& latin1Reading)
+{
+    for (const QChar c : latin1Reading)
+        if (c.unicode() > 0xff) return latin1Reading; // not a Latin-1 reading at all
+    const QByteArray bytes = latin1Reading.toLatin1();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);
+    return utf8.hasError() ? latin1Reading : decoded;
 }
 
 std::vector<int> CueSessions(const QString& cueText)

@@ -64,6 +64,11 @@ struct CdToc
 // seconds and track count, over every track (data tracks included).
 uint32_t CddbDiscId(const CdToc& toc);
 
+// A CD-TEXT field of a disc image as libcdio hands it over. libcdio reads a cue sheet's texts as
+// ISO-8859-1, while sheets are mostly written in UTF-8 (ours are): when the Latin-1 bytes the
+// text stands for form valid UTF-8 they are decoded as such, else the Latin-1 reading is kept.
+QString ImageTextField(const QString& latin1Reading);
+
 // Sessions of a cue sheet as CDRWIN and cdemu write them ("REM SESSION nn" before a session's
 // first TRACK): for each track number from 1, its session from 0. Empty when the sheet has none.
 std::vector<int> CueSessions(const QString& cueText);
