@@ -423,7 +423,10 @@ void RipJob::WriteLog()
         out << "  Retries:         " << r.Retries << "\n";
         out << "  AccurateRip v1:  " << Hex(r.AccurateRipV1) << "\n";
         out << "  AccurateRip v2:  " << Hex(r.AccurateRipV2) << "\n";
-        out << "  CRC32:           " << Hex(r.Crc32) << "\n\n";
+        out << "  CRC32:           " << Hex(r.Crc32) << "\n";
+        if (settings_.Normalize)
+            out << "  Gain:            " << QString::number(r.GainDb, 'f', 2) << " dB\n";
+        out << "\n";
     }
     out.flush();
     const QString scratch = ConversionWritePath(logFile_);

@@ -123,6 +123,12 @@ private slots:
         QCOMPARE(int(results.size()), 2);
         QCOMPARE(started, (std::vector<int>{0, 1}));
         QCOMPARE(results[0].GainDb, results[1].GainDb);
+        QFile log(settings_.RipOutputPath + "Album.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(log.readAll())
+                     .count(QStringLiteral("Gain:            %1 dB")
+                                .arg(QString::number(results[0].GainDb, 'f', 2))),
+                 2);
         const audio::LoudnessFigures quiet = MeasureWithMeter(results[0].Path);
         const audio::LoudnessFigures loud = MeasureWithMeter(results[1].Path);
         const audio::LoudnessFigures quietIn = Grabbed(0);

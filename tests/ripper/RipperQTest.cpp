@@ -6,6 +6,7 @@
 #include "app/WindowSet.h"
 #include "audio/cd/CdChecksums.h"
 #include "jobs/RipJob.h"
+#include "platform/Notifications.h"
 #include "ripper/RProgressUt.h"
 #include "ripper/Ripper.h"
 #include "settings/PublishedSettings.h"
@@ -272,9 +273,16 @@ private slots:
             connect(&job, &RipJob::TrackStarted, this,
                     [&] { disabledWhileRipping = !normalize->isEnabled(); });
         });
+        QStringList notes;
+        platform::SetNotificationHook(
+            [&](const QString& summary, const QString& body) { notes << summary << body; });
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        platform::SetNotificationHook({});
         QVERIFY(disabledWhileRipping);
+        // The progress window held the focus to the end: the desktop is told.
+        QCOMPARE(notes, (QStringList{"Extraction finished",
+                                     "1 track ripped to " + Published().RipOutputPath}));
         const QString file = Published().RipOutputPath + "01.Session1_Track2.wav";
         QVERIFY(std::abs(MeasureWithMeter(file).IntegratedLufs - -23) < 0.2);
         QCOMPARE(Published().NormalizeLufs, -16.0);
