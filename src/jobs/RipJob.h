@@ -63,8 +63,9 @@ struct RipResult
 // The album's ReplayGain is written into every track once the last one is done.
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there. The job's grabber and writer belong to the running TRipper from its start to its
-// completion routine; the job touches them only between two workers. The grabber's retry reports
-// arrive by queued signals from the worker.
+// completion routine; the job touches them only between two workers, and takes over the worker's
+// loudness meters in that routine. The grabber's retry reports arrive by queued signals from the
+// worker.
 class RipJob : public QObject
 {
     Q_OBJECT
