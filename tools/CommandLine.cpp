@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -89,6 +90,33 @@ QCommandLineOption SettingsOption()
         QStringList{"s", "settings"},
         QStringLiteral("Settings file to use instead of the program's ZULCfg.ini."),
         QStringLiteral("file"));
+}
+
+NormalizeOptions MakeNormalizeOptions(const QString& normalizeHelp, const QString& albumHelp)
+{
+    return {QCommandLineOption(QStringLiteral("normalize"), normalizeHelp, QStringLiteral("LUFS")),
+            QCommandLineOption(QStringLiteral("album"), albumHelp)};
+}
+
+std::optional<int> ApplyNormalize(const QCommandLineParser& parser, const NormalizeOptions& options,
+                                  const QString& name, PublishedSettings& settings)
+{
+    if (!parser.isSet(options.Normalize)) {
+        if (!parser.isSet(options.Album)) return std::nullopt;
+        Print(stderr, QStringLiteral("%1: --album goes with --normalize\n").arg(name));
+        return kExitUsage;
+    }
+    bool ok = false;
+    const double lufs = parser.value(options.Normalize).toDouble(&ok);
+    if (!ok || !std::isfinite(lufs) || lufs > 0 || lufs < -70) {
+        Print(stderr,
+              QStringLiteral("%1: --normalize takes a loudness in LUFS from -70 to 0\n").arg(name));
+        return kExitUsage;
+    }
+    settings.Normalize = true;
+    settings.NormalizeLufs = lufs;
+    settings.NormalizeAlbum = parser.isSet(options.Album);
+    return std::nullopt;
 }
 
 std::optional<int> LoadSettings(const QCommandLineParser& parser, const QString& name,

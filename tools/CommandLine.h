@@ -29,6 +29,19 @@ QCommandLineOption SettingsOption();
 std::optional<int> LoadSettings(const QCommandLineParser& parser, const QString& name,
                                 PublishedSettings& settings);
 
+// The --normalize LUFS and --album options of the subcommands that write audio, with their help.
+struct NormalizeOptions
+{
+    QCommandLineOption Normalize;
+    QCommandLineOption Album;
+};
+NormalizeOptions MakeNormalizeOptions(const QString& normalizeHelp, const QString& albumHelp);
+
+// Puts a parsed --normalize (with --album) into `settings`; nullopt when it is right or not given.
+// A loudness outside -70..0 LUFS, or --album without --normalize, is printed and gives kExitUsage.
+std::optional<int> ApplyNormalize(const QCommandLineParser& parser, const NormalizeOptions& options,
+                                  const QString& name, PublishedSettings& settings);
+
 // Parses `arguments` with the help and --verbose options (every note of the audio libraries, not
 // only their errors); a usage error is printed and gives kExitUsage, --help
 // prints the help and gives kExitOk; nullopt when the command may go on.

@@ -122,17 +122,13 @@ int RunConvert(const QString& name, const QStringList& arguments)
         QStringLiteral("null"),
         QStringLiteral("Names in --files-from end with a NUL byte, not a line break (find "
                        "-print0)."));
-    const QCommandLineOption normalize(
-        QStringLiteral("normalize"),
+    const cli::NormalizeOptions normalize = cli::MakeNormalizeOptions(
         QStringLiteral("Normalise the loudness to LUFS (e.g. -16; -23 is EBU R128, -18 "
                        "ReplayGain): the file is measured first, then converted with one gain."),
-        QStringLiteral("LUFS"));
-    const QCommandLineOption album(
-        QStringLiteral("album"),
         QStringLiteral("With --normalize: one gain for all the files, measured as one album."));
     parser.addOption(to);
-    parser.addOption(normalize);
-    parser.addOption(album);
+    parser.addOption(normalize.Normalize);
+    parser.addOption(normalize.Album);
     parser.addOption(settingsOption);
     parser.addOption(deleteSource);
     parser.addOption(jobs);
@@ -162,29 +158,11 @@ int RunConvert(const QString& name, const QStringList& arguments)
                                .arg(name, OutputFormatNames().join('|')));
         return cli::kExitUsage;
     }
-    std::optional<double> normalizeLufs;
-    if (parser.isSet(normalize)) {
-        bool ok = false;
-        const double lufs = parser.value(normalize).toDouble(&ok);
-        if (!ok || !std::isfinite(lufs) || lufs > 0 || lufs < -70) {
-            cli::Print(stderr,
-                       QStringLiteral("%1: --normalize takes a loudness in LUFS from -70 to 0\n")
-                           .arg(name));
-            return cli::kExitUsage;
-        }
-        normalizeLufs = lufs;
-    } else if (parser.isSet(album)) {
-        cli::Print(stderr, QStringLiteral("%1: --album goes with --normalize\n").arg(name));
-        return cli::kExitUsage;
-    }
     PublishedSettings settings;
     if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
     settings.DeleteSource = parser.isSet(deleteSource);
-    if (normalizeLufs) {
-        settings.Normalize = true;
-        settings.NormalizeLufs = *normalizeLufs;
-        settings.NormalizeAlbum = parser.isSet(album);
-    }
+    if (const std::optional<int> exit = cli::ApplyNormalize(parser, normalize, name, settings))
+        return *exit;
 
     BatchRun run;
     // A line rewritten in place shows one file at a time only.

@@ -54,7 +54,10 @@ int RunRip(const QString& name, const QStringList& arguments)
             "CD-TEXT, else \"SessionN_TrackM\". One line per track gives its path, its "
             "AccurateRip v1 and v2 checksums and its CRC32; a rip log lies beside the tracks. "
             "Exit status: 0 when every track is written, 1 when one failed, 2 for a usage error, "
-            "130 when interrupted (Ctrl-C), which removes the track being written.\n"
+            "130 when interrupted (Ctrl-C), which removes the track being written. --normalize "
+            "brings each track to the given loudness (in LUFS) with one gain, lowered so that "
+            "the true peak stays at or below -1 dBTP; with --album the tracks get one gain "
+            "together, as one album.\n"
             "Example: %1 --drive disc.cue --tracks 1,3-5 --to MP3 --no-cddb")
             .arg(name));
     const QCommandLineOption drive(QStringList{"d", "drive"},
@@ -78,8 +81,14 @@ int RunRip(const QString& name, const QStringList& arguments)
                                   QStringLiteral("HOST:PORT"));
     const QCommandLineOption noCddb(QStringLiteral("no-cddb"),
                                     QStringLiteral("Make no FreeDB lookup."));
+    const cli::NormalizeOptions normalize = cli::MakeNormalizeOptions(
+        QStringLiteral("Normalise the loudness to LUFS (e.g. -16; -23 is EBU R128, -18 "
+                       "ReplayGain): each track is measured as it is grabbed, then encoded with "
+                       "one gain."),
+        QStringLiteral("With --normalize: one gain for all the tracks, measured as one album."));
     const QCommandLineOption settingsOption = cli::SettingsOption();
-    for (const QCommandLineOption* option : {&drive, &tracks, &to, &mode, &cddb, &noCddb})
+    for (const QCommandLineOption* option :
+         {&drive, &tracks, &to, &mode, &cddb, &noCddb, &normalize.Normalize, &normalize.Album})
         parser.addOption(*option);
     parser.addOption(settingsOption);
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -106,6 +115,8 @@ int RunRip(const QString& name, const QStringList& arguments)
 
     PublishedSettings settings;
     if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
+    if (const std::optional<int> exit = cli::ApplyNormalize(parser, normalize, name, settings))
+        return *exit;
     platform::IniFile ini(parser.isSet(settingsOption)
                               ? parser.value(settingsOption)
                               : platform::SettingsFolder() + QStringLiteral("ZULCfg.ini"));

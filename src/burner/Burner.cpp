@@ -153,6 +153,7 @@ void TfrmBurner::BuildControls()
     barRow->addWidget(capBar_);
     columnLayout->addLayout(barRow);
     LayOutToolWindow(this, column, controlRow);
+    RememberPanelWindow(this, QStringLiteral("Burner"), panel_);
 }
 
 int TfrmBurner::ListedBurnType() const

@@ -4,6 +4,7 @@
 #include "burner/BurnerState.h"
 #include "core/Helpers.h"
 #include "jobs/BurnJob.h"
+#include "widgets/RunNotice.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -228,6 +229,12 @@ void TfrmBurningProgress::BurnFinished(JobOutcome outcome)
     job->deleteLater();
     const QString text = job->ResultText();
     if (outcome == JobOutcome::Done) lbTime_->setText(FormatMinutesSeconds(job->ElapsedMs()));
+    // An abort was the user's own doing, watched as it happened.
+    if (outcome != JobOutcome::Canceled)
+        NotifyRunEnded(this,
+                       outcome == JobOutcome::Done ? QStringLiteral("Burning finished")
+                                                   : QStringLiteral("Burning failed"),
+                       text);
     ShowMessage(text);
     ResetProgress();
     emit BurnEnded(outcome, text);

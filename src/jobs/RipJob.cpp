@@ -2,6 +2,8 @@
 
 #include "core/Helpers.h"
 #include "jobs/ConversionRules.h"
+#include "jobs/LoudnessScan.h"
+#include "jobs/NormalizeRules.h"
 #include "platform/FileSync.h"
 #include "platform/MessageEvent.h"
 
@@ -92,11 +94,16 @@ bool RipJob::Start()
     else
         grabber_.UnlockTray();
     results_.clear();
+    outputMeters_.clear();
+    grabbed_.clear();
     logFile_.clear();
     cancelRequested_ = false;
     running_ = true;
     jobIndex_ = 0;
     phases_ = RipPhaseCount(request_.Effects, request_.FormatCode, settings_);
+    measures_ = RipMeasuresLoudness(settings_);
+    albumGain_ = settings_.Normalize && settings_.NormalizeAlbum;
+    encoding_ = false;
     StartJob();
     return true;
 }
@@ -120,7 +127,7 @@ void RipJob::StartJob()
     }
     grabber_.SetGrabMode(request_.GrabMode);
     QString grabExtension;
-    if (request_.Effects) {
+    if (request_.Effects || measures_) {
         grabExtension = QStringLiteral(".wav");
         writer_.SetUseWMA(false);
         writer_.SetWAVFormat(44100, 2, 16);
@@ -139,7 +146,7 @@ void RipJob::StartJob()
     }
     target_ = base + RipFormatExtension(request_.FormatCode);
     grabFile_ = ConversionWritePath(base + grabExtension);
-    encodeFile_ = phases_ >= 3 ? ConversionWritePath(target_) : QString();
+    encodeFile_.clear();
     writer_.CreateFile(grabFile_, 0);
     writer_.SetInputFormat(44100, 2);
     if (writer_.ErrorCode() != audio::TAudioFile2::kNoError) {
@@ -147,18 +154,67 @@ void RipJob::StartJob()
             QStringLiteral("cannot create %1: %2").arg(target_, writer_.ErrorText()));
         return;
     }
+    // Named once the grab's file exists, so a WAV's two scratch files never share a name.
+    if (phases_ >= 3 || measures_) encodeFile_ = ConversionWritePath(target_);
     emit Log(QStringLiteral("Format: ") + writer_.FormatText());
     emit TrackStarted(jobIndex_, track.Row, target_);
 
-    RipTrackPlan plan;
+    RipTrackPlan plan = LoudnessPlan();
     plan.GrabFile = grabFile_;
     plan.EncodeFile = encodeFile_;
-    plan.FormatCode = request_.FormatCode;
-    plan.Phases = phases_;
     plan.FirstTrack = grabber_.TrackIsFirstAudio();
     plan.LastTrack = grabber_.TrackIsLastAudio();
+    plan.RunEffects = request_.Effects;
     plan.Effects = request_.EffectChain;
-    auto* worker = new TRipper(grabber_, writer_, plan, settings_, effectsPass_, this);
+    if (albumGain_) plan.Part = RipTrackPlan::Stage::UntilEncode;
+    StartWorker(std::move(plan));
+}
+
+RipTrackPlan RipJob::LoudnessPlan() const
+{
+    RipTrackPlan plan;
+    plan.FormatCode = request_.FormatCode;
+    plan.Phases = phases_;
+    plan.MeasureSource = settings_.Normalize;
+    plan.MeasureOutput = settings_.WriteReplayGain;
+    plan.MeasureChannels = TargetChannels(RipFormatName(request_.FormatCode), settings_);
+    plan.Normalize = settings_.Normalize;
+    plan.TargetLufs = settings_.NormalizeLufs;
+    return plan;
+}
+
+void RipJob::StartEncoding()
+{
+    std::vector<const audio::LoudnessMeter*> meters;
+    for (const Grabbed& track : grabbed_)
+        meters.push_back(track.Meter ? &*track.Meter : nullptr);
+    const std::optional<AlbumLoudness> album = MeasureAlbum(meters);
+    albumGainDb_ =
+        album ? audio::NormalizeGainDb(album->Lufs, album->Peak, settings_.NormalizeLufs) : 0.0;
+    emit Log(QStringLiteral("Album gain: %1 dB").arg(albumGainDb_, 0, 'f', 2));
+    encoding_ = true;
+    encodeIndex_ = 0;
+    StartEncode();
+}
+
+void RipJob::StartEncode()
+{
+    const Grabbed& track = grabbed_[encodeIndex_];
+    jobIndex_ = track.Index;
+    target_ = track.Target;
+    grabFile_ = track.GrabFile;
+    encodeFile_ = ConversionWritePath(target_);
+    RipTrackPlan plan = LoudnessPlan();
+    plan.GrabFile = grabFile_;
+    plan.EncodeFile = encodeFile_;
+    plan.GainDb = albumGainDb_;
+    plan.Part = RipTrackPlan::Stage::EncodeOnly;
+    StartWorker(std::move(plan));
+}
+
+void RipJob::StartWorker(RipTrackPlan plan)
+{
+    auto* worker = new TRipper(grabber_, writer_, std::move(plan), settings_, effectsPass_, this);
     if (blockHook_)
         worker->SetBlockHook([hook = blockHook_, job = jobIndex_](int block) { hook(job, block); });
     worker->SetFreeOnTerminate(true);
@@ -175,13 +231,18 @@ void RipJob::customEvent(QEvent* event)
     const int track = RipTrackPercent(message->Message(), int(message->LParam()), phases_);
     if (message->Message() == kRipEffectsMessage) emit EffectRunning(worker_->EffectName());
     emit Progress(jobIndex_, request_.Tracks[size_t(jobIndex_)].Row, track,
-                  RipTotalPercent(track, jobIndex_, JobCount()));
+                  albumGain_
+                      ? RipAlbumTotalPercent(track, jobIndex_, JobCount(), phases_, encoding_)
+                      : RipTotalPercent(track, jobIndex_, JobCount()));
 }
 
 void RipJob::RemoveScratch()
 {
     for (const QString& file : {grabFile_, encodeFile_})
         if (!file.isEmpty()) QFile::remove(file);
+    for (const Grabbed& track : grabbed_)
+        QFile::remove(track.GrabFile);
+    grabbed_.clear();
 }
 
 void RipJob::WorkerEnded(TRipper* worker)
@@ -200,11 +261,14 @@ void RipJob::WorkerEnded(TRipper* worker)
         End(JobOutcome::Failed, QStringLiteral("%1: %2").arg(target_, worker->ErrorText()));
         return;
     }
-    const QString written = phases_ >= 3 ? encodeFile_ : grabFile_;
-    WriteTags(written, track);
-    if (!platform::PutFileInPlace(written, target_)) {
-        RemoveScratch();
-        End(JobOutcome::Failed, QStringLiteral("cannot put %1 in place").arg(target_));
+    if (encoding_) {
+        if (FinishTrack(worker, grabbed_[encodeIndex_].Result)) {
+            QFile::remove(grabFile_);
+            if (++encodeIndex_ < grabbed_.size())
+                StartEncode();
+            else
+                NextJob();
+        }
         return;
     }
     RipResult result;
@@ -216,20 +280,82 @@ void RipJob::WorkerEnded(TRipper* worker)
     result.AccurateRipV1 = worker->Checksums().AccurateRipV1();
     result.AccurateRipV2 = worker->Checksums().AccurateRipV2();
     result.Crc32 = worker->Checksums().Crc32();
+    if (albumGain_) {
+        grabbed_.push_back(
+            {jobIndex_, target_, grabFile_, result, std::move(worker->SourceMeter())});
+        grabFile_.clear();
+        NextJob();
+        return;
+    }
+    if (FinishTrack(worker, result)) NextJob();
+}
+
+bool RipJob::FinishTrack(TRipper* worker, RipResult result)
+{
+    const RipTrack& track = request_.Tracks[size_t(jobIndex_)];
+    const QString written = encodeFile_.isEmpty() ? grabFile_ : encodeFile_;
+    WriteTags(written, track);
+    std::optional<audio::LoudnessMeter>& meter = worker->OutputMeter();
+    if (settings_.WriteReplayGain) {
+        QString error;
+        const bool tagged = meter && audio::WriteReplayGainTags(
+                                         written, ReplayGainOf(meter->Figures(), {}), &error);
+        if (!tagged) {
+            RemoveScratch();
+            End(JobOutcome::Failed,
+                QStringLiteral("cannot write the ReplayGain of %1: %2").arg(target_, error));
+            return false;
+        }
+    }
+    if (!platform::PutFileInPlace(written, target_)) {
+        RemoveScratch();
+        End(JobOutcome::Failed, QStringLiteral("cannot put %1 in place").arg(target_));
+        return false;
+    }
+    result.GainDb = worker->AppliedGainDb();
+    if (settings_.Normalize) emit Log(QStringLiteral("Gain: %1 dB").arg(result.GainDb, 0, 'f', 2));
     results_.push_back(result);
+    outputMeters_.push_back(std::move(meter));
     WriteLog();
-    emit Progress(jobIndex_, track.Row, 100, RipTotalPercent(100, jobIndex_, JobCount()));
+    emit Progress(jobIndex_, track.Row, 100,
+                  albumGain_ ? RipAlbumTotalPercent(100, jobIndex_, JobCount(), phases_, true)
+                             : RipTotalPercent(100, jobIndex_, JobCount()));
     emit TrackRipped(jobIndex_, result);
-    NextJob();
+    return true;
+}
+
+// Every track of the run gets the album's figures, measured over all of them as one programme.
+bool RipJob::WriteAlbumGain()
+{
+    std::vector<const audio::LoudnessMeter*> meters;
+    for (const auto& meter : outputMeters_)
+        meters.push_back(meter ? &*meter : nullptr);
+    const std::optional<AlbumLoudness> album = MeasureAlbum(meters);
+    for (size_t index = 0; index < results_.size(); ++index) {
+        if (!outputMeters_[index]) continue;
+        QString error;
+        if (!TagFileInPlace(results_[index].Path,
+                            ReplayGainOf(outputMeters_[index]->Figures(), album), &error)) {
+            jobIndex_ = -1; // every track is whole; only its album figures are missing
+            End(JobOutcome::Failed, error);
+            return false;
+        }
+    }
+    return true;
 }
 
 void RipJob::NextJob()
 {
-    if (jobIndex_ + 1 < JobCount()) {
+    if (!encoding_ && jobIndex_ + 1 < JobCount()) {
         ++jobIndex_;
         StartJob();
         return;
     }
+    if (albumGain_ && !encoding_ && !grabbed_.empty()) {
+        StartEncoding();
+        return;
+    }
+    if (settings_.WriteReplayGain && !WriteAlbumGain()) return;
     End(JobOutcome::Done, {});
 }
 
@@ -297,7 +423,10 @@ void RipJob::WriteLog()
         out << "  Retries:         " << r.Retries << "\n";
         out << "  AccurateRip v1:  " << Hex(r.AccurateRipV1) << "\n";
         out << "  AccurateRip v2:  " << Hex(r.AccurateRipV2) << "\n";
-        out << "  CRC32:           " << Hex(r.Crc32) << "\n\n";
+        out << "  CRC32:           " << Hex(r.Crc32) << "\n";
+        if (settings_.Normalize)
+            out << "  Gain:            " << QString::number(r.GainDb, 'f', 2) << " dB\n";
+        out << "\n";
     }
     out.flush();
     const QString scratch = ConversionWritePath(logFile_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioFile2.h"
+#include "audio/LoudnessMeter.h"
 #include "audio/cd/AudioCDGrabber2.h"
 #include "jobs/EffectsPass.h"
 #include "jobs/JobOutcome.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One ticked row of the track list: where the track is and the texts it is named and tagged by.
@@ -48,17 +50,22 @@ struct RipResult
     qint64 Sectors = 0;
     int Retries = 0;
     uint32_t AccurateRipV1 = 0, AccurateRipV2 = 0, Crc32 = 0;
+    double GainDb = 0.0; // applied to normalise it
 };
 
 // Extracts the tracks of a RipRequest one after the other, each by a TRipper worker at idle
 // priority: the grab, with effects the effect pass, and the re-encode when the final format is not
 // plain CD WAV. Every file is written under a scratch name, tagged there and renamed into place
 // once whole, so a cancelled or failed track leaves nothing; a rip log with the checksums of the
-// tracks done is kept beside the first track.
+// tracks done is kept beside the first track. With normalising or ReplayGain in the settings each
+// track is grabbed to a WAV, measured there and encoded from it with its gain; normalised as an
+// album, every track is grabbed before the first is encoded, as the album's gain needs them all.
+// The album's ReplayGain is written into every track once the last one is done.
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there. The job's grabber and writer belong to the running TRipper from its start to its
-// completion routine; the job touches them only between two workers. The grabber's retry reports
-// arrive by queued signals from the worker.
+// completion routine; the job touches them only between two workers, and takes over the worker's
+// loudness meters in that routine. The grabber's retry reports arrive by queued signals from the
+// worker.
 class RipJob : public QObject
 {
     Q_OBJECT
@@ -113,9 +120,24 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    // A track of an album rip, grabbed and measured, waiting for the album's gain.
+    struct Grabbed
+    {
+        int Index = 0; // in the request
+        QString Target, GrabFile;
+        RipResult Result;
+        std::optional<audio::LoudnessMeter> Meter;
+    };
+
     void StartJob();
+    void StartEncoding();
+    void StartEncode();
+    void StartWorker(RipTrackPlan plan);
+    RipTrackPlan LoudnessPlan() const;
     void NextJob();
     void WorkerEnded(TRipper* worker);
+    bool FinishTrack(TRipper* worker, RipResult result);
+    bool WriteAlbumGain();
     void End(JobOutcome outcome, const QString& reason);
     void RemoveScratch();
     bool WriteTags(const QString& path, const RipTrack& track) const;
@@ -135,6 +157,13 @@ private:
     QString target_;
     QString grabFile_, encodeFile_;
     std::vector<RipResult> results_;
+    std::vector<std::optional<audio::LoudnessMeter>> outputMeters_;
+    bool measures_ = false;
+    bool albumGain_ = false; // normalised as an album
+    bool encoding_ = false;  // the album's encodes, after all its grabs
+    std::vector<Grabbed> grabbed_;
+    size_t encodeIndex_ = 0; // in grabbed_
+    double albumGainDb_ = 0.0;
     QString logFile_;
     bool running_ = false;
     bool cancelRequested_ = false;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 RipNaming RipNaming::From(const PublishedSettings& settings, const CustomRipPattern& pattern)
 {
@@ -151,8 +152,14 @@ bool IsPlainCdWav(int formatCode, const PublishedSettings& settings)
            settings.WavSampleRate == 16;
 }
 
+bool RipMeasuresLoudness(const PublishedSettings& settings)
+{
+    return settings.Normalize || settings.WriteReplayGain;
+}
+
 int RipPhaseCount(bool effects, int formatCode, const PublishedSettings& settings)
 {
+    if (RipMeasuresLoudness(settings)) return effects ? 3 : 2;
     if (!effects) return 1;
     return IsPlainCdWav(formatCode, settings) ? 2 : 3;
 }
@@ -166,7 +173,7 @@ int RipTrackPercent(int message, int lParam, int phases)
     case kRipEffectsMessage:
         return lParam / n + 100 / n;
     case kRipReencodeMessage:
-        return lParam / 3 + 66;
+        return lParam / n + 100 * (n - 1) / n;
     default:
         return 0;
     }
@@ -176,6 +183,23 @@ int RipTotalPercent(int trackPercent, int jobIndex, int jobCount)
 {
     if (jobCount <= 0) return 0;
     return (trackPercent + jobIndex * 100) / jobCount;
+}
+
+int RipAlbumTotalPercent(int trackPercent, int jobIndex, int jobCount, int phases, bool encoding)
+{
+    if (jobCount <= 0) return 0;
+    const int n = std::max(1, phases);
+    const int grabShare = 100 * (n - 1) / n; // of a track, before its re-encode
+    if (!encoding) return (jobIndex * grabShare + std::min(trackPercent, grabShare)) / jobCount;
+    const int encoded = std::clamp(trackPercent - grabShare, 0, 100 - grabShare);
+    return (jobCount * grabShare + jobIndex * (100 - grabShare) + encoded) / jobCount;
+}
+
+QString RipEndedText(int tracks, const QString& folder)
+{
+    return QStringLiteral("%1 %2 ripped to %3")
+        .arg(tracks)
+        .arg(tracks == 1 ? QStringLiteral("track") : QStringLiteral("tracks"), folder);
 }
 
 QString GeneratedTitle(int session, int track)

@@ -38,8 +38,11 @@ int RipFormatCode(const QString& name); // 0 for a name that is none of the four
 
 // Code 1 with the WAV settings at 44100 Hz, 2 channels, 16 bits.
 bool IsPlainCdWav(int formatCode, const PublishedSettings& settings);
+// Whether a rip measures its tracks' loudness: to normalise them or to write their ReplayGain.
+bool RipMeasuresLoudness(const PublishedSettings& settings);
 // The phases of a track: the grab, with effects the effect pass, and with effects and a final
-// format that is not plain CD WAV the re-encode.
+// format that is not plain CD WAV the re-encode. A rip that measures loudness always grabs to a
+// WAV and re-encodes, since the gain is known only once the grabbed sound has been measured.
 int RipPhaseCount(bool effects, int formatCode, const PublishedSettings& settings);
 
 // The window messages of a rip and what they carry in lParam.
@@ -51,12 +54,17 @@ inline constexpr int kRipEffectsMessage = 1029;  // percent of the effect pass
 int RipTrackPercent(int message, int lParam, int phases);
 // The whole run's percent with the current track at `trackPercent`.
 int RipTotalPercent(int trackPercent, int jobIndex, int jobCount);
+// The same for a rip normalised as an album, which grabs every track before it encodes any: the
+// grabs fill the share of the phases before the re-encode, the re-encodes the rest.
+int RipAlbumTotalPercent(int trackPercent, int jobIndex, int jobCount, int phases, bool encoding);
 
 // The title of a track without one: "Session" + (session + 1) + "_Track" + (track + 1).
 QString GeneratedTitle(int session, int track);
 
 // The job list's text of one ticked row: session, track and row, each followed by ','.
 QString RipJobText(int session, int track, int row);
+// The line the desktop is told when a rip has ended: "2 tracks ripped to /music/".
+QString RipEndedText(int tracks, const QString& folder);
 
 // The grab mode names of the ripper's list, mode 1 first.
 const QStringList& GrabModeNames();

@@ -4,14 +4,18 @@
 #include "audio/AudioPlayer2.h"
 #include "core/Helpers.h"
 #include "jobs/EffectsPass.h"
+#include "jobs/NormalizeRules.h"
 #include "jobs/RipJob.h"
 #include "jobs/RipRules.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SleepInhibitor.h"
 #include "ripper/RProgressUt.h"
 #include "ripper/RipUt.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
+#include "widgets/RunNotice.h"
+#include "widgets/WindowHabits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,6 +91,7 @@ TfrmRipper::TfrmRipper(QWidget* parent, audio::TAudioCDGrabber2::DriveLister dri
     progress_ = new TfrmRProgress(this);
     BuildControls();
     resize(760, 560);
+    habits::RememberWindow(this, QStringLiteral("Ripper"));
     if (player_->OutputDeviceCount() < player_->OutputDevice()) player_->SetOutputDevice(0);
 
     connect(grabber_.get(), &audio::TAudioCDGrabber2::OnFreeDBQueryStatus, this,
@@ -179,6 +184,12 @@ void TfrmRipper::BuildControls()
     btnStop_->setEnabled(false);
     btnExtract_ = button("btnExtract", QStringLiteral("Start extracting"));
     auto* btnAdvance = button("btnAdvance", QStringLiteral("Advance Settings"));
+    auto* normalizeLabel = new QLabel(QStringLiteral("Normalize to:"), this);
+    cboxNormalize_ = combo("cboxNormalize", settings_lists::NormalizeTargets());
+    cboxNormalize_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cboxNormalize_->setToolTip(QStringLiteral(
+        "Brings each track, or the whole album, to this loudness, keeping peaks below -1 dBTP"));
+    normalizeLabel->setBuddy(cboxNormalize_);
     auto* btnFolder = button("btnFolder", QStringLiteral("Open the output folder"));
     auto* btnOptions = button("btnOptions", QStringLiteral("Options"));
     auto* btnHelp = button("btnHelp", QStringLiteral("Help"));
@@ -260,6 +271,8 @@ void TfrmRipper::BuildControls()
     auto* actionRow = new QHBoxLayout;
     actionRow->addWidget(btnExtract_);
     actionRow->addWidget(btnAdvance);
+    actionRow->addWidget(normalizeLabel);
+    actionRow->addWidget(cboxNormalize_);
     actionRow->addStretch();
     for (QPushButton* b : {btnFolder, btnOptions, btnHelp, btnHome, btnClose})
         actionRow->addWidget(b);
@@ -271,9 +284,10 @@ void TfrmRipper::BuildControls()
     layout->addLayout(statusRow);
     layout->addWidget(lbLog_);
 
-    controls_ = {cboxDrive_,   btnDevice,         btnRefresh, btnGetInfo,    lvTrackList_,
-                 btnSelectAll, btnSelectNone,     btnInvert,  btnPlay_,      btnExtract_,
-                 btnAdvance,   cboxOutputFormat_, btnOutput,  cboxGrabMode_, btnGrabMode};
+    controls_ = {cboxDrive_,   btnDevice,     btnRefresh,    btnGetInfo,
+                 lvTrackList_, btnSelectAll,  btnSelectNone, btnInvert,
+                 btnPlay_,     btnExtract_,   btnAdvance,    cboxOutputFormat_,
+                 btnOutput,    cboxGrabMode_, btnGrabMode,   cboxNormalize_};
 
     connect(cboxDrive_, &QComboBox::activated, this, &TfrmRipper::cboxDriveChange);
     connect(btnRefresh, &QPushButton::clicked, this, &TfrmRipper::btnRefreshClick);
@@ -361,6 +375,7 @@ void TfrmRipper::showEvent(QShowEvent* event)
     extractionIndex_ = -1;
     formatCode_ = 1;
     cboxOutputFormat_->setCurrentIndex(0);
+    if (!job_) cboxNormalize_->setCurrentIndex(NormalizePosition(Published()));
     freeDbLoaded_ = false;
     scratchedShown_ = false;
     Log(QStringLiteral("Accessing CD\\DVD-drive(s)"));
@@ -777,7 +792,9 @@ void TfrmRipper::btnExtractClick()
     for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r)
         Row(r)->setText(kPercent, QStringLiteral("0%"));
 
-    job_ = std::make_unique<RipJob>(std::move(request), Published());
+    // The run keeps this copy: options confirmed meanwhile apply from the next run on.
+    job_ = std::make_unique<RipJob>(
+        std::move(request), WithNormalizePosition(Published(), cboxNormalize_->currentIndex()));
     if (effectsPass_) job_->SetEffectsPass(effectsPass_);
     if (jobHook_) jobHook_(*job_);
     connect(job_.get(), &RipJob::Log, this, &TfrmRipper::Log);
@@ -809,6 +826,8 @@ void TfrmRipper::btnExtractClick()
         Message(QStringLiteral("The tracks cannot be extracted: %1.").arg(reason));
         return;
     }
+    // The machine stays awake while the disc is read; the lock goes when the rip ends.
+    sleepLock_ = std::make_unique<platform::SleepInhibitor>(QStringLiteral("Ripping an audio CD"));
     if (job_) progress_->exec();
 }
 
@@ -830,7 +849,9 @@ void TfrmRipper::CancelRip()
 void TfrmRipper::RipFinished(JobOutcome outcome)
 {
     const QString reason = job_ ? job_->ErrorText() : QString();
+    const int ripped = job_ ? int(job_->Results().size()) : 0;
     job_.release()->deleteLater();
+    sleepLock_.reset();
     extractionIndex_ = -1;
     if (outcome != JobOutcome::Done) {
         progress_->SetCurrent(0);
@@ -840,7 +861,13 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
     lvTrackList_->viewport()->update();
     EnableControls(true);
     EnableFields();
-    if (outcome == JobOutcome::Failed) Message(QStringLiteral("Extraction failed: %1").arg(reason));
+    if (outcome == JobOutcome::Done)
+        NotifyRunEnded(this, QStringLiteral("Extraction finished"),
+                       RipEndedText(ripped, Published().RipOutputPath));
+    if (outcome == JobOutcome::Failed) {
+        NotifyRunEnded(this, QStringLiteral("Extraction failed"), reason);
+        Message(QStringLiteral("Extraction failed: %1").arg(reason));
+    }
 }
 
 void TfrmRipper::btnAdvanceClick()

@@ -26,6 +26,9 @@ class TfrmRProgress;
 namespace audio {
 class TAudioPlayer2;
 }
+namespace platform {
+class SleepInhibitor;
+}
 
 // The CD ripper: drives and disc images, the disc's audio tracks with their texts from FreeDB or
 // CD-TEXT, playback of a track from the disc, and the rip of the ticked tracks by a rip job shown
@@ -118,11 +121,13 @@ private:
     std::unique_ptr<audio::TAudioPlayer2> player_;
     TfrmRProgress* progress_ = nullptr;
     std::unique_ptr<RipJob> job_;
+    std::unique_ptr<platform::SleepInhibitor> sleepLock_; // while a rip goes on
 
     QComboBox* cboxDrive_ = nullptr;
     QComboBox* cboxOutputFormat_ = nullptr;
     QComboBox* cboxGrabMode_ = nullptr;
     QComboBox* cboxGenre_ = nullptr;
+    QComboBox* cboxNormalize_ = nullptr;
     QTreeWidget* lvTrackList_ = nullptr;
     QLineEdit* edAlbum_ = nullptr;
     QLineEdit* edArtist_ = nullptr;

@@ -19,16 +19,6 @@ constexpr int kTimeoutMs = 120000;
 // The gain keeps the true peak at -1 dBTP, so no sample reaches beyond this.
 const double kSampleLimit = std::pow(10.0, -1.0 / 20.0);
 
-double LargestSample(const QString& path)
-{
-    const testsupport::Decoded decoded =
-        testsupport::DecodeWithFFmpeg(path, testsupport::Samples::Keep);
-    int largest = 0;
-    for (int16_t sample : decoded.samples)
-        largest = std::max(largest, std::abs(int(sample)));
-    return largest / 32768.0;
-}
-
 PublishedSettings Normalizing(double lufs, bool album = false)
 {
     PublishedSettings settings;
@@ -90,7 +80,7 @@ private slots:
             QVERIFY2(
                 std::abs(measured.integratedLufs + 16.0) <= 0.2,
                 qPrintable(QStringLiteral("%1: %2 LUFS").arg(target).arg(measured.integratedLufs)));
-            QVERIFY(LargestSample(target) <= kSampleLimit);
+            QVERIFY(testsupport::LargestSample(target) <= kSampleLimit);
         }
         QCOMPARE(QDir(dir_.path()).entryList({"*_Tmp*"}, QDir::Files), QStringList());
     }
@@ -104,7 +94,7 @@ private slots:
             const audio::LoudnessFigures figures = testsupport::MeasureWithMeter(target);
             QVERIFY(figures.IntegratedLufs < -7.0);
             QVERIFY(std::abs(figures.TruePeakDbtp() + 1.0) < 0.15);
-            QVERIFY(LargestSample(target) <= kSampleLimit);
+            QVERIFY(testsupport::LargestSample(target) <= kSampleLimit);
         }
     }
 

@@ -96,17 +96,26 @@ TEST(RipRules, PhaseCountsAndPercentages)
     EXPECT_EQ(RipPhaseCount(true, 1, cd), 2);
     EXPECT_EQ(RipPhaseCount(true, 1, low), 3);
     EXPECT_EQ(RipPhaseCount(true, 2, cd), 3);
+    // Measuring the loudness always grabs to a WAV and encodes from it, plain CD WAV included.
+    PublishedSettings loud = cd;
+    loud.Normalize = true;
+    PublishedSettings tagged = cd;
+    tagged.WriteReplayGain = true;
+    EXPECT_EQ(RipPhaseCount(false, 1, loud), 2);
+    EXPECT_EQ(RipPhaseCount(true, 1, loud), 3);
+    EXPECT_EQ(RipPhaseCount(false, 2, tagged), 2);
 
     struct Case
     {
         int message, lParam, phases, expected;
     };
     const Case cases[] = {
-        {kRipGrabMessage, 100, 1, 100},   {kRipGrabMessage, 50, 2, 25},
-        {kRipEffectsMessage, 0, 2, 50},   {kRipEffectsMessage, 100, 2, 100},
-        {kRipGrabMessage, 100, 3, 33},    {kRipEffectsMessage, 0, 3, 33},
-        {kRipEffectsMessage, 100, 3, 66}, {kRipReencodeMessage, 99, 3, 99},
-        {kRipReencodeMessage, 0, 3, 66},
+        {kRipGrabMessage, 100, 1, 100},     {kRipGrabMessage, 50, 2, 25},
+        {kRipEffectsMessage, 0, 2, 50},     {kRipEffectsMessage, 100, 2, 100},
+        {kRipGrabMessage, 100, 3, 33},      {kRipEffectsMessage, 0, 3, 33},
+        {kRipEffectsMessage, 100, 3, 66},   {kRipReencodeMessage, 99, 3, 99},
+        {kRipReencodeMessage, 0, 3, 66},    {kRipReencodeMessage, 0, 2, 50},
+        {kRipReencodeMessage, 100, 2, 100},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RipTrackPercent(c.message, c.lParam, c.phases), c.expected)
@@ -115,7 +124,16 @@ TEST(RipRules, PhaseCountsAndPercentages)
     EXPECT_EQ(RipTotalPercent(100, 1, 3), 66);
     EXPECT_EQ(RipTotalPercent(100, 2, 3), 100);
     EXPECT_EQ(RipTotalPercent(50, 1, 2), 75);
+    // An album grabs both tracks (0..50), then encodes both (50..100), never going back.
+    EXPECT_EQ(RipAlbumTotalPercent(50, 0, 2, 2, false), 25);
+    EXPECT_EQ(RipAlbumTotalPercent(50, 1, 2, 2, false), 50);
+    EXPECT_EQ(RipAlbumTotalPercent(50, 0, 2, 2, true), 50);
+    EXPECT_EQ(RipAlbumTotalPercent(100, 0, 2, 2, true), 75);
+    EXPECT_EQ(RipAlbumTotalPercent(100, 1, 2, 2, true), 100);
+    EXPECT_EQ(RipAlbumTotalPercent(66, 2, 3, 3, false), 66);
     EXPECT_EQ(RipJobText(1, 0, 11), "1,0,11,");
+    EXPECT_EQ(RipEndedText(1, "/m/"), "1 track ripped to /m/");
+    EXPECT_EQ(RipEndedText(3, "/m/"), "3 tracks ripped to /m/");
     EXPECT_EQ(RipFormatExtension(4), ".wma");
     EXPECT_EQ(RipFormatCode("ogg"), 3);
     EXPECT_EQ(RipFormatCode("FLAC"), 0);

@@ -2,10 +2,12 @@
 // it from outside, and what it remembers from one run to the next.
 
 #include "app/WindowSet.h"
+#include "burner/Burner.h"
 #include "convert/Converter.h"
 #include "mainwin/Main.h"
 #include "mainwin/PlayerRules.h"
 #include "platform/IniFile.h"
+#include "ripper/Ripper.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsStore.h"
 #include "support/DialogAnswers.h"
@@ -239,6 +241,35 @@ private slots:
         converter->show();
         QTRY_COMPARE(converter->Panel()->CurrentFolder(), other);
         converter->hide();
+        habits::Close();
+    }
+
+    void ripperAndBurnerKeepTheirSizesAndTheBurnersFolderAcrossARestart()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("project");
+        const QString stateFile = dir.filePath("state/state.ini");
+        const QString project = dir.filePath("project/");
+        {
+            habits::Open(stateFile);
+            WindowSet windows;
+            windows.Ripper->resize(930, 640);
+            windows.Burner->resize(880, 620);
+            windows.Burner->Panel()->SetTreeFolder(project);
+            windows.Burner->Panel()->ListFolder();
+            QTRY_COMPARE(windows.Burner->Panel()->CurrentFolder(), project);
+            habits::Close();
+        }
+        platform::IniFile state(stateFile);
+        QVERIFY(state.Load());
+        QVERIFY(state.Sections().contains("Ripper"));
+        QVERIFY(state.Sections().contains("Burner"));
+        QCOMPARE(state.ReadString("Burner", "Folder", ""), project);
+
+        habits::Open(stateFile);
+        WindowSet windows;
+        QCOMPARE(windows.Ripper->size(), QSize(930, 640));
+        QCOMPARE(windows.Burner->size(), QSize(880, 620));
         habits::Close();
     }
 

@@ -1,13 +1,16 @@
 #include "support/CdImage.h"
 #include "support/CddbTestServer.h"
 #include "support/Decode.h"
+#include "support/Loudness.h"
 
 #include "app/WindowSet.h"
 #include "audio/cd/CdChecksums.h"
 #include "jobs/RipJob.h"
+#include "platform/Notifications.h"
 #include "ripper/RProgressUt.h"
 #include "ripper/Ripper.h"
 #include "settings/PublishedSettings.h"
+#include "settings/SettingsLists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,17 +36,6 @@ struct ProgressEvent
 {
     int job, track, total;
 };
-
-// Every file under a folder, relative to it, sorted.
-QStringList FilesUnder(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
 
 } // namespace
 
@@ -73,6 +65,8 @@ private slots:
 
     void cleanup()
     {
+        Published().Normalize = false;
+        Published().NormalizeAlbum = false;
         ripper_.reset();
         TfrmRipper::SetMessageHook({});
         TfrmRipper::SetImagePicker({});
@@ -257,6 +251,44 @@ private slots:
             QVERIFY(std::any_of(events.begin(), events.end(), [](const ProgressEvent& e) {
                 return e.track > 66 && e.track < 100;
             }));
+    }
+
+    void normalizeComboStartsFromTheSettingsEachShowingAndDrivesTheRip()
+    {
+        auto* normalize = ripper_->findChild<QComboBox*>("cboxNormalize");
+        QVERIFY(normalize);
+        QCOMPARE(normalize->count(), settings_lists::NormalizeTargets().size());
+        QCOMPARE(normalize->currentIndex(), 0);
+        Published().Normalize = true;
+        Published().NormalizeLufs = -16;
+        ripper_->hide();
+        ripper_->show();
+        QCOMPARE(normalize->currentText(), QStringLiteral("-16 LUFS (streaming)"));
+        normalize->setCurrentIndex(1); // -23 LUFS, for this showing only
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 150));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        QVERIFY(normalize->isEnabled());
+        bool disabledWhileRipping = false;
+        ripper_->SetJobHook([&](RipJob& job) {
+            connect(&job, &RipJob::TrackStarted, this,
+                    [&] { disabledWhileRipping = !normalize->isEnabled(); });
+        });
+        QStringList notes;
+        platform::SetNotificationHook(
+            [&](const QString& summary, const QString& body) { notes << summary << body; });
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        platform::SetNotificationHook({});
+        QVERIFY(disabledWhileRipping);
+        // The progress window held the focus to the end: the desktop is told.
+        QCOMPARE(notes, (QStringList{"Extraction finished",
+                                     "1 track ripped to " + Published().RipOutputPath}));
+        const QString file = Published().RipOutputPath + "01.Session1_Track2.wav";
+        QVERIFY(std::abs(MeasureWithMeter(file).IntegratedLufs - -23) < 0.2);
+        QCOMPARE(Published().NormalizeLufs, -16.0);
+        ripper_->hide();
+        ripper_->show();
+        QCOMPARE(normalize->currentIndex(), 3);
     }
 
     void realEffectsRunOnTheGrabbedTrackBeforeTheEncode()

@@ -1,6 +1,7 @@
 #include "support/CdImage.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -81,10 +82,13 @@ CdImage WriteCdImage(const QString& folder, const ImageSpec& spec, const QString
                 noise = noise * 1103515245u + 12345u;
                 const int jitter = int((noise >> 16) & 0xFF) - 128;
                 const double t = double(f) / 44100.0;
-                samples[size_t(2 * f)] =
-                    int16_t(std::lround(12000 * std::sin(2 * M_PI * track.Frequency * t)) + jitter);
-                samples[size_t(2 * f + 1)] = int16_t(
-                    std::lround(-9000 * std::sin(2 * M_PI * track.Frequency * 1.5 * t)) - jitter);
+                samples[size_t(2 * f)] = int16_t(
+                    std::lround(12000 * track.Level * std::sin(2 * M_PI * track.Frequency * t)) +
+                    jitter);
+                samples[size_t(2 * f + 1)] =
+                    int16_t(std::lround(-9000 * track.Level *
+                                        std::sin(2 * M_PI * track.Frequency * 1.5 * t)) -
+                            jitter);
             }
             bin.write(reinterpret_cast<const char*>(samples.data()),
                       qint64(samples.size() * sizeof(int16_t)));
@@ -98,6 +102,16 @@ CdImage WriteCdImage(const QString& folder, const ImageSpec& spec, const QString
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(cue.toUtf8());
     return image;
+}
+
+QStringList FilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
 }
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 // them, with audio tracks made of tones, data tracks and CD-TEXT.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct ImageTrack
     double Frequency = 440; // of the left channel; the right one is a fifth above
     int Session = 0;        // from 0; a change writes "REM SESSION nn" before the track
     QString Title, Artist;  // CD-TEXT of the track, when not empty
+    double Level = 1.0;     // scales the tone, for tracks of another loudness
 };
 
 struct ImageSpec
@@ -36,6 +38,9 @@ struct CdImage
 // and carries a little pseudo-random noise, so no two tracks and no two sectors are equal.
 CdImage WriteCdImage(const QString& folder, const ImageSpec& spec,
                      const QString& name = QStringLiteral("disc"));
+
+// Every file under a folder, relative to it, sorted: what a rip left behind.
+QStringList FilesUnder(const QString& folder);
 
 // A mixed disc: one data track and then `audioTracks` audio tracks of `sectors` each.
 ImageSpec MixedDisc(int audioTracks, int sectors);

@@ -110,4 +110,13 @@ Decoded DecodeWithFFmpeg(const QString& path, Samples samples)
     return result;
 }
 
+double LargestSample(const QString& path)
+{
+    const Decoded decoded = DecodeWithFFmpeg(path, Samples::Keep);
+    int largest = 0;
+    for (int16_t sample : decoded.samples)
+        largest = std::max(largest, std::abs(int(sample)));
+    return largest / 32768.0;
+}
+
 } // namespace testsupport

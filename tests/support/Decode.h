@@ -35,4 +35,7 @@ enum class Samples
 // Decodes the first audio stream of the file to its end.
 Decoded DecodeWithFFmpeg(const QString& path, Samples samples = Samples::Count);
 
+// The largest sample of the decoded file, 1.0 for full scale.
+double LargestSample(const QString& path);
+
 } // namespace testsupport

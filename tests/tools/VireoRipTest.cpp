@@ -1,6 +1,7 @@
 #include "support/CdImage.h"
 #include "support/CddbTestServer.h"
 #include "support/Decode.h"
+#include "support/Loudness.h"
 
 #include "audio/AudioInformation2.h"
 #include "audio/cd/AudioCDGrabber2.h"
@@ -152,6 +153,9 @@ TEST(VireoRip, UsageErrorsAndFailures)
         {{"--drive", f.image.Cue, "--mode", "slow"}, 2},
         {{"--drive", f.image.Cue, "--cddb", "localhost"}, 2},
         {{"--drive", f.image.Cue, "--cddb", "127.0.0.1:1", "--no-cddb"}, 2},
+        {{"--drive", f.image.Cue, "--normalize", "loud"}, 2},
+        {{"--drive", f.image.Cue, "--normalize", "3"}, 2},
+        {{"--drive", f.image.Cue, "--album"}, 2},
         {{}, 2},
         {{"--drive", f.dir.filePath("none.cue"), "--no-cddb"}, 1},
     };
@@ -168,6 +172,26 @@ TEST(VireoRip, UsageErrorsAndFailures)
     EXPECT_TRUE(closed.err.contains("connection failed"));
     EXPECT_EQ(closed.lines.size(), 1);
     EXPECT_TRUE(QDir(f.rip).entryList({"*.wav"}).contains("01.Session1_Track2.wav"));
+}
+
+TEST(VireoRip, NormalizeBringsEachTrackOrTheAlbumToTheLoudness)
+{
+    ImageSpec spec;
+    spec.Tracks.push_back({150, false, 440, 0, "Quiet", {}, 0.25});
+    spec.Tracks.push_back({150, false, 550, 0, "Loud", {}, 2.6});
+    Fixture f(spec);
+    const QString quiet = f.rip + "01.Quiet.wav", loud = f.rip + "02.Loud.wav";
+    const Result tracks = f.Rip({"--drive", f.image.Cue, "--no-cddb", "--normalize", "-20"});
+    ASSERT_EQ(tracks.exitCode, 0) << tracks.err.toStdString();
+    EXPECT_NEAR(MeasureWithMeter(quiet).IntegratedLufs, -20, 0.2);
+    EXPECT_NEAR(MeasureWithMeter(loud).IntegratedLufs, -20, 0.2);
+    const Result album =
+        f.Rip({"--drive", f.image.Cue, "--no-cddb", "--normalize", "-20", "--album"});
+    ASSERT_EQ(album.exitCode, 0) << album.err.toStdString();
+    // One gain: the loud track is at the target, the quiet one stays as far below it as it was.
+    const double loudLufs = MeasureWithMeter(loud).IntegratedLufs;
+    EXPECT_NEAR(loudLufs, -20, 0.2);
+    EXPECT_LT(MeasureWithMeter(quiet).IntegratedLufs, loudLufs - 15);
 }
 
 TEST(VireoDrives, ImagesAreListedAsTheRipperListsThem)
