@@ -91,7 +91,7 @@ int RunConvert(const QString& name, const QStringList& arguments)
             "printed as each finishes. A file that fails is reported on one line and the others "
             "are still converted; a failed or interrupted target is removed, and a file that "
             "existed under the target's name is replaced only by a complete conversion. With "
-            "--delete-source a source is deleted once its target is complete and not empty. Exit "
+            "--delete-source a source is deleted once its target is complete and not empty. "
             "--normalize brings each file to the given loudness (in LUFS) with one gain, lowered "
             "so that the true peak stays at or below -1 dBTP; with --album the files get one "
             "gain together, as one album. Exit "
