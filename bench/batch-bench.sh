@@ -37,29 +37,16 @@ while [ $i -le $files ]; do
     i=$((i + 1))
 done
 
-# run NAME command...: wall and CPU (user + system) seconds into NAME.t, best of 2.
-run() {
-    name=$1; shift
-    best=""
-    for _ in 1 2; do
-        rm -f "$work"/src/*.mp3
-        /usr/bin/time -f "%e %U %S" -o "$work/time.txt" sh -c "$*" >/dev/null 2>&1 || {
-            echo "failed: $*" >&2; exit 1; }
-        read -r wall user system <"$work/time.txt"
-        if [ -z "$best" ] || [ "$(echo "$wall < $best" | bc)" = 1 ]; then
-            best=$wall; cpu=$(echo "$user + $system" | bc)
-        fi
-    done
-    echo "$best $cpu" >"$work/$name.t"
-}
+. "$(dirname "$0")/measure.sh"
+before="rm -f '$work'/src/*.mp3"
 
-run ours "'$bin/vireo' convert --settings '$work/ZULCfg.ini' --to MP3 -j $files '$work'/src/*.wav"
-run lame_serial "for f in '$work'/src/*.wav; do lame --silent -b 128 -q 3 \"\$f\" \"\${f%.wav}.mp3\"; done"
-run lame_parallel "ls '$work'/src/*.wav | xargs -P $files -I{} sh -c 'lame --silent -b 128 -q 3 \"\$1\" \"\${1%.wav}.mp3\"' _ {}"
+best_of_two ours "'$bin/vireo' convert --settings '$work/ZULCfg.ini' --to MP3 -j $files '$work'/src/*.wav"
+best_of_two lame_serial "for f in '$work'/src/*.wav; do lame --silent -b 128 -q 3 \"\$f\" \"\${f%.wav}.mp3\"; done"
+best_of_two lame_parallel "ls '$work'/src/*.wav | xargs -P $files -I{} sh -c 'lame --silent -b 128 -q 3 \"\$1\" \"\${1%.wav}.mp3\"' _ {}"
 peers="lame_serial lame_parallel"
 if command -v soundconverter >/dev/null 2>&1; then
     # Its batch mode writes into a folder of its own; CBR 128 kbit/s as the others.
-    run soundconverter "rm -rf '$work/sc' && soundconverter -b -f mp3 -m cbr -q 128 -e overwrite -j $files -o '$work/sc' '$work'/src/*.wav >/dev/null 2>&1"
+    best_of_two soundconverter "rm -rf '$work/sc' && soundconverter -b -f mp3 -m cbr -q 128 -e overwrite -j $files -o '$work/sc' '$work'/src/*.wav >/dev/null 2>&1"
     peers="$peers soundconverter"
 fi
 

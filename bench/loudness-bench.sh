@@ -23,26 +23,13 @@ while [ $i -le $files ]; do
     i=$((i + 1))
 done
 
-# run NAME command...: wall and CPU (user + system) seconds into NAME.t, best of 2.
-run() {
-    name=$1; shift
-    best=""
-    for _ in 1 2; do
-        /usr/bin/time -f "%e %U %S" -o "$work/time.txt" sh -c "$*" >/dev/null 2>&1 || {
-            echo "failed: $*" >&2; exit 1; }
-        read -r wall user system <"$work/time.txt"
-        if [ -z "$best" ] || [ "$(echo "$wall < $best" | bc)" = 1 ]; then
-            best=$wall; cpu=$(echo "$user + $system" | bc)
-        fi
-    done
-    echo "$best $cpu" >"$work/$name.t"
-}
+. "$(dirname "$0")/measure.sh"
 
 ebur128="-nostdin -nostats -i \"\$1\" -af ebur128=peak=true -f null -"
-run ours "'$bin/vireo' loudness '$work'/*.flac"
-run ours_serial "'$bin/vireo' loudness -j 1 '$work'/*.flac"
-run ffmpeg_serial "for f in '$work'/*.flac; do sh -c 'ffmpeg $ebur128' _ \"\$f\"; done"
-run ffmpeg_parallel "ls '$work'/*.flac | xargs -P $files -I{} sh -c 'ffmpeg $ebur128' _ {}"
+best_of_two ours "'$bin/vireo' loudness '$work'/*.flac"
+best_of_two ours_serial "'$bin/vireo' loudness -j 1 '$work'/*.flac"
+best_of_two ffmpeg_serial "for f in '$work'/*.flac; do sh -c 'ffmpeg $ebur128' _ \"\$f\"; done"
+best_of_two ffmpeg_parallel "ls '$work'/*.flac | xargs -P $files -I{} sh -c 'ffmpeg $ebur128' _ {}"
 
 read -r ours_wall ours_cpu <"$work/ours.t"
 read -r serial_wall serial_cpu <"$work/ours_serial.t"

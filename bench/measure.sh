@@ -47,3 +47,24 @@ row() { # row NAME OURS_PREFIX THEIRS_PREFIX
         "$oc" "$tc" "$(ratio "$oc" "$tc")" "$(ratio "$(least "$2" 2)" "$(least "$3" 2)")" \
         "$(peak_mb "$2")" "$(peak_mb "$3")"
 }
+
+# best_of_two NAME command...: wall and CPU (user + system) seconds of the faster of two runs of
+# the shell command, into $work/NAME.t; $before, when set, runs untimed ahead of each run.
+best_of_two() {
+    name=$1
+    shift
+    best=""
+    for _ in 1 2; do
+        if [ -n "${before:-}" ]; then sh -c "$before"; fi
+        /usr/bin/time -f "%e %U %S" -o "$work/time.txt" sh -c "$*" >/dev/null 2>&1 || {
+            echo "failed: $*" >&2
+            exit 1
+        }
+        read -r wall user system <"$work/time.txt"
+        if [ -z "$best" ] || [ "$(echo "$wall < $best" | bc)" = 1 ]; then
+            best=$wall
+            cpu=$(echo "$user + $system" | bc)
+        fi
+    done
+    echo "$best $cpu" >"$work/$name.t"
+}
