@@ -40,7 +40,7 @@ bool HelpKey::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     const QWidget* window = QApplication::activeWindow();
     QString page = window ? HelpPageFor(window->objectName()) : QString();
-    // A page that is not in the guide (yet) opens its index instead of a missing file.
+    // A guide installed without that page opens at its index rather than at a missing file.
     if (!page.isEmpty() && !QFile::exists(platform::HelpFolder() + page)) page.clear();
     platform::OpenHelp(page);
     return true;
