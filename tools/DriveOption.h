@@ -17,12 +17,12 @@ inline QCommandLineOption DriveOption()
                               QStringLiteral("DEVICE"));
 }
 
-// Switches the engine on and selects the drive `spec` names, saying which; the exit status when
+// Switches the engine on and selects the drive `drive` names, saying which; the exit status when
 // there is none.
-inline std::optional<int> OpenDrive(TFoxBurnerSDK& sdk, const QString& spec, const QString& name,
+inline std::optional<int> OpenDrive(TFoxBurnerSDK& sdk, const QString& drive, const QString& name,
                                     QString* driveName)
 {
-    const DriveChoice choice = ChooseDrive(sdk, spec);
+    const DriveChoice choice = ChooseDrive(sdk, drive);
     if (!choice.Found) {
         Print(stderr, QStringLiteral("%1: %2\n").arg(name, choice.Error));
         return kExitFailed;

@@ -31,7 +31,7 @@ struct IsoSessionSpec
     bool wantHead = false;
 };
 
-// The spec of a session of `tree` with the label, file system choice and identifiers of a burn.
+// What a session of `tree` is to hold: the label, file system choice and identifiers of a burn.
 IsoSessionSpec SessionSpec(const DataTree* tree, const FoxOptions& options, const FoxIsoInfo& ids);
 
 // One data session built with libisofs: the byte stream of the session, generated on a thread of

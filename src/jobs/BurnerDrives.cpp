@@ -148,11 +148,11 @@ QString MediumText(const WriterInfo& writer)
 
 const QString kImageDrivePrefix = QStringLiteral("image:");
 
-DriveChoice ChooseDrive(TFoxBurnerSDK& sdk, const QString& spec)
+DriveChoice ChooseDrive(TFoxBurnerSDK& sdk, const QString& drive)
 {
     DriveChoice choice;
-    const bool image = spec.startsWith(kImageDrivePrefix);
-    const QString folder = image ? spec.mid(kImageDrivePrefix.size()) : QString();
+    const bool image = drive.startsWith(kImageDrivePrefix);
+    const QString folder = image ? drive.mid(kImageDrivePrefix.size()) : QString();
     if (image && folder.isEmpty()) {
         choice.Error = QStringLiteral("image: needs a folder, as in image:/tmp/disc");
         return choice;
@@ -164,12 +164,12 @@ DriveChoice ChooseDrive(TFoxBurnerSDK& sdk, const QString& spec)
         return choice;
     }
     const int found =
-        image ? FindImageDevice(setup.BurnDevices) : FindDevice(setup.BurnDevices, spec);
+        image ? FindImageDevice(setup.BurnDevices) : FindDevice(setup.BurnDevices, drive);
     if (found < 0) {
         choice.Error = setup.BurnDevices.isEmpty()
                            ? QStringLiteral("no drive that writes discs was found")
                            : QStringLiteral("no single writer is called %1; the writers are: %2")
-                                 .arg(spec, setup.BurnDevices.join(QStringLiteral(", ")));
+                                 .arg(drive, setup.BurnDevices.join(QStringLiteral(", ")));
         return choice;
     }
     try {

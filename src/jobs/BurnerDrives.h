@@ -48,8 +48,9 @@ struct DriveChoice
     QString Name;
     QString Error; // why there is none
 };
-// Switches the engine on, finds the writers and selects the one `spec` names.
-DriveChoice ChooseDrive(TFoxBurnerSDK& sdk, const QString& spec);
+// Switches the engine on, finds the writers and selects the one `drive` names, as FindDevice
+// matches it, or the image recorder for "image:FOLDER".
+DriveChoice ChooseDrive(TFoxBurnerSDK& sdk, const QString& drive);
 extern const QString kImageDrivePrefix;
 
 // One writer as `vireo drives` lists it.
