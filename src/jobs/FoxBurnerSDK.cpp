@@ -192,20 +192,17 @@ void TBurningOptions::Assign(const TBurningOptions& other)
 
 void TBurningOptions::SetVolumeLabel(const QString& value)
 {
-    volumeLabel_ = value;
-    Changed();
+    Store(volumeLabel_, value);
 }
 
 void TBurningOptions::SetSessionToImport(int32_t value)
 {
-    sessionToImport_ = value;
-    Changed();
+    Store(sessionToImport_, value);
 }
 
 void TBurningOptions::SetSwitches(TBurningOptionSwitches value)
 {
-    switches_ = value;
-    Changed();
+    Store(switches_, value);
 }
 
 void TBurningOptions::SetSwitch(TBurningOptionSwitch s, bool on)
@@ -216,20 +213,17 @@ void TBurningOptions::SetSwitch(TBurningOptionSwitch s, bool on)
 
 void TBurningOptions::SetBootImage(const QString& value)
 {
-    bootImage_ = value;
-    Changed();
+    Store(bootImage_, value);
 }
 
 void TBurningOptions::SetCacheSize(int32_t value)
 {
-    cacheSize_ = value;
-    Changed();
+    Store(cacheSize_, value);
 }
 
 void TBurningOptions::SetCopies(int32_t value)
 {
-    copies_ = value;
-    Changed();
+    Store(copies_, value);
 }
 
 void TISOInfo::Assign(const TISOInfo& other)
@@ -273,38 +267,32 @@ void TBootInfo::Assign(const TBootInfo& other)
 
 void TBootInfo::SetDeveloperID(const QString& value)
 {
-    developerId_ = value;
-    Changed();
+    Store(developerId_, value);
 }
 
 void TBootInfo::SetBootIndicator(bool value)
 {
-    bootIndicator_ = value;
-    Changed();
+    Store(bootIndicator_, value);
 }
 
 void TBootInfo::SetLoadSegment(int32_t value)
 {
-    loadSegment_ = value;
-    Changed();
+    Store(loadSegment_, value);
 }
 
 void TBootInfo::SetPlatformID(TBootPlatformID value)
 {
-    platformId_ = value;
-    Changed();
+    Store(platformId_, value);
 }
 
 void TBootInfo::SetEmulation(TBootEmulation value)
 {
-    emulation_ = value;
-    Changed();
+    Store(emulation_, value);
 }
 
 void TBootInfo::SetSectorCount(int32_t value)
 {
-    sectorCount_ = value;
-    Changed();
+    Store(sectorCount_, value);
 }
 
 // ---- the binding

@@ -77,6 +77,12 @@ public:
 
 private:
     void Changed();
+    // Every setter: store the value, then push the whole record to an active engine.
+    template <typename T> void Store(T& member, const T& value)
+    {
+        member = value;
+        Changed();
+    }
 
     TFoxBurnerSDK& owner_;
     QString volumeLabel_;
@@ -161,6 +167,12 @@ public:
 
 private:
     void Changed();
+    // Every setter: store the value, then push the whole record to an active engine.
+    template <typename T> void Store(T& member, const T& value)
+    {
+        member = value;
+        Changed();
+    }
 
     TFoxBurnerSDK& owner_;
     QString developerId_;
