@@ -29,15 +29,9 @@ ConvertSaveToAppointed=0
 INI
 
 mkdir "$work/src"
-i=1
-while [ $i -le $files ]; do
-    ffmpeg -v error -y -f lavfi -i "sine=frequency=$((200 + 40 * i)):sample_rate=44100:duration=$seconds" \
-        -f lavfi -i "anoisesrc=color=pink:sample_rate=44100:duration=$seconds:amplitude=0.1" \
-        -filter_complex "[0][1]amerge=inputs=2" -c:a pcm_s16le "$work/src/track$i.wav"
-    i=$((i + 1))
-done
-
 . "$(dirname "$0")/measure.sh"
+tracks "$work/src" $files $seconds pcm_s16le wav same
+
 before="rm -f '$work'/src/*.mp3"
 
 best_of_two ours "'$bin/vireo' convert --settings '$work/ZULCfg.ini' --to MP3 -j $files '$work'/src/*.wav"

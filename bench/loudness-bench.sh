@@ -15,15 +15,8 @@ trap 'rm -rf "$work"' EXIT
 files=10
 seconds=120
 
-i=1
-while [ $i -le $files ]; do
-    ffmpeg -v error -y -f lavfi -i "sine=frequency=$((200 + 40 * i)):sample_rate=44100:duration=$seconds" \
-        -f lavfi -i "anoisesrc=color=pink:sample_rate=44100:duration=$seconds:amplitude=0.$i" \
-        -filter_complex "[0][1]amerge=inputs=2" -c:a flac "$work/track$i.flac"
-    i=$((i + 1))
-done
-
 . "$(dirname "$0")/measure.sh"
+tracks "$work" $files $seconds flac flac varied
 
 ebur128="-nostdin -nostats -i \"\$1\" -af ebur128=peak=true -f null -"
 best_of_two ours "'$bin/vireo' loudness '$work'/*.flac"

@@ -68,3 +68,17 @@ best_of_two() {
     done
     echo "$best $cpu" >"$work/$name.t"
 }
+
+# tracks FOLDER COUNT SECONDS CODEC EXTENSION LEVELS: COUNT files FOLDER/trackN.EXTENSION of a
+# sine, a different pitch in each, over pink noise of amplitude 0.1, or 0.N in file N when LEVELS
+# is "varied" (so that their loudnesses differ).
+tracks() {
+    i=1
+    while [ "$i" -le "$2" ]; do
+        if [ "$6" = varied ]; then noise=0.$i; else noise=0.1; fi
+        ffmpeg -v error -y -f lavfi -i "sine=frequency=$((200 + 40 * i)):sample_rate=44100:duration=$3" \
+            -f lavfi -i "anoisesrc=color=pink:sample_rate=44100:duration=$3:amplitude=$noise" \
+            -filter_complex "[0][1]amerge=inputs=2" -c:a "$4" "$1/track$i.$5"
+        i=$((i + 1))
+    done
+}
