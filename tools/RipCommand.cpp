@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QUrl>
 #include <optional>
 #include <set>
 
@@ -52,7 +53,8 @@ int RunRip(const QString& name, const QStringList& arguments)
             "Converter (its ZULCfg.ini, or the file given with --settings). Titles come from the "
             "FreeDB server of the settings, or the one given with --cddb, else from the disc's "
             "CD-TEXT, else \"SessionN_TrackM\". One line per track gives its path, its "
-            "AccurateRip v1 and v2 checksums and its CRC32; a rip log lies beside the tracks. "
+            "AccurateRip v1 and v2 checksums, its CRC32 and what the AccurateRip database of the "
+            "settings (or --accuraterip) says of it; a rip log lies beside the tracks. "
             "Exit status: 0 when every track is written, 1 when one failed, 2 for a usage error, "
             "130 when interrupted (Ctrl-C), which removes the track being written. --normalize "
             "brings each track to the given loudness (in LUFS) with one gain, lowered so that "
@@ -81,6 +83,13 @@ int RunRip(const QString& name, const QStringList& arguments)
                                   QStringLiteral("HOST:PORT"));
     const QCommandLineOption noCddb(QStringLiteral("no-cddb"),
                                     QStringLiteral("Make no FreeDB lookup."));
+    const QCommandLineOption accurateRip(
+        QStringLiteral("accuraterip"),
+        QStringLiteral("Check the tracks against the AccurateRip database at this address (the "
+                       "database's root) instead of the one of the settings."),
+        QStringLiteral("URL"));
+    const QCommandLineOption noAccurateRip(QStringLiteral("no-accuraterip"),
+                                           QStringLiteral("Check no track against AccurateRip."));
     const cli::NormalizeOptions normalize = cli::MakeNormalizeOptions(
         QStringLiteral("Normalise the loudness to LUFS (e.g. -16; -23 is EBU R128, -18 "
                        "ReplayGain): each track is measured as it is grabbed, then encoded with "
@@ -88,7 +97,8 @@ int RunRip(const QString& name, const QStringList& arguments)
         QStringLiteral("With --normalize: one gain for all the tracks, measured as one album."));
     const QCommandLineOption settingsOption = cli::SettingsOption();
     for (const QCommandLineOption* option :
-         {&drive, &tracks, &to, &mode, &cddb, &noCddb, &normalize.Normalize, &normalize.Album})
+         {&drive, &tracks, &to, &mode, &cddb, &noCddb, &accurateRip, &noAccurateRip,
+          &normalize.Normalize, &normalize.Album})
         parser.addOption(*option);
     parser.addOption(settingsOption);
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -112,6 +122,13 @@ int RunRip(const QString& name, const QStringList& arguments)
         settings_lists::ServerEntryAddress(parser.value(cddb), 0);
     if (parser.isSet(cddb) && (server.Host.isEmpty() || server.Port <= 0))
         return usage(QStringLiteral("--cddb takes HOST:PORT"));
+    if (parser.isSet(accurateRip) && parser.isSet(noAccurateRip))
+        return usage(QStringLiteral("--accuraterip and --no-accuraterip exclude each other"));
+    const QUrl accurateRipUrl(parser.value(accurateRip));
+    if (parser.isSet(accurateRip) &&
+        (accurateRipUrl.host().isEmpty() ||
+         !QStringList{"http", "https"}.contains(accurateRipUrl.scheme().toLower())))
+        return usage(QStringLiteral("--accuraterip takes an http:// or https:// address"));
 
     PublishedSettings settings;
     if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
@@ -151,11 +168,9 @@ int RunRip(const QString& name, const QStringList& arguments)
         where.Email = settings.CddbEmail;
         where.CacheFolder = audio::cd::CddbCacheFolder();
         answer = audio::cd::LookUpDisc(grabber.Toc(), where);
-        if (answer.Status == audio::cd::CddbAnswer::kConnectionFailed)
-            cli::Print(stderr, QStringLiteral("%1: %2:%3: connection failed; titles from the "
-                                              "disc\n")
-                                   .arg(name, where.Host)
-                                   .arg(where.Port));
+        if (!answer.Failure.isEmpty())
+            cli::Print(stderr,
+                       QStringLiteral("%1: %2; titles from the disc\n").arg(name, answer.Failure));
         else if (answer.Status == audio::cd::CddbAnswer::kNoEntry)
             cli::Print(stderr, QStringLiteral("%1: no FreeDB entry for disc %2\n")
                                    .arg(name, Hex(grabber.CDDBID()).toLower()));
@@ -168,6 +183,10 @@ int RunRip(const QString& name, const QStringList& arguments)
     request.FormatCode = formatCode;
     request.GrabMode = grabMode;
     request.Pattern = CustomRipPattern::Load(ini);
+    request.AccurateRipUrl = parser.isSet(noAccurateRip) ? QString()
+                             : parser.isSet(accurateRip) ? parser.value(accurateRip)
+                                                         : settings.AccurateRipUrl;
+    request.LookupTimeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
     request.Year = loaded ? answer.Year : 0;
     request.Genre = loaded ? answer.Genre : QString();
     const QString album = loaded ? answer.Title : discText ? grabber.TextAlbumTitle() : QString();
@@ -209,11 +228,16 @@ int RunRip(const QString& name, const QStringList& arguments)
     bool interrupted = false;
     QObject::connect(&job, &RipJob::TrackRipped, [](int, const RipResult& r) {
         cli::Print(stdout,
-                   QStringLiteral("%1  AccurateRip v1 %2  v2 %3  CRC32 %4\n")
-                       .arg(r.Path, Hex(r.AccurateRipV1), Hex(r.AccurateRipV2), Hex(r.Crc32)));
+                   QStringLiteral("%1  AccurateRip v1 %2  v2 %3  CRC32 %4%5\n")
+                       .arg(r.Path, Hex(r.AccurateRipV1), Hex(r.AccurateRipV2), Hex(r.Crc32),
+                            r.AccurateRip ? QStringLiteral("  ") + r.AccurateRip->Text()
+                                          : QString()));
     });
     QObject::connect(&job, &RipJob::Log, [&](const QString& line) {
         if (line.startsWith(QLatin1String("Attempt"))) cli::Print(stderr, line + '\n');
+    });
+    QObject::connect(&job, &RipJob::LookupFailed, [&](const QString& text) {
+        cli::Print(stderr, QStringLiteral("%1: %2; the tracks are not checked\n").arg(name, text));
     });
     QObject::connect(&job, &RipJob::Finished, [](JobOutcome) { QCoreApplication::quit(); });
     cli::OnInterrupt([&] {

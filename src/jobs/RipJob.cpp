@@ -62,6 +62,8 @@ RipJob::RipJob(RipRequest request, PublishedSettings settings, QObject* parent)
 
 RipJob::~RipJob()
 {
+    // The lookup ends by its own deadline; its queued end goes with this object.
+    if (lookup_.joinable()) lookup_.join();
     if (TRipper* worker = worker_) {
         worker->Cancel();
         worker->Abandon();
@@ -104,14 +106,55 @@ bool RipJob::Start()
     measures_ = RipMeasuresLoudness(settings_);
     albumGain_ = settings_.Normalize && settings_.NormalizeAlbum;
     encoding_ = false;
-    StartJob();
+    accurateRip_.reset();
+    if (request_.AccurateRipUrl.isEmpty())
+        StartJob();
+    else
+        LookUpAccurateRip();
     return true;
+}
+
+void RipJob::LookUpAccurateRip()
+{
+    emit Log(QStringLiteral("AccurateRip: looking the disc up at ") + request_.AccurateRipUrl);
+    lookup_ = std::thread([this, toc = grabber_.Toc(), url = request_.AccurateRipUrl,
+                           timeout = request_.LookupTimeoutSeconds] {
+        audio::cd::AccurateRipDisc disc = audio::cd::LookUpAccurateRip(toc, url, timeout);
+        QMetaObject::invokeMethod(
+            this, [this, disc = std::move(disc)] { AccurateRipLookupEnded(disc); },
+            Qt::QueuedConnection);
+    });
+}
+
+void RipJob::AccurateRipLookupEnded(audio::cd::AccurateRipDisc disc)
+{
+    lookup_.join();
+    if (!disc.Failure.isEmpty()) {
+        emit Log(disc.Failure);
+        emit LookupFailed(disc.Failure);
+    }
+    accurateRip_ = std::move(disc);
+    if (cancelRequested_) {
+        End(JobOutcome::Canceled, {});
+        return;
+    }
+    StartJob();
+}
+
+int RipJob::AudioIndexOf(int trackNumber) const
+{
+    int index = 0;
+    for (const audio::cd::CdTrack& track : grabber_.Toc().AllTracks()) {
+        if (track.Number == trackNumber) return index;
+        if (track.Mode == audio::cd::kModeAudio) ++index;
+    }
+    return -1;
 }
 
 void RipJob::Cancel()
 {
     if (!running_) return;
-    cancelRequested_ = true;
+    cancelRequested_ = true; // during the lookup, taken when it ends
     if (worker_) worker_->Cancel();
 }
 
@@ -294,7 +337,10 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
 {
     const RipTrack& track = request_.Tracks[size_t(jobIndex_)];
     const QString written = encodeFile_.isEmpty() ? grabFile_ : encodeFile_;
-    WriteTags(written, track);
+    if (accurateRip_ && accurateRip_->Outcome != audio::cd::AccurateRipDisc::kFailed)
+        result.AccurateRip = audio::cd::VerdictFor(*accurateRip_, AudioIndexOf(result.TrackNumber),
+                                                   result.AccurateRipV1, result.AccurateRipV2);
+    WriteTags(written, track, result);
     std::optional<audio::LoudnessMeter>& meter = worker->OutputMeter();
     if (settings_.WriteReplayGain) {
         QString error;
@@ -321,6 +367,7 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
                   albumGain_ ? RipAlbumTotalPercent(100, jobIndex_, JobCount(), phases_, true)
                              : RipTotalPercent(100, jobIndex_, JobCount()));
     emit TrackRipped(jobIndex_, result);
+    if (result.AccurateRip) emit StatusChanged(track.Row, result.AccurateRip->Text());
     return true;
 }
 
@@ -373,7 +420,7 @@ void RipJob::End(JobOutcome outcome, const QString& reason)
     emit Finished(outcome);
 }
 
-bool RipJob::WriteTags(const QString& path, const RipTrack& track) const
+bool RipJob::WriteTags(const QString& path, const RipTrack& track, const RipResult& result) const
 {
     TagLib::FileRef file(QFile::encodeName(path).constData(), false);
     if (file.isNull() || !file.file()) return false;
@@ -390,6 +437,13 @@ bool RipJob::WriteTags(const QString& path, const RipTrack& track) const
     put("TRACKNUMBER", QString::number(track.Row + 1));
     if (request_.Year > 0) put("DATE", QString::number(request_.Year));
     put("GENRE", request_.Genre);
+    put("ACCURATERIPV1", Hex(result.AccurateRipV1));
+    put("ACCURATERIPV2", Hex(result.AccurateRipV2));
+    put("CRC32", Hex(result.Crc32));
+    if (result.AccurateRip) {
+        put("ACCURATERIPRESULT", result.AccurateRip->Text());
+        put("ACCURATERIPCONFIDENCE", QString::number(result.AccurateRip->Confidence));
+    }
     if (settings_.UseAll) {
         put("COMMENT", settings_.Comments);
         put("COPYRIGHT", settings_.CopyRight);
@@ -424,9 +478,18 @@ void RipJob::WriteLog()
         out << "  AccurateRip v1:  " << Hex(r.AccurateRipV1) << "\n";
         out << "  AccurateRip v2:  " << Hex(r.AccurateRipV2) << "\n";
         out << "  CRC32:           " << Hex(r.Crc32) << "\n";
+        if (r.AccurateRip) out << "  AccurateRip:     " << r.AccurateRip->Text() << "\n";
         if (settings_.Normalize)
             out << "  Gain:            " << QString::number(r.GainDb, 'f', 2) << " dB\n";
         out << "\n";
+    }
+    if (accurateRip_) {
+        std::vector<audio::cd::AccurateRipVerdict> verdicts;
+        for (const RipResult& r : results_)
+            if (r.AccurateRip) verdicts.push_back(*r.AccurateRip);
+        out << (accurateRip_->Failure.isEmpty() ? audio::cd::AccurateRipSummary(verdicts)
+                                                : accurateRip_->Failure)
+            << "\n";
     }
     out.flush();
     const QString scratch = ConversionWritePath(logFile_);

@@ -529,13 +529,14 @@ void TfrmRipper::FreeDBStatus(int status)
         break;
     case -1:
     case -2:
+    case -3:
         EnableControls(true);
         freeDbLoaded_ = false;
         ListTracks();
         SetStatus(QString());
         tmSlide_->stop();
-        Message(status == -1 ? QStringLiteral("Connection failed!")
-                             : QStringLiteral("No FreeDB information available for this CD!"));
+        Message(status == -2 ? QStringLiteral("No FreeDB information available for this CD!")
+                             : grabber_->QueryFailure());
         break;
     default:
         break;
@@ -789,6 +790,8 @@ void TfrmRipper::btnExtractClick()
     request.Genre = cboxGenre_->currentText().trimmed();
     request.LockTray = chkLockTray_->isChecked();
     request.AutoEject = chkAutoEject_->isChecked();
+    request.AccurateRipUrl = Published().AccurateRipUrl;
+    request.LookupTimeoutSeconds = std::max(1, (Published().TimeOut + 999) / 1000);
     for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r)
         Row(r)->setText(kPercent, QStringLiteral("0%"));
 

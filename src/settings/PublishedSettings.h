@@ -89,6 +89,7 @@ struct PublishedSettings
     bool NormalizeAlbum = false;
     bool WriteReplayGain = false;
     PlaybackGainMode PlaybackGain = PlaybackGainMode::Off;
+    QString AccurateRipUrl = QStringLiteral("http://www.accuraterip.com/accuraterip/");
 };
 
 // The process-wide record.

@@ -99,6 +99,8 @@ const KeySpec kKeys[] = {
     {kVireo, "NormalizeAlbum", K::Flag, &S::NormalizeAlbum, 0},
     {kVireo, "WriteReplayGain", K::Flag, &S::WriteReplayGain, 0},
     {kVireo, "PlaybackGain", K::Integer, &S::PlaybackGain, 0},
+    {kVireo, "AccurateRipUrl", K::Text, &S::AccurateRipUrl, 0,
+     "http://www.accuraterip.com/accuraterip/"},
 };
 
 // Factory positions used when a stored position lies outside its list.
@@ -406,4 +408,5 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     p.NormalizeAlbum = v.NormalizeAlbum;
     p.WriteReplayGain = v.WriteReplayGain;
     p.PlaybackGain = static_cast<PlaybackGainMode>(Position(PlaybackGains(), v.PlaybackGain, 0));
+    p.AccurateRipUrl = v.AccurateRipUrl.trimmed();
 }

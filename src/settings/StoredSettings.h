@@ -79,6 +79,8 @@ struct StoredSettings
     bool NormalizeAlbum = false;  // one gain for all files of a run instead of one per file
     bool WriteReplayGain = false; // conversions and rips tag their targets with ReplayGain 2.0
     int PlaybackGain = 0;         // position in settings_lists::PlaybackGains(); 0 = off
+    // The root of the AccurateRip database rips are checked against; empty checks none.
+    QString AccurateRipUrl = QStringLiteral("http://www.accuraterip.com/accuraterip/");
 
     // Not stored.
     ConversionPriority Priority = ConversionPriority::Normal;

@@ -390,7 +390,8 @@ private slots:
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QString>("message");
         QTest::newRow("no entry") << false << "No FreeDB information available for this CD!";
-        QTest::newRow("closed port") << true << "Connection failed!";
+        QTest::newRow("closed port")
+            << true << "Connection failed: could not reach 127.0.0.1:%1 (connection refused)";
     }
 
     void freeDbMissAndClosedPortAreTold()
@@ -400,10 +401,11 @@ private slots:
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 80));
         QVERIFY(ripper_->OpenImage(image.Cue));
         CddbTestServer other(ripper_->Grabber().CDDBID() + 1, {});
-        ripper_->SetFreeDBServer("127.0.0.1", closed ? CddbTestServer::ClosedPort() : other.Port());
+        const quint16 port = closed ? CddbTestServer::ClosedPort() : other.Port();
+        ripper_->SetFreeDBServer("127.0.0.1", port);
         Button("btnGetInfo")->click();
         QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 1, kTimeoutMs);
-        QCOMPARE(messages_[0], message);
+        QCOMPARE(messages_[0], closed ? message.arg(port) : message);
         QVERIFY(!ripper_->FreeDBLoaded());
         QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("Session1_Track2"));
         QVERIFY(Button("btnGetInfo")->isEnabled());

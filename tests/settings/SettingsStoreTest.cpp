@@ -119,6 +119,7 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"Vireo", "NormalizeAlbum", "0"},
         {"Vireo", "WriteReplayGain", "0"},
         {"Vireo", "PlaybackGain", "0"},
+        {"Vireo", "AccurateRipUrl", "http://www.accuraterip.com/accuraterip/"},
     };
 
     platform::IniFile ini(filePath_);

@@ -1,6 +1,8 @@
+#include "support/AccurateRipReference.h"
 #include "support/CdImage.h"
 #include "support/CddbTestServer.h"
 #include "support/Decode.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/Loudness.h"
 
 #include "audio/AudioInformation2.h"
@@ -12,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
 
 using namespace testsupport;
 
@@ -166,12 +170,191 @@ TEST(VireoRip, UsageErrorsAndFailures)
         EXPECT_TRUE(result.lines.isEmpty());
     }
     // A server that is not there: the titles come from the disc and the rip goes on.
-    const Result closed = f.Rip({"--drive", f.image.Cue, "--cddb",
-                                 QStringLiteral("127.0.0.1:%1").arg(CddbTestServer::ClosedPort())});
+    const quint16 port = CddbTestServer::ClosedPort();
+    const Result closed =
+        f.Rip({"--drive", f.image.Cue, "--cddb", QStringLiteral("127.0.0.1:%1").arg(port)});
     EXPECT_EQ(closed.exitCode, 0);
-    EXPECT_TRUE(closed.err.contains("connection failed"));
+    EXPECT_TRUE(closed.err.contains(
+        QStringLiteral("Connection failed: could not reach 127.0.0.1:%1 (connection refused)")
+            .arg(port)))
+        << closed.err.toStdString();
     EXPECT_EQ(closed.lines.size(), 1);
     EXPECT_TRUE(QDir(f.rip).entryList({"*.wav"}).contains("01.Session1_Track2.wav"));
+}
+
+TEST(VireoRip, ASlowOrFloodingCddbServerLeavesPlaceholderTitles)
+{
+    Fixture f(MixedDisc(1, 40), "[FreeDB]\nTimeOut=2000\n");
+    struct Case
+    {
+        const char* name;
+        HttpReply reply;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"one byte a second", {200, "200 rock ", {}, true},
+         "Connection failed: could not reach 127.0.0.1:%1 (no answer within 2 s)"},
+        {"50 MB", {200, {}, {}, false, 50'000'000, false},
+         "The CDDB answer of 127.0.0.1:%1 is larger than 1 MB."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server([&](const QString&) { return c.reply; });
+        const Result result = f.Rip({"--drive", f.image.Cue, "--cddb",
+                                     QStringLiteral("127.0.0.1:%1").arg(server.Port())});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.message).arg(server.Port())))
+            << result.err.toStdString();
+        EXPECT_EQ(QDir(f.rip).entryList({"*.wav"}), QStringList{"01.Session1_Track2.wav"});
+    }
+}
+
+namespace {
+
+// Three audio tracks, the database of a loopback server built from their checksums.
+struct AccurateRipFixture
+{
+    Fixture f;
+    ReferenceDiscIds ids = ReferenceAccurateRipIds(f.image);
+    std::vector<ReferenceSums> sums;
+
+    static ImageSpec Disc(int sectors)
+    {
+        ImageSpec spec;
+        for (int i = 0; i < 3; ++i)
+            spec.Tracks.push_back({sectors, false, 300.0 + 110 * i, 0, {}, {}});
+        return spec;
+    }
+
+    explicit AccurateRipFixture(int sectors = 75) : f(Disc(sectors))
+    {
+        for (int t = 0; t < 3; ++t)
+            sums.push_back(ReferenceChecksums(f.image.Samples[size_t(t)], t == 0, t == 2));
+    }
+
+    // Block one of v1 checksums (confidence 3), block two of v2 ones (confidence 7), where
+    // track 2 has no v2 submission.
+    QByteArray Database() const
+    {
+        return DbarBlock(ids, {{3, sums[0].v1}, {3, sums[1].v1}, {3, sums[2].v1}}) +
+               DbarBlock(ids, {{7, sums[0].v2}, {0, 0}, {7, sums[2].v2}});
+    }
+};
+
+} // namespace
+
+TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
+{
+    AccurateRipFixture a;
+    QByteArray answer = a.Database();
+    LoopbackHttpServer server([&](const QString& target) {
+        return target == "/accuraterip" + ReferenceDbarPath(a.ids) ? HttpReply{200, answer}
+                                                                     : HttpReply{404, "no"};
+    });
+    const QString root = server.Origin() + "/accuraterip/";
+    struct Case
+    {
+        const char* name;
+        QByteArray answer;
+        QStringList verdicts;
+        const char* message; // on stderr
+    };
+    const QString accurate7 = "Accurately ripped (confidence 7, v2)";
+    const QString accurate3 = "Accurately ripped (confidence 3, v1)";
+    const QString noData = "No usable AccurateRip data";
+    const QByteArray cutShort = a.Database().chopped(1);
+    const QByteArray wrongCount =
+        a.Database() + DbarBlock({2, a.ids.id1, a.ids.id2, a.ids.cddb}, {{1, 1}, {1, 1}});
+    const Case cases[] = {
+        {"found", a.Database(), {accurate7, accurate3, accurate7}, ""},
+        {"2 MB", QByteArray(2 * 1024 * 1024, 'x'), {noData, noData, noData},
+         "No usable AccurateRip data: the answer of 127.0.0.1:%1 is larger than 1 MB"},
+        {"cut short", cutShort, {noData, noData, noData},
+         "No usable AccurateRip data: the answer of 127.0.0.1:%1 is cut short or not for this "
+         "disc"},
+        {"mismatched count", wrongCount, {noData, noData, noData},
+         "No usable AccurateRip data: the answer of 127.0.0.1:%1 is cut short or not for this "
+         "disc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = c.answer;
+        const Result result =
+            a.f.Rip({"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        ASSERT_EQ(result.lines.size(), 3);
+        for (int t = 0; t < 3; ++t)
+            EXPECT_TRUE(result.lines[t].endsWith("  " + c.verdicts[t])) << result.lines[t].toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.message).arg(server.Port())))
+            << result.err.toStdString();
+    }
+    EXPECT_EQ(server.Targets().value(0), "/accuraterip" + ReferenceDbarPath(a.ids));
+
+    // The log keeps each track's result and the summary; the tags keep result and checksums.
+    answer = a.Database();
+    for (const char* format : {"WAV", "MP3", "OGG"}) {
+        SCOPED_TRACE(format);
+        const Result result = a.f.Rip(
+            {"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root, "--to", format});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        ASSERT_EQ(result.lines.size(), 3);
+        const QString path = result.lines[1].section("  ", 0, 0);
+        TagLib::FileRef file(QFile::encodeName(path).constData());
+        ASSERT_FALSE(file.isNull());
+        const TagLib::PropertyMap tags = file.file()->properties();
+        const auto tag = [&](const char* key) {
+            return tags.contains(key) ? QString::fromStdString(tags[key].front().to8Bit(true))
+                                      : QString();
+        };
+        EXPECT_EQ(tag("ACCURATERIPRESULT"), accurate3);
+        EXPECT_EQ(tag("ACCURATERIPCONFIDENCE"), "3");
+        EXPECT_EQ(tag("ACCURATERIPV1"), Hex(a.sums[1].v1));
+        EXPECT_EQ(tag("ACCURATERIPV2"), Hex(a.sums[1].v2));
+        EXPECT_EQ(tag("CRC32"), Hex(a.sums[1].crc));
+    }
+    QFile log(a.f.rip + "Album.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(text.count("AccurateRip:     " + accurate7), 2);
+    EXPECT_TRUE(text.contains(
+        "AccurateRip: 3 of 3 tracks accurately ripped, 0 not accurate, 0 not in the database"));
+
+    // A changed sample in track 3 makes that track not accurate.
+    {
+        QFile bin(a.f.image.Bin);
+        ASSERT_TRUE(bin.open(QIODevice::ReadWrite));
+        bin.seek(qint64(a.f.image.FirstSector[2]) * 2352 + 20 * 2352);
+        char byte = 0;
+        bin.getChar(&byte);
+        bin.seek(bin.pos() - 1);
+        bin.putChar(char(byte ^ 0x40));
+    }
+    const Result changed = a.f.Rip({"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root});
+    ASSERT_EQ(changed.lines.size(), 3);
+    EXPECT_TRUE(changed.lines[0].endsWith(accurate7));
+    EXPECT_TRUE(changed.lines[2].endsWith("  Not accurate (10 submissions disagree)"))
+        << changed.lines[2].toStdString();
+
+    // Another disc is not in the database; a server that is not there leaves the tracks
+    // unchecked and the rip whole.
+    AccurateRipFixture other(80);
+    const Result unknown =
+        other.f.Rip({"--drive", other.f.image.Cue, "--no-cddb", "--accuraterip", root});
+    ASSERT_EQ(unknown.lines.size(), 3);
+    for (const QString& line : unknown.lines)
+        EXPECT_TRUE(line.endsWith("  Not in the AccurateRip database")) << line.toStdString();
+    const quint16 closed = CddbTestServer::ClosedPort();
+    const Result unreachable = other.f.Rip(
+        {"--drive", other.f.image.Cue, "--no-cddb", "--accuraterip",
+         QStringLiteral("http://127.0.0.1:%1/").arg(closed)});
+    EXPECT_EQ(unreachable.exitCode, 0);
+    ASSERT_EQ(unreachable.lines.size(), 3);
+    EXPECT_TRUE(unreachable.lines[0].endsWith(Hex(other.sums[0].crc)));
+    EXPECT_TRUE(unreachable.err.contains(
+        QStringLiteral("AccurateRip: could not reach 127.0.0.1:%1 (connection refused); the "
+                       "tracks are not checked")
+            .arg(closed)))
+        << unreachable.err.toStdString();
 }
 
 TEST(VireoRip, NormalizeBringsEachTrackOrTheAlbumToTheLoudness)

@@ -527,6 +527,7 @@ void TAudioCDGrabber2::QueryEnded(Query* query)
     query->thread.join();
     const CddbAnswer answer = std::move(query->answer);
     query_.reset();
+    queryFailure_ = answer.Failure;
     if (answer.Status == CddbAnswer::kLoaded) {
         albumArtist_ = answer.Artist;
         albumTitle_ = answer.Title;

@@ -23,7 +23,7 @@ struct CddbAnswer;
 }
 
 // CD/DVD drives, their discs and tracks, reading audio sectors through libcdio-paranoia, and the
-// FreeDB lookup through libcddb. Disc images (".cue", ".toc") added with AddImage are drives like
+// FreeDB lookup over HTTP. Disc images (".cue", ".toc") added with AddImage are drives like
 // the others.
 // Threads: created on the user-interface thread, which makes every call but the reading ones; from
 // StartGrab to StopGrab one thread (the playing window, or a rip worker) alone reads, and nobody
@@ -126,6 +126,8 @@ public:
     // $XDG_CACHE_HOME/VireoAudioConverter/cddb/.
     void QueryFreeDB(const TFreeDBInformation2& information, int mode = 1);
     bool QueryRunning() const { return query_ != nullptr; }
+    // Why the last lookup failed or was refused: the server and the reason.
+    QString QueryFailure() const { return queryFailure_; }
 
     // The media change of the drive at `node` (udev's report; tests call it directly).
     void MediaChangedAt(const QString& node);
@@ -133,7 +135,8 @@ public:
 signals:
     void OnMediaChange();
     void OnGrabRetry(int retry, int sector);
-    // 1 connecting, 2 querying, 3 loaded, -1 connection failed, -2 no entry for the disc.
+    // 1 connecting, 2 querying, 3 loaded, -1 connection failed, -2 no entry for the disc, -3 an
+    // answer refused as over the limits (QueryFailure says why for -1 and -3).
     void OnFreeDBQueryStatus(int status);
 
 private:
@@ -156,6 +159,7 @@ private:
     QString albumArtist_, albumTitle_, albumGenre_;
     int albumYear_ = 0;
     std::vector<QString> freeDbTitles_; // by disc order of tracks
+    QString queryFailure_;
     int grabMode_ = 1;
     int optionB_ = 0;
     int optionC_ = 1;
