@@ -3,6 +3,8 @@
 
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CddbLookup.h"
+#include "audio/cd/MusicBrainzLookup.h"
+#include "jobs/DiscTexts.h"
 #include "jobs/RipJob.h"
 #include "jobs/RipRules.h"
 #include "platform/IniFile.h"
@@ -50,9 +52,9 @@ int RunRip(const QString& name, const QStringList& arguments)
         QStringLiteral(
             "Extracts the audio tracks of a disc, or of a disc image (.cue or .toc), as the CD "
             "Ripper window does, with the names, folders and tags of the settings of Vireo Audio "
-            "Converter (its ZULCfg.ini, or the file given with --settings). Titles come from the "
-            "FreeDB server of the settings, or the one given with --cddb, else from the disc's "
-            "CD-TEXT, else \"SessionN_TrackM\". One line per track gives its path, its "
+            "Converter (its ZULCfg.ini, or the file given with --settings). Titles come from "
+            "MusicBrainz (the first release of the disc, or --release), else from the FreeDB "
+            "server of the settings or the one given with --cddb, else from the disc's CD-TEXT, else \"SessionN_TrackM\". One line per track gives its path, its "
             "AccurateRip v1 and v2 checksums, its CRC32 and what the AccurateRip database of the "
             "settings (or --accuraterip) says of it; a rip log lies beside the tracks. "
             "Exit status: 0 when every track is written, 1 when one failed, 2 for a usage error, "
@@ -90,6 +92,17 @@ int RunRip(const QString& name, const QStringList& arguments)
         QStringLiteral("URL"));
     const QCommandLineOption noAccurateRip(QStringLiteral("no-accuraterip"),
                                            QStringLiteral("Check no track against AccurateRip."));
+    const QCommandLineOption musicBrainz(
+        QStringLiteral("musicbrainz"),
+        QStringLiteral("Ask this MusicBrainz web service (its ws/2/ root) for the titles first, "
+                       "instead of the one of the settings."),
+        QStringLiteral("URL"));
+    const QCommandLineOption noMusicBrainz(QStringLiteral("no-musicbrainz"),
+                                           QStringLiteral("Make no MusicBrainz lookup."));
+    const QCommandLineOption release(
+        QStringLiteral("release"),
+        QStringLiteral("Of the MusicBrainz releases of the disc, take this one (else the first)."),
+        QStringLiteral("MBID"));
     const cli::NormalizeOptions normalize = cli::MakeNormalizeOptions(
         QStringLiteral("Normalise the loudness to LUFS (e.g. -16; -23 is EBU R128, -18 "
                        "ReplayGain): each track is measured as it is grabbed, then encoded with "
@@ -98,7 +111,7 @@ int RunRip(const QString& name, const QStringList& arguments)
     const QCommandLineOption settingsOption = cli::SettingsOption();
     for (const QCommandLineOption* option :
          {&drive, &tracks, &to, &mode, &cddb, &noCddb, &accurateRip, &noAccurateRip,
-          &normalize.Normalize, &normalize.Album})
+          &musicBrainz, &noMusicBrainz, &release, &normalize.Normalize, &normalize.Album})
         parser.addOption(*option);
     parser.addOption(settingsOption);
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -124,11 +137,17 @@ int RunRip(const QString& name, const QStringList& arguments)
         return usage(QStringLiteral("--cddb takes HOST:PORT"));
     if (parser.isSet(accurateRip) && parser.isSet(noAccurateRip))
         return usage(QStringLiteral("--accuraterip and --no-accuraterip exclude each other"));
-    const QUrl accurateRipUrl(parser.value(accurateRip));
-    if (parser.isSet(accurateRip) &&
-        (accurateRipUrl.host().isEmpty() ||
-         !QStringList{"http", "https"}.contains(accurateRipUrl.scheme().toLower())))
-        return usage(QStringLiteral("--accuraterip takes an http:// or https:// address"));
+    if (parser.isSet(musicBrainz) && parser.isSet(noMusicBrainz))
+        return usage(QStringLiteral("--musicbrainz and --no-musicbrainz exclude each other"));
+    if (parser.isSet(release) && parser.isSet(noMusicBrainz))
+        return usage(QStringLiteral("--release needs the MusicBrainz lookup"));
+    for (const QCommandLineOption* option : {&accurateRip, &musicBrainz}) {
+        const QUrl url(parser.value(*option));
+        if (parser.isSet(*option) &&
+            (url.host().isEmpty() || !QStringList{"http", "https"}.contains(url.scheme().toLower())))
+            return usage(QStringLiteral("--%1 takes an http:// or https:// address")
+                             .arg(option->names().first()));
+    }
 
     PublishedSettings settings;
     if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
@@ -156,15 +175,37 @@ int RunRip(const QString& name, const QStringList& arguments)
         return cli::kExitFailed;
     }
 
+    const int timeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
+    std::optional<DiscTexts> looked;
+    if (!parser.isSet(noMusicBrainz) && (settings.UseMusicBrainz || parser.isSet(musicBrainz))) {
+        audio::cd::MusicBrainzServer where;
+        where.Url = parser.isSet(musicBrainz) ? parser.value(musicBrainz) : settings.MusicBrainzUrl;
+        where.TimeoutSeconds = timeoutSeconds;
+        where.Email = settings.CddbEmail;
+        const audio::cd::MusicBrainzAnswer found = audio::cd::LookUpMusicBrainz(grabber.Toc(), where);
+        if (!found.Failure.isEmpty())
+            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, found.Failure));
+        const auto chosen = std::find_if(
+            found.Releases.begin(), found.Releases.end(), [&](const auto& candidate) {
+                return !parser.isSet(release) || candidate.Id == parser.value(release);
+            });
+        if (parser.isSet(release) && chosen == found.Releases.end()) {
+            cli::Print(stderr, QStringLiteral("%1: MusicBrainz knows no release %2 of disc %3\n")
+                                   .arg(name, parser.value(release), found.DiscId));
+            return cli::kExitFailed;
+        }
+        if (chosen != found.Releases.end())
+            looked = DiscTextsFromMusicBrainz(*chosen, found.DiscId, grabber.Toc());
+    }
     audio::cd::CddbAnswer answer;
     answer.Status = audio::cd::CddbAnswer::kNoEntry;
-    if (!parser.isSet(noCddb)) {
+    if (!looked && !parser.isSet(noCddb)) {
         audio::cd::CddbServer where;
         const settings_lists::ServerAddress configured = settings_lists::ServerEntryAddress(
             settings_lists::FreeDbServers().value(settings.Server), settings.Port);
         where.Host = parser.isSet(cddb) ? server.Host : configured.Host;
         where.Port = parser.isSet(cddb) ? server.Port : configured.Port;
-        where.TimeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
+        where.TimeoutSeconds = timeoutSeconds;
         where.Email = settings.CddbEmail;
         where.CacheFolder = audio::cd::CddbCacheFolder();
         answer = audio::cd::LookUpDisc(grabber.Toc(), where);
@@ -175,7 +216,8 @@ int RunRip(const QString& name, const QStringList& arguments)
             cli::Print(stderr, QStringLiteral("%1: no FreeDB entry for disc %2\n")
                                    .arg(name, Hex(grabber.CDDBID()).toLower()));
     }
-    const bool loaded = answer.Status == audio::cd::CddbAnswer::kLoaded;
+    if (answer.Status == audio::cd::CddbAnswer::kLoaded) looked = DiscTextsFromCddb(answer);
+    const bool loaded = looked.has_value();
     const bool discText = !loaded && grabber.HasDiscText();
 
     RipRequest request;
@@ -186,11 +228,11 @@ int RunRip(const QString& name, const QStringList& arguments)
     request.AccurateRipUrl = parser.isSet(noAccurateRip) ? QString()
                              : parser.isSet(accurateRip) ? parser.value(accurateRip)
                                                          : settings.AccurateRipUrl;
-    request.LookupTimeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
-    request.Year = loaded ? answer.Year : 0;
-    request.Genre = loaded ? answer.Genre : QString();
-    const QString album = loaded ? answer.Title : discText ? grabber.TextAlbumTitle() : QString();
-    const QString artist = loaded     ? answer.Artist
+    request.LookupTimeoutSeconds = timeoutSeconds;
+    request.Year = loaded ? looked->Year : 0;
+    request.Genre = loaded ? looked->Genre : QString();
+    const QString album = loaded ? looked->Album : discText ? grabber.TextAlbumTitle() : QString();
+    const QString artist = loaded     ? looked->Artist
                            : discText ? grabber.TextAlbumArtist()
                                       : QString();
     const int firstNumber = grabber.Toc().AllTracks().front().Number;
@@ -204,15 +246,16 @@ int RunRip(const QString& name, const QStringList& arguments)
             const int number = grabber.TrackNumber();
             audioNumbers.insert(number);
             const size_t index = size_t(number - firstNumber);
-            QString title =
-                loaded && index < answer.TrackTitles.size() ? answer.TrackTitles[index] : QString();
+            const DiscTrackTexts texts =
+                loaded && index < looked->Tracks.size() ? looked->Tracks[index] : DiscTrackTexts{};
+            QString title = texts.Title;
             if (title.isEmpty() && discText) title = grabber.TextTrackTitle();
             if (title.isEmpty()) title = GeneratedTitle(s, t);
-            const QString trackArtist = discText && !grabber.TextTrackArtist().isEmpty()
-                                            ? grabber.TextTrackArtist()
-                                            : artist;
+            QString trackArtist = texts.Artist.isEmpty() ? artist : texts.Artist;
+            if (discText && !grabber.TextTrackArtist().isEmpty())
+                trackArtist = grabber.TextTrackArtist();
             if (wanted->empty() || wanted->count(number))
-                request.Tracks.push_back({s, t, row, album, trackArtist, title});
+                request.Tracks.push_back({s, t, row, album, trackArtist, title, texts.Tags});
             ++row;
         }
     }

@@ -435,6 +435,8 @@ bool RipJob::WriteTags(const QString& path, const RipTrack& track, const RipResu
     put("ARTIST", track.Artist);
     put("ALBUM", track.Album);
     put("TRACKNUMBER", QString::number(track.Row + 1));
+    for (const auto& [key, value] : track.Tags)
+        put(key.toUtf8().constData(), value);
     if (request_.Year > 0) put("DATE", QString::number(request_.Year));
     put("GENRE", request_.Genre);
     put("ACCURATERIPV1", Hex(result.AccurateRipV1));

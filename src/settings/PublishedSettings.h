@@ -90,6 +90,8 @@ struct PublishedSettings
     bool WriteReplayGain = false;
     PlaybackGainMode PlaybackGain = PlaybackGainMode::Off;
     QString AccurateRipUrl = QStringLiteral("http://www.accuraterip.com/accuraterip/");
+    bool UseMusicBrainz = true;
+    QString MusicBrainzUrl = QStringLiteral("https://musicbrainz.org/ws/2/");
 };
 
 // The process-wide record.

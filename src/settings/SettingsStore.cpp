@@ -101,6 +101,8 @@ const KeySpec kKeys[] = {
     {kVireo, "PlaybackGain", K::Integer, &S::PlaybackGain, 0},
     {kVireo, "AccurateRipUrl", K::Text, &S::AccurateRipUrl, 0,
      "http://www.accuraterip.com/accuraterip/"},
+    {kVireo, "UseMusicBrainz", K::Flag, &S::UseMusicBrainz, 1},
+    {kVireo, "MusicBrainzUrl", K::Text, &S::MusicBrainzUrl, 0, "https://musicbrainz.org/ws/2/"},
 };
 
 // Factory positions used when a stored position lies outside its list.
@@ -409,4 +411,6 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     p.WriteReplayGain = v.WriteReplayGain;
     p.PlaybackGain = static_cast<PlaybackGainMode>(Position(PlaybackGains(), v.PlaybackGain, 0));
     p.AccurateRipUrl = v.AccurateRipUrl.trimmed();
+    p.UseMusicBrainz = v.UseMusicBrainz;
+    p.MusicBrainzUrl = v.MusicBrainzUrl.trimmed();
 }

@@ -81,6 +81,9 @@ struct StoredSettings
     int PlaybackGain = 0;         // position in settings_lists::PlaybackGains(); 0 = off
     // The root of the AccurateRip database rips are checked against; empty checks none.
     QString AccurateRipUrl = QStringLiteral("http://www.accuraterip.com/accuraterip/");
+    // Titles are asked of MusicBrainz first (then FreeDB, then CD-TEXT) when set.
+    bool UseMusicBrainz = true;
+    QString MusicBrainzUrl = QStringLiteral("https://musicbrainz.org/ws/2/");
 
     // Not stored.
     ConversionPriority Priority = ConversionPriority::Normal;

@@ -120,6 +120,8 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"Vireo", "WriteReplayGain", "0"},
         {"Vireo", "PlaybackGain", "0"},
         {"Vireo", "AccurateRipUrl", "http://www.accuraterip.com/accuraterip/"},
+        {"Vireo", "UseMusicBrainz", "1"},
+        {"Vireo", "MusicBrainzUrl", "https://musicbrainz.org/ws/2/"},
     };
 
     platform::IniFile ini(filePath_);

@@ -3,6 +3,7 @@
 #include "support/CddbTestServer.h"
 #include "support/Decode.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/MusicBrainzReference.h"
 #include "support/Loudness.h"
 
 #include "audio/AudioInformation2.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
@@ -211,6 +213,18 @@ TEST(VireoRip, ASlowOrFloodingCddbServerLeavesPlaceholderTitles)
 
 namespace {
 
+// The tags of a file by their common names, as TagLib reads them; empty for a missing one.
+std::function<QString(const char*)> TagReader(const QString& path)
+{
+    TagLib::FileRef file(QFile::encodeName(path).constData());
+    const TagLib::PropertyMap tags = file.isNull() ? TagLib::PropertyMap() : file.file()->properties();
+    EXPECT_FALSE(file.isNull()) << path.toStdString();
+    return [tags](const char* key) {
+        return tags.contains(key) ? QString::fromStdString(tags[key].front().to8Bit(true))
+                                  : QString();
+    };
+}
+
 // Three audio tracks, the database of a loopback server built from their checksums.
 struct AccurateRipFixture
 {
@@ -298,14 +312,7 @@ TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
             {"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root, "--to", format});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         ASSERT_EQ(result.lines.size(), 3);
-        const QString path = result.lines[1].section("  ", 0, 0);
-        TagLib::FileRef file(QFile::encodeName(path).constData());
-        ASSERT_FALSE(file.isNull());
-        const TagLib::PropertyMap tags = file.file()->properties();
-        const auto tag = [&](const char* key) {
-            return tags.contains(key) ? QString::fromStdString(tags[key].front().to8Bit(true))
-                                      : QString();
-        };
+        const auto tag = TagReader(result.lines[1].section("  ", 0, 0));
         EXPECT_EQ(tag("ACCURATERIPRESULT"), accurate3);
         EXPECT_EQ(tag("ACCURATERIPCONFIDENCE"), "3");
         EXPECT_EQ(tag("ACCURATERIPV1"), Hex(a.sums[1].v1));
@@ -355,6 +362,91 @@ TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
                        "tracks are not checked")
             .arg(closed)))
         << unreachable.err.toStdString();
+}
+
+TEST(VireoRip, MusicBrainzReleasesNameAndTagTheTracks)
+{
+    Fixture f(AccurateRipFixture::Disc(75));
+    const QString discId = ReferenceMusicBrainzDiscId(f.image);
+    const std::vector<TestRelease> releases{
+        {"11111111-1111-1111-1111-111111111111", "aaaaaaaa-0000-0000-0000-000000000001",
+         "First Release", "The Band", "bbbbbbbb-0000-0000-0000-000000000001", "1999-04-01", "GB",
+         "First Label", "5012345678900", {"Alpha", "Beta", "Gamma"},
+         {"cccccccc-0000-0000-0000-000000000001", "cccccccc-0000-0000-0000-000000000002",
+          "cccccccc-0000-0000-0000-000000000003"}},
+        {"22222222-2222-2222-2222-222222222222", "aaaaaaaa-0000-0000-0000-000000000002",
+         "Second Release", "The Other Band", "bbbbbbbb-0000-0000-0000-000000000002", "2005", "US",
+         "Second Label", "0123456789012", {"Uno", "Dos", "Tres"},
+         {"dddddddd-0000-0000-0000-000000000001", "dddddddd-0000-0000-0000-000000000002",
+          "dddddddd-0000-0000-0000-000000000003"}},
+    };
+    const QByteArray answer = MusicBrainzAnswer(discId, releases);
+    LoopbackHttpServer server([&](const QString& target) {
+        return target.startsWith("/ws/2/discid/" + discId + "?") ? HttpReply{200, answer}
+                                                                  : HttpReply{404, "{}"};
+    });
+    struct Case
+    {
+        QStringList options;
+        const char* format;
+        int release;
+    };
+    const Case cases[] = {
+        {{}, "OGG", 0},
+        {{"--release", releases[1].Id}, "OGG", 1},
+        {{}, "MP3", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.release);
+        const Result result =
+            f.Rip(QStringList{"--drive", f.image.Cue, "--no-accuraterip", "--to", c.format,
+                              "--musicbrainz", server.Origin() + "/ws/2/"} +
+                  c.options);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        ASSERT_EQ(result.lines.size(), 3);
+        const TestRelease& want = releases[size_t(c.release)];
+        for (int t = 0; t < 3; ++t) {
+            SCOPED_TRACE(t);
+            const QString path = result.lines[t].section("  ", 0, 0);
+            EXPECT_TRUE(path.endsWith(QStringLiteral("%1.%2.").arg(t + 1, 2, 10, QLatin1Char('0'))
+                                          .arg(want.TrackTitles[t]) +
+                                      QString(c.format).toLower()))
+                << path.toStdString();
+            const auto tag = TagReader(path);
+            EXPECT_EQ(tag("ALBUM"), want.Title);
+            EXPECT_EQ(tag("ARTIST"), want.Artist);
+            EXPECT_EQ(tag("TITLE"), want.TrackTitles[t]);
+            EXPECT_EQ(tag("DATE"), want.Date.left(4));
+            EXPECT_EQ(tag("ALBUMARTIST"), want.Artist);
+            EXPECT_EQ(tag("MUSICBRAINZ_ALBUMID"), want.Id);
+            EXPECT_EQ(tag("MUSICBRAINZ_RELEASEGROUPID"), want.GroupId);
+            EXPECT_EQ(tag("MUSICBRAINZ_ALBUMARTISTID"), want.ArtistId);
+            EXPECT_EQ(tag("MUSICBRAINZ_ARTISTID"), want.ArtistId);
+            EXPECT_EQ(tag("MUSICBRAINZ_TRACKID"), want.RecordingIds[t]);
+            EXPECT_EQ(tag("MUSICBRAINZ_DISCID"), discId);
+            EXPECT_EQ(tag("LABEL"), want.Label);
+            EXPECT_EQ(tag("BARCODE"), want.Barcode);
+        }
+    }
+    for (const QString& target : server.Targets())
+        EXPECT_EQ(target, "/ws/2/discid/" + discId +
+                              "?inc=artist-credits+recordings+isrcs+labels+release-groups&fmt=json");
+    // A release the disc does not have is an error; the service not there leaves FreeDB's
+    // (here none) and the disc's titles.
+    const Result unknown = f.Rip({"--drive", f.image.Cue, "--no-accuraterip", "--musicbrainz",
+                                  server.Origin() + "/ws/2/", "--release", "nope"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains("MusicBrainz knows no release nope of disc " + discId));
+    const quint16 closed = CddbTestServer::ClosedPort();
+    const Result unreachable =
+        f.Rip({"--drive", f.image.Cue, "--no-accuraterip", "--no-cddb", "--musicbrainz",
+               QStringLiteral("http://127.0.0.1:%1/ws/2/").arg(closed)});
+    EXPECT_EQ(unreachable.exitCode, 0);
+    EXPECT_TRUE(unreachable.err.contains(
+        QStringLiteral("Connection failed: could not reach 127.0.0.1:%1 (connection refused)")
+            .arg(closed)));
+    ASSERT_EQ(unreachable.lines.size(), 3);
+    EXPECT_TRUE(unreachable.lines[0].section("  ", 0, 0).endsWith("01.Session1_Track1.wav"));
 }
 
 TEST(VireoRip, NormalizeBringsEachTrackOrTheAlbumToTheLoudness)
