@@ -34,3 +34,8 @@ TEST(LookupFuzzCorpus, EveryDbarAnswerIsParsedSafely)
 {
     Replay("dbar-corpus", FuzzDbarAnswer);
 }
+
+TEST(LookupFuzzCorpus, EveryMusicBrainzAnswerIsParsedSafely)
+{
+    Replay("musicbrainz-corpus", FuzzMusicBrainzAnswer);
+}

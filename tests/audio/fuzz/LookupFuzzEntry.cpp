@@ -2,6 +2,7 @@
 
 #include "audio/cd/AccurateRip.h"
 #include "audio/cd/CddbAnswerParser.h"
+#include "audio/cd/MusicBrainz.h"
 
 #include <QByteArray>
 #include <QtEndian>
@@ -48,4 +49,14 @@ void FuzzDbarAnswer(const uint8_t* data, size_t size)
                 block[size_t(t)].Confidence > 0)
                 std::abort();
     }
+}
+
+void FuzzMusicBrainzAnswer(const uint8_t* data, size_t size)
+{
+    const QByteArray answer(reinterpret_cast<const char*>(data), qsizetype(size));
+    const auto releases = ParseMusicBrainzReleases(answer, QStringLiteral("disc-id"));
+    if (!releases) return;
+    if (releases->size() > size_t(kMusicBrainzMaxReleases)) std::abort();
+    for (const MusicBrainzRelease& release : *releases)
+        if (release.Id.isEmpty() || release.Tracks.size() > 99) std::abort();
 }

@@ -7,3 +7,4 @@
 // (std::abort on a broken one), as the fuzz targets and the corpus replays both do.
 void FuzzCddbAnswer(const uint8_t* data, size_t size);
 void FuzzDbarAnswer(const uint8_t* data, size_t size);
+void FuzzMusicBrainzAnswer(const uint8_t* data, size_t size);
