@@ -201,8 +201,8 @@ int RunRip(const QString& name, const QStringList& arguments)
     answer.Status = audio::cd::CddbAnswer::kNoEntry;
     if (!looked && !parser.isSet(noCddb)) {
         audio::cd::CddbServer where;
-        const settings_lists::ServerAddress configured = settings_lists::ServerEntryAddress(
-            settings_lists::FreeDbServers().value(settings.Server), settings.Port);
+        const settings_lists::ServerAddress configured = settings_lists::ConfiguredFreeDbServer(
+            settings.Server, settings.ServerHost, settings.Port);
         where.Host = parser.isSet(cddb) ? server.Host : configured.Host;
         where.Port = parser.isSet(cddb) ? server.Port : configured.Port;
         where.TimeoutSeconds = timeoutSeconds;

@@ -488,8 +488,8 @@ void TfrmRipper::ReadDisc()
             SetStatus(QStringLiteral("Query for FreeDB information"));
             Log(QStringLiteral("Query for FreeDB information"));
             const PublishedSettings& settings = Published();
-            const settings_lists::ServerAddress address = settings_lists::ServerEntryAddress(
-                settings_lists::FreeDbServers().value(settings.Server), settings.Port);
+            const settings_lists::ServerAddress address = settings_lists::ConfiguredFreeDbServer(
+                settings.Server, settings.ServerHost, settings.Port);
             audio::TFreeDBInformation2 information;
             information.Server = serverHost_.isEmpty() ? address.Host : serverHost_;
             information.UseHttp = true;

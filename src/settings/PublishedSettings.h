@@ -79,6 +79,7 @@ struct PublishedSettings
     QString Comments, CopyRight, Url, EncodeBy;
 
     int Server = 0;
+    QString ServerHost; // typed by the user; stands in place of the list's Server when not empty
     int Port = 80;
     int TimeOut = 7000;
 

@@ -34,5 +34,7 @@ struct ServerAddress
     int Port = 0;
 };
 ServerAddress ServerEntryAddress(const QString& entry, int portSetting);
+// The FreeDB server of the settings: the typed host when there is one, else the list's entry.
+ServerAddress ConfiguredFreeDbServer(int listPosition, const QString& typedHost, int portSetting);
 
 } // namespace settings_lists

@@ -95,6 +95,7 @@ const KeySpec kKeys[] = {
 
     {kVireo, "ConversionsAtOnce", K::Integer, &S::ConversionsAtOnce, 1},
     {kVireo, "CddbEmail", K::Text, &S::CddbEmail},
+    {kVireo, "ServerHost", K::Text, &S::ServerHost},
     {kVireo, "NormalizeTarget", K::Integer, &S::NormalizeTarget, 0},
     {kVireo, "NormalizeAlbum", K::Flag, &S::NormalizeAlbum, 0},
     {kVireo, "WriteReplayGain", K::Flag, &S::WriteReplayGain, 0},
@@ -404,6 +405,7 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
 
     p.ConversionsAtOnce = std::clamp(v.ConversionsAtOnce, 1, MaxConversionsAtOnce());
     p.CddbEmail = v.CddbEmail.trimmed();
+    p.ServerHost = v.ServerHost.trimmed();
     const int target = Position(NormalizeTargets(), v.NormalizeTarget, 0);
     p.Normalize = target != 0;
     if (p.Normalize) p.NormalizeLufs = NormalizeTargetLufs(target);

@@ -74,6 +74,7 @@ struct StoredSettings
 
     // Section "Vireo": this program's settings beyond the options of the original tool.
     int ConversionsAtOnce = 1;    // converter runs side by side, 1 .. number of cores
+    QString ServerHost;           // a FreeDB server typed by the user, "host[:port]"; empty: Server
     QString CddbEmail;            // sent in the CDDB greeting; empty sends an anonymous one
     int NormalizeTarget = 0;      // position in settings_lists::NormalizeTargets(); 0 = off
     bool NormalizeAlbum = false;  // one gain for all files of a run instead of one per file

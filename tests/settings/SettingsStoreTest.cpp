@@ -115,6 +115,7 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"FreeDB", "TimeOut", "7000"},
         {"Vireo", "ConversionsAtOnce", "1"},
         {"Vireo", "CddbEmail", ""},
+        {"Vireo", "ServerHost", ""},
         {"Vireo", "NormalizeTarget", "0"},
         {"Vireo", "NormalizeAlbum", "0"},
         {"Vireo", "WriteReplayGain", "0"},
