@@ -496,6 +496,8 @@ void TfrmRipper::ReadDisc()
             information.HttpPort = serverHost_.isEmpty() ? address.Port : serverPort_;
             information.TimeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
             information.UserEmail = settings.CddbEmail;
+            information.UseMusicBrainz = settings.UseMusicBrainz;
+            information.MusicBrainzUrl = settings.MusicBrainzUrl;
             grabber_->QueryFreeDB(information, 1);
         } else {
             ListTracks();
@@ -521,7 +523,8 @@ void TfrmRipper::FreeDBStatus(int status)
         break;
     case 3:
         EnableControls(true);
-        SetStatus(QStringLiteral("FreeDB information loaded"));
+        SetStatus(grabber_->QuerySource() + QStringLiteral(" information loaded"));
+        Log(grabber_->QuerySource() + QStringLiteral(" information loaded"));
         freeDbLoaded_ = true;
         ListTracks();
         SetStatus(QString());

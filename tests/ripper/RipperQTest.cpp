@@ -1,5 +1,8 @@
+#include "support/AccurateRipReference.h"
 #include "support/CdImage.h"
 #include "support/CddbTestServer.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/MusicBrainzReference.h"
 #include "support/Decode.h"
 #include "support/Loudness.h"
 
@@ -67,6 +70,9 @@ private slots:
     {
         Published().Normalize = false;
         Published().NormalizeAlbum = false;
+        Published().UseMusicBrainz = PublishedSettings{}.UseMusicBrainz;
+        Published().MusicBrainzUrl = PublishedSettings{}.MusicBrainzUrl;
+        Published().AccurateRipUrl = PublishedSettings{}.AccurateRipUrl;
         ripper_.reset();
         TfrmRipper::SetMessageHook({});
         TfrmRipper::SetImagePicker({});
@@ -383,6 +389,54 @@ private slots:
         Button("btnRefresh")->click();
         QVERIFY(!ripper_->FreeDBLoaded());
         QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("Session1_Track2"));
+    }
+
+    void musicBrainzAnswersFirstAndEachRowShowsItsAccurateRipResult()
+    {
+        ImageSpec spec;
+        for (int i = 0; i < 2; ++i)
+            spec.Tracks.push_back({80, false, 300.0 + 110 * i, 0, {}, {}});
+        const CdImage image = WriteCdImage(dir_->filePath("img"), spec);
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        const QString discId = ReferenceMusicBrainzDiscId(image);
+        const ReferenceDiscIds ids = ReferenceAccurateRipIds(image);
+        const ReferenceSums first = ReferenceChecksums(image.Samples[0], true, false);
+        const ReferenceSums second = ReferenceChecksums(image.Samples[1], false, true);
+        const QByteArray releases = MusicBrainzAnswer(
+            discId, {{"r1", "g1", "Brainz Album", "Brainz Band", "a1", "2010", "DE", "L", "1",
+                      {"Eins", "Zwei"}, {"c1", "c2"}}});
+        const QByteArray database =
+            DbarBlock(ids, {{4, first.v2}, {4, second.v1 ^ 1u}}); // track 2 disagrees
+        LoopbackHttpServer server([&](const QString& target) {
+            if (target.startsWith("/ws/2/discid/" + discId)) return HttpReply{200, releases};
+            if (target == "/ar" + ReferenceDbarPath(ids)) return HttpReply{200, database};
+            return HttpReply{404, {}};
+        });
+        CddbTestServer cddb(ripper_->Grabber().CDDBID(), {"rock", "F", "FreeDB Album", "", 0, {}});
+        ripper_->SetFreeDBServer("127.0.0.1", cddb.Port());
+        Published().UseMusicBrainz = true;
+        Published().MusicBrainzUrl = server.Origin() + "/ws/2/";
+        Published().AccurateRipUrl = server.Origin() + "/ar/";
+        Button("btnGetInfo")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(ripper_->FreeDBLoaded(), kTimeoutMs);
+        QCOMPARE(Edit("edAlbum")->text(), QStringLiteral("Brainz Album"));
+        QCOMPARE(List()->topLevelItem(1)->text(2), QStringLiteral("Zwei"));
+        QVERIFY(ripper_->LogLines().contains("MusicBrainz information loaded"));
+        QVERIFY(cddb.Requests().isEmpty());
+
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QCOMPARE(List()->topLevelItem(0)->text(5),
+                 QStringLiteral("Accurately ripped (confidence 4, v2)"));
+        QCOMPARE(List()->topLevelItem(1)->text(5),
+                 QStringLiteral("Not accurate (4 submissions disagree)"));
+
+        // Without MusicBrainz, FreeDB answers.
+        Published().UseMusicBrainz = false;
+        Button("btnGetInfo")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Edit("edAlbum")->text(), QStringLiteral("FreeDB Album"),
+                                  kTimeoutMs);
+        QVERIFY(ripper_->LogLines().contains("FreeDB information loaded"));
     }
 
     void freeDbMissAndClosedPortAreTold_data()

@@ -128,6 +128,8 @@ public:
     bool QueryRunning() const { return query_ != nullptr; }
     // Why the last lookup failed or was refused: the server and the reason.
     QString QueryFailure() const { return queryFailure_; }
+    // "MusicBrainz" or "FreeDB": who answered the last lookup that found the disc.
+    QString QuerySource() const { return querySource_; }
 
     // The media change of the drive at `node` (udev's report; tests call it directly).
     void MediaChangedAt(const QString& node);
@@ -160,6 +162,7 @@ private:
     int albumYear_ = 0;
     std::vector<QString> freeDbTitles_; // by disc order of tracks
     QString queryFailure_;
+    QString querySource_;
     int grabMode_ = 1;
     int optionB_ = 0;
     int optionC_ = 1;
