@@ -4,6 +4,7 @@ Job::Job(QObject* parent) : QObject(parent) {}
 
 bool Job::Refuse(const QString& reason)
 {
+    running_ = false;
     errorText_ = reason;
     outcome_ = JobOutcome::Failed;
     return false;

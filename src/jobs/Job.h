@@ -39,7 +39,8 @@ signals:
 protected:
     explicit Job(QObject* parent = nullptr);
 
-    // Records why Start cannot go on and returns false, for `return Refuse(...)`.
+    // Records why Start cannot go on, even after BeginRun, and returns false, for
+    // `return Refuse(...)`.
     bool Refuse(const QString& reason);
     // The run is under way: no cancel asked, no error yet.
     void BeginRun();
