@@ -419,7 +419,8 @@ void TfrmRipper::cboxDriveChange(int position)
                                                QStringLiteral("Disc images (*.cue *.toc)"));
         if (path.isEmpty() || !OpenImage(path)) {
             if (!path.isEmpty())
-                Message(QStringLiteral("%1 is not a disc image that can be read.").arg(path));
+                Message(QStringLiteral("%1 is not a disc image that can be read:\n%2")
+                            .arg(path, grabber_->ImageError()));
             cboxDrive_->setCurrentIndex(std::max(0, grabber_->CurrentDrive() - 1));
         }
         return;
