@@ -16,19 +16,23 @@ QString Two(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-QJsonObject TextJson(const DiscText& text)
+// Texts that a sheet leaves out are left out of the JSON too.
+QJsonObject NonEmpty(std::initializer_list<std::pair<const char*, QString>> fields)
 {
     QJsonObject json;
-    const auto add = [&](const char* key, const QString& value) {
+    for (const auto& [key, value] : fields)
         if (!value.isEmpty()) json.insert(QLatin1String(key), value);
-    };
-    add("title", text.Title);
-    add("performer", text.Performer);
-    add("songwriter", text.Songwriter);
-    add("composer", text.Composer);
-    add("arranger", text.Arranger);
-    add("message", text.Message);
     return json;
+}
+
+QJsonObject TextJson(const DiscText& text)
+{
+    return NonEmpty({{"title", text.Title},
+                     {"performer", text.Performer},
+                     {"songwriter", text.Songwriter},
+                     {"composer", text.Composer},
+                     {"arranger", text.Arranger},
+                     {"message", text.Message}});
 }
 
 QString KindName(FileKind kind)
@@ -116,14 +120,10 @@ QJsonObject LayoutJson(const DiscLayout& layout)
         if (!t.Isrc.isEmpty()) json.insert("isrc", t.Isrc);
         tracks.append(json);
     }
-    QJsonObject rem;
-    const auto add = [&](const char* key, const QString& value) {
-        if (!value.isEmpty()) rem.insert(QLatin1String(key), value);
-    };
-    add("genre", layout.Genre);
-    add("date", layout.Date);
-    add("comment", layout.Comment);
-    add("discid", layout.DiscId);
+    const QJsonObject rem = NonEmpty({{"genre", layout.Genre},
+                                      {"date", layout.Date},
+                                      {"comment", layout.Comment},
+                                      {"discid", layout.DiscId}});
     QJsonObject json{{"sheet", layout.Sheet},
                      {"sessions", layout.SessionCount()},
                      {"sectors", layout.Sectors},
