@@ -99,8 +99,9 @@ int RunDrives(const QString& name, const QStringList& arguments)
         "write, as the CD Burner finds them (role \"writer\", the device as 'vireo burn --drive' "
         "takes it), each followed by what it reads and writes and the disc in it; then the disc "
         "images given, as the ripper opens them, each followed by indented lines of what its "
-        "sheet holds (the CD-TEXT album, then each track's mode, length, pregap and title). Exit status: 0, or 1 when an image cannot be "
-        "read or the writers cannot be listed, 2 for a usage error."));
+        "sheet holds (the CD-TEXT album, then each track's mode, length, pregap and title). Exit "
+        "status: 0, or 1 when an image cannot be read (the sheet reader says where and why) or "
+        "the writers cannot be listed, 2 for a usage error."));
     const QCommandLineOption onlyImages(
         QStringLiteral("only-images"),
         QStringLiteral("List no drive of the machine: only the images given and the image "
@@ -139,10 +140,10 @@ int RunDrives(const QString& name, const QStringList& arguments)
         }
     }
     for (const QString& path : parser.positionalArguments()) {
-        const audio::cd::SheetResult sheet = audio::cd::IsSheetName(path)
-                                                 ? audio::cd::ReadSheet(path)
-                                                 : audio::cd::SheetResult{
-                                                       {}, path + QStringLiteral(": not a .cue or .toc sheet")};
+        const audio::cd::SheetResult sheet =
+            audio::cd::IsSheetName(path)
+                ? audio::cd::ReadSheet(path)
+                : audio::cd::SheetResult{{}, path + QStringLiteral(": not a .cue or .toc sheet")};
         if (sheet.Layout) {
             const audio::cd::CdDrive image = audio::cd::ImageDriveOf(*sheet.Layout);
             cli::Print(stdout, Text(ReaderLine(QStringLiteral("image"), image)));

@@ -53,10 +53,14 @@ QString KindName(FileKind kind)
 QStringList LayoutLines(const DiscLayout& layout)
 {
     QStringList lines;
-    if (!layout.Text.Title.isEmpty() || !layout.Text.Performer.isEmpty())
-        lines << QStringLiteral("  album\t%1\t%2").arg(layout.Text.Title, layout.Text.Performer);
+    if (!layout.Text.Title.isEmpty() || !layout.Text.Performer.isEmpty()) {
+        QString album = QStringLiteral("  album\t") + layout.Text.Title;
+        if (!layout.Text.Performer.isEmpty()) album += QLatin1Char('\t') + layout.Text.Performer;
+        lines << album;
+    }
     if (layout.HiddenTrackSectors > 0)
-        lines << QStringLiteral("  track 00\tAUDIO\t%1\thidden").arg(MsfText(layout.HiddenTrackSectors));
+        lines << QStringLiteral("  track 00\tAUDIO\t%1\thidden")
+                     .arg(MsfText(layout.HiddenTrackSectors));
     for (const LayoutTrack& track : layout.Tracks) {
         QString line = QStringLiteral("  track %1\t%2\t%3\tpregap %4")
                            .arg(Two(track.Number), track.Mode, MsfText(track.Sectors),

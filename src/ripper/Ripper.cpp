@@ -579,8 +579,11 @@ void TfrmRipper::ListTracks()
             QString artist = edArtist_->text();
             if (discText && !grabber_->TextTrackArtist().isEmpty())
                 artist = grabber_->TextTrackArtist();
+            // The first session shows the disc's own numbers (an image may start at track 4, or
+            // with a hidden track 00); a later session counts again from 01.
+            const int number = s == 0 ? grabber_->TrackNumber() : t + 1;
             auto* item = new QTreeWidgetItem(
-                {TwoDigits(t + 1), artist, title, QStringLiteral("AUDIO"),
+                {TwoDigits(number), artist, title, QStringLiteral("AUDIO"),
                  TrackLengthText(grabber_->TrackMinutes(), grabber_->TrackSeconds(),
                                  grabber_->TrackFrames()),
                  QStringLiteral("0%")});

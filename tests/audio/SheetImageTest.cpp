@@ -254,10 +254,11 @@ const Case kCases[] = {
          disc.Tracks = {{1, 0}, {2, 45}, {3, 100}};
          WriteBytes(dir + "/index.bin", RawBytes(disc.Samples));
          disc.Sheet = dir + "/index.cue";
-         WriteBytes(disc.Sheet, "FILE \"index.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                                "    INDEX 02 00:00:20\n  TRACK 02 AUDIO\n    INDEX 00 00:00:30\n"
-                                "    INDEX 01 00:00:45\n  TRACK 03 AUDIO\n    INDEX 00 00:01:15\n"
-                                "    INDEX 01 00:01:25\n");
+         WriteBytes(disc.Sheet,
+                    "FILE \"index.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                    "    INDEX 02 00:00:20\n  TRACK 02 AUDIO\n    INDEX 00 00:00:30\n"
+                    "    INDEX 01 00:00:45\n  TRACK 03 AUDIO\n    INDEX 00 00:01:15\n"
+                    "    INDEX 01 00:01:25\n");
          return disc;
      }},
     {"a disc that starts at track 4",
@@ -267,8 +268,9 @@ const Case kCases[] = {
          disc.Tracks = {{4, 0}, {5, 50}};
          WriteBytes(dir + "/cdda.bin", RawBytes(disc.Samples));
          disc.Sheet = dir + "/cdda.cue";
-         WriteBytes(disc.Sheet, "FILE \"cdda.bin\" BINARY\n  TRACK 04 AUDIO\n    INDEX 01 00:00:00\n"
-                                "  TRACK 05 AUDIO\n    INDEX 01 00:00:50\n");
+         WriteBytes(disc.Sheet,
+                    "FILE \"cdda.bin\" BINARY\n  TRACK 04 AUDIO\n    INDEX 01 00:00:00\n"
+                    "  TRACK 05 AUDIO\n    INDEX 01 00:00:50\n");
          return disc;
      }},
     {"a MOTOROLA file",
@@ -278,8 +280,9 @@ const Case kCases[] = {
          disc.Tracks = {{1, 0}, {2, 35}};
          WriteBytes(dir + "/be.bin", RawBytes(disc.Samples, true));
          disc.Sheet = dir + "/be.cue";
-         WriteBytes(disc.Sheet, "FILE \"be.bin\" MOTOROLA\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                                "  TRACK 02 AUDIO\n    INDEX 01 00:00:35\n");
+         WriteBytes(disc.Sheet,
+                    "FILE \"be.bin\" MOTOROLA\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                    "  TRACK 02 AUDIO\n    INDEX 01 00:00:35\n");
          return disc;
      }},
     {"a toc with START, SILENCE and a relative FILE",
@@ -310,8 +313,9 @@ const Case kCases[] = {
          disc.HiddenSectors = 40;
          WriteBytes(dir + "/hidden.bin", RawBytes(disc.Samples));
          disc.Sheet = dir + "/hidden.cue";
-         WriteBytes(disc.Sheet, "FILE \"hidden.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n"
-                                "    INDEX 01 00:00:40\n  TRACK 02 AUDIO\n    INDEX 01 00:00:70\n");
+         WriteBytes(disc.Sheet,
+                    "FILE \"hidden.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n"
+                    "    INDEX 01 00:00:40\n  TRACK 02 AUDIO\n    INDEX 01 00:00:70\n");
          return disc;
      }},
 };
@@ -346,8 +350,8 @@ TEST(SheetImage, EveryTrackRipsToItsSamplesAndTheDiscIdIsFreeDbs)
             grabber.SetCurrentTrack(t);
             EXPECT_EQ(grabber.TrackNumber(), expected[size_t(t)].first);
             const int first = expected[size_t(t)].second;
-            const int end = size_t(t) + 1 < expected.size() ? expected[size_t(t) + 1].second
-                                                             : disc.Sectors();
+            const int end =
+                size_t(t) + 1 < expected.size() ? expected[size_t(t) + 1].second : disc.Sectors();
             ASSERT_EQ(grabber.TrackSectors(), end - first);
             for (int mode : {1, 3}) {
                 grabber.SetGrabMode(mode);

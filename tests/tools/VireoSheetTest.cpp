@@ -88,8 +88,8 @@ TEST(VireoSheet, FaultySheetsAreRefusedAtOnceWithTheirLineAndFault)
     struct Case
     {
         const char* name;
-        QByteArray sheet;   // written as NAME; empty for the two cases made apart
-        QString expected;   // the message, after "vireo <command>: "
+        QByteArray sheet; // written as NAME; empty for the two cases made apart
+        QString expected; // the message, after "vireo <command>: "
     };
     const std::vector<Case> cases = {
         {"fifo.cue", {}, d + "/fifo.cue: is not a regular file"},

@@ -127,9 +127,9 @@ bool ReadToc(CdIo_t* cdio, CdToc* toc)
     }
     std::erase_if(toc->Sessions, [](const auto& s) { return s.empty(); });
     for (size_t s = 0; s + 1 < toc->Sessions.size(); ++s) {
-            CdTrack& last = toc->Sessions[s].back();
-            if (last.Sectors > kSessionGapSectors) last.Sectors -= kSessionGapSectors;
-        }
+        CdTrack& last = toc->Sessions[s].back();
+        if (last.Sectors > kSessionGapSectors) last.Sectors -= kSessionGapSectors;
+    }
     toc->LeadOutLsn = cdio_get_track_lsn(cdio, CDIO_CDROM_LEADOUT_TRACK);
     return true;
 }

@@ -110,15 +110,16 @@ private:
     {
         LayoutTrack* track = b_.Current();
         if (!track)
-            throw SheetFault{line_, QStringLiteral("%1 before any TRACK")
-                                        .arg(QString::fromLatin1(key))};
+            throw SheetFault{line_,
+                             QStringLiteral("%1 before any TRACK").arg(QString::fromLatin1(key))};
         return *track;
     }
 
     // The sector size of the track that owns the file's audio from the last index on.
     int OwnerSectorBytes() const
     {
-        const LayoutTrack* track = b_.Layout().Tracks.empty() ? nullptr : &b_.Layout().Tracks.back();
+        const LayoutTrack* track =
+            b_.Layout().Tracks.empty() ? nullptr : &b_.Layout().Tracks.back();
         if (track && !firstIndexDone_ && b_.Layout().Tracks.size() >= 2)
             track = &b_.Layout().Tracks[b_.Layout().Tracks.size() - 2];
         return SectorBytes(track);
@@ -174,11 +175,12 @@ private:
         if (file_ < 0) throw SheetFault{line.Number, QStringLiteral("INDEX before any FILE")};
         const int number = ParseCount(Word(line, 1));
         const int time = Msf(line, 2);
-        const bool expected = lastIndex_ < 0 ? number == 0 || number == 1 : number == lastIndex_ + 1;
+        const bool expected =
+            lastIndex_ < 0 ? number == 0 || number == 1 : number == lastIndex_ + 1;
         if (number < 0 || number > 99 || !expected)
-            throw SheetFault{line.Number,
-                             QStringLiteral("INDEX %1 out of order in track %2")
-                                 .arg(QString::fromLatin1(line.Words[1].left(8)), Two(track.Number))};
+            throw SheetFault{line.Number, QStringLiteral("INDEX %1 out of order in track %2")
+                                              .arg(QString::fromLatin1(line.Words[1].left(8)),
+                                                   Two(track.Number))};
         const int sectorBytes = SectorBytes(&track);
         const int64_t at = int64_t(time) * sectorBytes;
         if (at < consumed_)
@@ -192,7 +194,8 @@ private:
                                       QFileInfo(b_.File(file_).Path).fileName(),
                                       MsfText(b_.FileSectors(file_, sectorBytes)))};
         const int ownerBytes = OwnerSectorBytes();
-        b_.AppendFile(file_, consumed_, int((at - consumed_) / ownerBytes), ownerBytes, line.Number);
+        b_.AppendFile(file_, consumed_, int((at - consumed_) / ownerBytes), ownerBytes,
+                      line.Number);
         consumed_ = at;
         if (!firstIndexDone_) {
             const auto& tracks = b_.Layout().Tracks;

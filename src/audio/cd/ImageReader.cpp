@@ -62,7 +62,8 @@ bool ImageReader::ReadPiece(const LayoutPiece& piece, int sector, int count, int
     Source* source = SourceOf(piece.File);
     if (!source) return false;
     const LayoutFile& file = layout_.Files[size_t(piece.File)];
-    const int64_t offset = piece.ByteOffset + int64_t(sector - piece.FirstSector) * piece.SectorBytes;
+    const int64_t offset =
+        piece.ByteOffset + int64_t(sector - piece.FirstSector) * piece.SectorBytes;
     if (file.Kind == FileKind::Decoded) {
         const int64_t frame = offset / 4;
         if (frame != source->nextFrame) {

@@ -21,10 +21,10 @@ struct ModeSize
 };
 // Cue modes, then cdrdao's.
 constexpr ModeSize kModes[] = {
-    {"AUDIO", 2352},       {"CDG", 2448},        {"MODE1/2048", 2048}, {"MODE1/2352", 2352},
-    {"MODE2/2048", 2048},  {"MODE2/2324", 2324}, {"MODE2/2336", 2336}, {"MODE2/2352", 2352},
-    {"CDI/2336", 2336},    {"CDI/2352", 2352},   {"MODE1", 2048},      {"MODE1_RAW", 2352},
-    {"MODE2", 2336},       {"MODE2_FORM1", 2048}, {"MODE2_FORM2", 2324}, {"MODE2_FORM_MIX", 2336},
+    {"AUDIO", 2352},      {"CDG", 2448},         {"MODE1/2048", 2048},  {"MODE1/2352", 2352},
+    {"MODE2/2048", 2048}, {"MODE2/2324", 2324},  {"MODE2/2336", 2336},  {"MODE2/2352", 2352},
+    {"CDI/2336", 2336},   {"CDI/2352", 2352},    {"MODE1", 2048},       {"MODE1_RAW", 2352},
+    {"MODE2", 2336},      {"MODE2_FORM1", 2048}, {"MODE2_FORM2", 2324}, {"MODE2_FORM_MIX", 2336},
     {"MODE2_RAW", 2352},
 };
 
@@ -53,9 +53,14 @@ int LayoutBuilder::SectorBytesOf(const QByteArray& mode)
 int LayoutBuilder::AddFile(const QByteArray& name, FileKind kind, int line)
 {
     if (name.isEmpty()) throw SheetFault{line, QStringLiteral("FILE names no file")};
+    if (name.contains('\0')) throw SheetFault{line, QStringLiteral("a file name holds a NUL byte")};
     const QString decoded = QFile::decodeName(name);
     const QString path = QDir(folder_).absoluteFilePath(decoded);
     const QFileInfo info(path);
+    // A file named again (a toc names its file once per track) is the same file.
+    for (size_t i = 0; i < layout_.Files.size(); ++i)
+        if (layout_.Files[i].Path == info.absoluteFilePath() && layout_.Files[i].Kind == kind)
+            return int(i);
     if (!info.exists())
         throw SheetFault{line, QStringLiteral("the file \"%1\" is missing").arg(decoded)};
     if (!info.isFile())
@@ -143,8 +148,9 @@ LayoutTrack& LayoutBuilder::BeginTrack(int number, const QByteArray& mode, int l
                                    .arg(number, 2, 10, QLatin1Char('0'))
                                    .arg(layout_.Tracks.back().Number, 2, 10, QLatin1Char('0'))};
     if (SectorBytesOf(mode) == 0)
-        throw SheetFault{line, QStringLiteral("unknown track mode \"%1\"")
-                                   .arg(QString::fromLatin1(mode.left(32)))};
+        throw SheetFault{
+            line,
+            QStringLiteral("unknown track mode \"%1\"").arg(QString::fromLatin1(mode.left(32)))};
     LayoutTrack track;
     track.Number = number;
     track.Session = session_;
@@ -162,9 +168,8 @@ void LayoutBuilder::SetSession(int session, int line)
     if (session < 1 || session > 99)
         throw SheetFault{line, QStringLiteral("session number outside 1..99")};
     if (session < session_)
-        throw SheetFault{line, QStringLiteral("session %1 comes after session %2")
-                                   .arg(session)
-                                   .arg(session_)};
+        throw SheetFault{
+            line, QStringLiteral("session %1 comes after session %2").arg(session).arg(session_)};
     session_ = session;
 }
 

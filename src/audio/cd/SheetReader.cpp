@@ -12,11 +12,30 @@ bool IsSheetName(const QString& path)
     return suffix == QLatin1String("cue") || suffix == QLatin1String("toc");
 }
 
+namespace {
+
+QString Message(const QString& path, const SheetFault& fault)
+{
+    return fault.Line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(fault.Line).arg(fault.Text)
+                          : QStringLiteral("%1: %2").arg(path, fault.Text);
+}
+
+} // namespace
+
 SheetResult ReadSheet(const QString& path)
+{
+    try {
+        return ParseSheet(ReadSheetBytes(path), path);
+    } catch (const SheetFault& fault) {
+        return {{}, Message(path, fault)};
+    }
+}
+
+SheetResult ParseSheet(QByteArray sheet, const QString& path)
 {
     SheetResult result;
     try {
-        const QByteArray sheet = ReadSheetBytes(path);
+        if (sheet.startsWith("\xEF\xBB\xBF")) sheet.remove(0, 3);
         LayoutBuilder builder(path);
         if (QFileInfo(path).suffix().toLower() == QLatin1String("toc"))
             ParseToc(sheet, builder);
@@ -24,8 +43,7 @@ SheetResult ReadSheet(const QString& path)
             ParseCue(sheet, builder);
         result.Layout = builder.Finish();
     } catch (const SheetFault& fault) {
-        result.Error = fault.Line > 0 ? QStringLiteral("%1:%2: %3").arg(path).arg(fault.Line).arg(fault.Text)
-                                      : QStringLiteral("%1: %2").arg(path, fault.Text);
+        result.Error = Message(path, fault);
     }
     return result;
 }

@@ -22,5 +22,8 @@ bool IsSheetName(const QString& path);
 // input: only regular files are read, the sheet at most 1 MB, at most 99 tracks; nothing in it
 // makes the reader look outside the files it names.
 SheetResult ReadSheet(const QString& path);
+// As ReadSheet, for the bytes of a sheet already read: `path` names the sheet (its suffix
+// chooses the format, its folder holds the files it names).
+SheetResult ParseSheet(QByteArray sheet, const QString& path);
 
 } // namespace audio::cd

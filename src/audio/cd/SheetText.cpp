@@ -13,13 +13,14 @@ QByteArray ReadSheetBytes(const QString& path)
     // Checked before opening, so that a FIFO or a device is never opened and waited on.
     if (!info.isFile()) throw SheetFault{0, QStringLiteral("is not a regular file")};
     if (info.size() > kMaxSheetBytes)
-        throw SheetFault{0, QStringLiteral("is larger than 1 MB, too large for a cue or toc sheet")};
+        throw SheetFault{0,
+                         QStringLiteral("is larger than 1 MB, too large for a cue or toc sheet")};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw SheetFault{0, file.errorString()};
-    QByteArray bytes = file.read(kMaxSheetBytes + 1);
+    const QByteArray bytes = file.read(kMaxSheetBytes + 1);
     if (bytes.size() > kMaxSheetBytes)
-        throw SheetFault{0, QStringLiteral("is larger than 1 MB, too large for a cue or toc sheet")};
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+        throw SheetFault{0,
+                         QStringLiteral("is larger than 1 MB, too large for a cue or toc sheet")};
     return bytes;
 }
 

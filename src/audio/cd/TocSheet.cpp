@@ -112,8 +112,9 @@ private:
     }
     [[noreturn]] static void Unknown(const TocToken& token)
     {
-        throw SheetFault{token.Line, QStringLiteral("unexpected \"%1\"")
-                                         .arg(QString::fromLatin1(token.Text.left(32)))};
+        throw SheetFault{
+            token.Line,
+            QStringLiteral("unexpected \"%1\"").arg(QString::fromLatin1(token.Text.left(32)))};
     }
     QByteArray String()
     {
@@ -131,8 +132,9 @@ private:
         } else if (const int samples = ParseCount(token.Text); samples >= 0) {
             return samples;
         }
-        throw SheetFault{token.Line, QStringLiteral("\"%1\" is not a time")
-                                         .arg(QString::fromLatin1(token.Text.left(32)))};
+        throw SheetFault{
+            token.Line,
+            QStringLiteral("\"%1\" is not a time").arg(QString::fromLatin1(token.Text.left(32)))};
     }
     bool AtTime() const
     {
