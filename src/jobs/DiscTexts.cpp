@@ -24,7 +24,7 @@ DiscTexts DiscTextsFromMusicBrainz(const audio::cd::MusicBrainzRelease& release,
     texts.Artist = release.Artist;
     texts.Year = release.Year;
     int audioIndex = 0;
-    for (const audio::cd::CdTrack& track : toc.AllTracks()) {
+    for (const audio::cd::CdTrack& track : audio::cd::TocTracks(toc)) {
         DiscTrackTexts entry;
         if (track.Mode == audio::cd::kModeAudio) {
             if (size_t(audioIndex) < release.Tracks.size()) {

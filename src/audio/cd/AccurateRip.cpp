@@ -23,7 +23,7 @@ AccurateRipDiscIds AccurateRipIdsOf(const CdToc& toc)
     ids.CddbId = CddbDiscId(toc);
     // Data tracks are left out of the sums; the lead-out is where the last audio track ends.
     uint32_t leadOut = 0;
-    for (const CdTrack& track : toc.AllTracks()) {
+    for (const CdTrack& track : TocTracks(toc)) {
         if (track.Mode != kModeAudio) continue;
         ++ids.AudioTracks;
         ids.Id1 += uint32_t(track.FirstLsn);

@@ -42,7 +42,7 @@ int StatusCode(const QByteArray& line)
 
 QString CddbQueryCommand(const CdToc& toc)
 {
-    const std::vector<CdTrack> tracks = toc.AllTracks();
+    const std::vector<CdTrack> tracks = TocTracks(toc);
     QStringList fields{QStringLiteral("cddb"), QStringLiteral("query"),
                        QStringLiteral("%1").arg(CddbDiscId(toc), 8, 16, QLatin1Char('0')),
                        QString::number(tracks.size())};

@@ -119,7 +119,7 @@ CddbAnswer LookUpDisc(const CdToc& toc, const CddbServer& server,
 
     report(1);
     report(2);
-    const int trackCount = toc.TrackCount();
+    const int trackCount = int(TocTracks(toc).size());
     QByteArray body;
     if (!fetch(CddbQueryCommand(toc), &body)) return answer;
     const CddbQueryReply match = ParseCddbQueryReply(body);

@@ -40,7 +40,7 @@ std::pair<QString, QString> Credit(const QJsonValue& credit)
 
 QString MusicBrainzDiscId(const CdToc& toc)
 {
-    const std::vector<CdTrack> tracks = toc.AllTracks();
+    const std::vector<CdTrack> tracks = TocTracks(toc);
     int first = 0, last = 0;
     int offsets[100] = {};
     int leadOut = toc.LeadOutLsn + kLeadInSectors;
