@@ -1,7 +1,8 @@
 #include "audio/cd/CddbAnswerParser.h"
 
+#include "audio/cd/SheetText.h"
+
 #include <QList>
-#include <QStringDecoder>
 #include <QStringList>
 
 namespace audio::cd {
@@ -22,12 +23,11 @@ QList<QByteArray> AnswerLines(const QByteArray& answer)
     return lines;
 }
 
+// Protocol level 6 speaks UTF-8; a server that sends Latin-1 still gives readable text, as with
+// sheets.
 QString Utf8(const QByteArray& bytes)
 {
-    // Protocol level 6 speaks UTF-8; a server that sends Latin-1 still gives readable text.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    return SheetTextField(bytes);
 }
 
 int StatusCode(const QByteArray& line)
