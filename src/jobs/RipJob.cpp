@@ -4,10 +4,12 @@
 #include "jobs/ConversionRules.h"
 #include "jobs/LoudnessScan.h"
 #include "jobs/NormalizeRules.h"
+#include "jobs/RipSheets.h"
 #include "platform/FileSync.h"
 #include "platform/MessageEvent.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -89,14 +91,13 @@ bool RipJob::Start()
         errorText_ = QStringLiteral("there is no readable disc in %1").arg(request_.Device);
         return false;
     }
-    if (request_.LockTray)
-        grabber_.LockTray();
-    else
-        grabber_.UnlockTray();
+    if (request_.LockTray) grabber_.LockTray();
     results_.clear();
     outputMeters_.clear();
     grabbed_.clear();
     logFile_.clear();
+    cueFile_.clear();
+    playListFile_.clear();
     cancelRequested_ = false;
     running_ = true;
     jobIndex_ = 0;
@@ -144,7 +145,8 @@ void RipJob::StartJob()
         End(JobOutcome::Failed, QStringLiteral("no file name pattern is chosen in the options"));
         return;
     }
-    target_ = base + RipFormatExtension(request_.FormatCode);
+    target_ = RipTargetName(base, RipFormatExtension(request_.FormatCode), settings_.RipAddNew,
+                            [this](const QString& path) { return TargetTaken(path); });
     grabFile_ = ConversionWritePath(base + grabExtension);
     encodeFile_.clear();
     writer_.CreateFile(grabFile_, 0);
@@ -275,6 +277,10 @@ void RipJob::WorkerEnded(TRipper* worker)
     result.Row = track.Row;
     result.TrackNumber = grabber_.TrackNumber();
     result.Path = target_;
+    result.Title = track.Title;
+    result.Artist = track.Artist;
+    result.Isrc = grabber_.TrackIsrc();
+    result.Pregap = grabber_.TrackPregapSectors();
     result.Sectors = worker->SectorsRead();
     result.Retries = retries_;
     result.AccurateRipV1 = worker->Checksums().AccurateRipV1();
@@ -294,7 +300,7 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
 {
     const RipTrack& track = request_.Tracks[size_t(jobIndex_)];
     const QString written = encodeFile_.isEmpty() ? grabFile_ : encodeFile_;
-    WriteTags(written, track);
+    WriteTags(written, track, result.Isrc);
     std::optional<audio::LoudnessMeter>& meter = worker->OutputMeter();
     if (settings_.WriteReplayGain) {
         QString error;
@@ -316,7 +322,7 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
     if (settings_.Normalize) emit Log(QStringLiteral("Gain: %1 dB").arg(result.GainDb, 0, 'f', 2));
     results_.push_back(result);
     outputMeters_.push_back(std::move(meter));
-    WriteLog();
+    WriteCompanions();
     emit Progress(jobIndex_, track.Row, 100,
                   albumGain_ ? RipAlbumTotalPercent(100, jobIndex_, JobCount(), phases_, true)
                              : RipTotalPercent(100, jobIndex_, JobCount()));
@@ -373,7 +379,7 @@ void RipJob::End(JobOutcome outcome, const QString& reason)
     emit Finished(outcome);
 }
 
-bool RipJob::WriteTags(const QString& path, const RipTrack& track) const
+bool RipJob::WriteTags(const QString& path, const RipTrack& track, const QString& isrc) const
 {
     TagLib::FileRef file(QFile::encodeName(path).constData(), false);
     if (file.isNull() || !file.file()) return false;
@@ -390,6 +396,7 @@ bool RipJob::WriteTags(const QString& path, const RipTrack& track) const
     put("TRACKNUMBER", QString::number(track.Row + 1));
     if (request_.Year > 0) put("DATE", QString::number(request_.Year));
     put("GENRE", request_.Genre);
+    put("ISRC", isrc);
     if (settings_.UseAll) {
         put("COMMENT", settings_.Comments);
         put("COPYRIGHT", settings_.CopyRight);
@@ -400,25 +407,74 @@ bool RipJob::WriteTags(const QString& path, const RipTrack& track) const
     return file.save();
 }
 
-void RipJob::WriteLog()
+bool RipJob::TargetTaken(const QString& path) const
+{
+    for (const RipResult& result : results_)
+        if (IsSameFile(result.Path, path)) return true;
+    for (const Grabbed& track : grabbed_)
+        if (IsSameFile(track.Target, path)) return true;
+    return false;
+}
+
+QString RipJob::DiscAlbum() const
+{
+    return request_.DiscAlbum.trimmed().isEmpty() ? request_.Tracks.front().Album
+                                                  : request_.DiscAlbum;
+}
+
+QString RipJob::DiscArtist() const
+{
+    return request_.DiscArtist.trimmed().isEmpty() ? request_.Tracks.front().Artist
+                                                   : request_.DiscArtist;
+}
+
+namespace {
+
+// Writes the file under a scratch name and puts it in place whole; false when it cannot.
+bool WriteFileInPlace(const QString& path, const QByteArray& bytes)
+{
+    const QString scratch = ConversionWritePath(path);
+    QFile file(scratch);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (written && platform::PutFileInPlace(scratch, path)) return true;
+    QFile::remove(scratch);
+    return false;
+}
+
+} // namespace
+
+// The log, cue sheet and play list beside the first track, rewritten after every track, so that
+// they name exactly the tracks in place when the run ends, however it ends.
+void RipJob::WriteCompanions()
 {
     if (results_.empty()) return;
-    const RipTrack& first = request_.Tracks.front();
+    const QString folder = QFileInfo(results_.front().Path).absolutePath();
     if (logFile_.isEmpty())
-        logFile_ = QFileInfo(results_.front().Path).absolutePath() + QLatin1Char('/') +
-                   RipNameText(first.Album, QStringLiteral("Album")) + QStringLiteral(".log");
+        logFile_ = RipCompanionName(folder, DiscAlbum(), QStringLiteral(".log"));
+    if (!WriteFileInPlace(logFile_, LogText().toUtf8()))
+        emit Log(QStringLiteral("cannot write the rip log %1").arg(logFile_));
+    if (settings_.RipWriteSheets) WriteSheets(folder);
+}
+
+QString RipJob::LogText() const
+{
     QString text;
     QTextStream out(&text);
     out << "Vireo Audio Converter rip log, " << QDateTime::currentDateTime().toString(Qt::ISODate)
         << "\n\n";
     out << "Drive:      " << request_.Device << "\n";
-    out << "Album:      " << first.Album << "\n";
-    out << "Artist:     " << first.Artist << "\n";
+    out << "Album:      " << DiscAlbum() << "\n";
+    out << "Artist:     " << DiscArtist() << "\n";
+    if (!grabber_.CatalogNumber().isEmpty())
+        out << "Catalog:    " << grabber_.CatalogNumber() << "\n";
     out << "Grab mode:  " << GrabModeNames().value(request_.GrabMode - 1) << "\n";
     out << "Format:     " << RipFormatName(request_.FormatCode) << "\n\n";
     for (const RipResult& r : results_) {
         out << "Track " << TwoDigits(r.Row + 1) << " (disc track " << r.TrackNumber << ")\n";
         out << "  File:            " << r.Path << "\n";
+        if (!r.Isrc.isEmpty()) out << "  ISRC:            " << r.Isrc << "\n";
         out << "  Sectors:         " << r.Sectors << "\n";
         out << "  Retries:         " << r.Retries << "\n";
         out << "  AccurateRip v1:  " << Hex(r.AccurateRipV1) << "\n";
@@ -429,10 +485,31 @@ void RipJob::WriteLog()
         out << "\n";
     }
     out.flush();
-    const QString scratch = ConversionWritePath(logFile_);
-    QFile file(scratch);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    file.write(text.toUtf8());
-    file.close();
-    if (!platform::PutFileInPlace(scratch, logFile_)) QFile::remove(scratch);
+    return text;
+}
+
+void RipJob::WriteSheets(const QString& folder)
+{
+    const QDir dir(folder);
+    std::vector<RipSheetTrack> tracks;
+    for (size_t i = 0; i < results_.size(); ++i) {
+        const RipResult& r = results_[i];
+        tracks.push_back({dir.relativeFilePath(r.Path), r.Title, r.Artist, r.Isrc, r.Sectors,
+                          r.Pregap, i > 0 && r.TrackNumber == results_[i - 1].TrackNumber + 1});
+    }
+    const RipSheetDisc disc{DiscAlbum(), DiscArtist(), request_.Genre, grabber_.CatalogNumber(),
+                            request_.Year};
+    const std::optional<QString> cue = RipCueSheet(disc, tracks);
+    const QString cueFile = RipCompanionName(folder, DiscAlbum(), QStringLiteral(".cue"));
+    const QString playList = RipCompanionName(folder, DiscAlbum(), QStringLiteral(".m3u"));
+    if (!cue)
+        emit Log(QStringLiteral("no cue sheet: a file name holds a quote or a control character"));
+    else if (WriteFileInPlace(cueFile, cue->toUtf8()))
+        cueFile_ = cueFile;
+    else
+        emit Log(QStringLiteral("cannot write the cue sheet %1").arg(cueFile));
+    if (WriteFileInPlace(playList, RipPlayList(tracks).toUtf8()))
+        playListFile_ = playList;
+    else
+        emit Log(QStringLiteral("cannot write the play list %1").arg(playList));
 }

@@ -1,5 +1,8 @@
 #include "jobs/RipRules.h"
 
+#include "core/FileNameFit.h"
+#include "core/Helpers.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -120,8 +123,24 @@ QString BuildRipFileName(const RipNaming& naming, const QString& album, const QS
         }
     }
     if (relative.isEmpty()) relative = t;
+    relative = FitPathLevels(relative);
     MakeFolders(root, relative);
     return root + relative;
+}
+
+QString RipTargetName(const QString& base, const QString& extension, bool addNew,
+                      const std::function<bool(const QString&)>& taken)
+{
+    const qsizetype slash = base.lastIndexOf(QLatin1Char('/'));
+    const FileNameParts parts{base.left(slash + 1), base.mid(slash + 1), {}, extension};
+    return FreeFileName(parts, [&](const QString& path) {
+        return (addNew && QFileInfo::exists(path)) || (taken && taken(path));
+    });
+}
+
+QString RipCompanionName(const QString& folder, const QString& album, const QString& extension)
+{
+    return AsFolder(folder) + FitFileName(RipNameText(album, QStringLiteral("Album")), extension);
 }
 
 const QStringList& RipFormatNames()
@@ -200,6 +219,12 @@ QString RipEndedText(int tracks, const QString& folder)
     return QStringLiteral("%1 %2 ripped to %3")
         .arg(tracks)
         .arg(tracks == 1 ? QStringLiteral("track") : QStringLiteral("tracks"), folder);
+}
+
+void SpreadDiscText(QStringList& texts, const QString& before, const QString& after)
+{
+    for (QString& text : texts)
+        if (text == before) text = after;
 }
 
 QString GeneratedTitle(int session, int track)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // How ripped tracks are named: the rip output folder (ending with '/'), the built-in pattern
 // position 1..11, or the custom pattern when Custom is set.
@@ -28,6 +29,14 @@ QString RipNameText(const QString& text, const QString& placeholder);
 // "Artist", "Track" + number). Empty for a pattern position outside 1..11.
 QString BuildRipFileName(const RipNaming& naming, const QString& album, const QString& artist,
                          const QString& number, const QString& title);
+
+// The file of a track from the path BuildRipFileName gave: the name fitted with its extension, and
+// with " New" added while a file of that name exists (when `addNew`) or `taken` says that another
+// track of the run has it.
+QString RipTargetName(const QString& base, const QString& extension, bool addNew,
+                      const std::function<bool(const QString&)>& taken = {});
+// A file that goes with a rip, named after its album: the log, the cue sheet, the play list.
+QString RipCompanionName(const QString& folder, const QString& album, const QString& extension);
 
 // The output format codes of the ripper's list: 1 WAV, 2 MP3, 3 OGG, 4 WMA.
 inline constexpr int kRipFormatCount = 4;
@@ -57,6 +66,11 @@ int RipTotalPercent(int trackPercent, int jobIndex, int jobCount);
 // The same for a rip normalised as an album, which grabs every track before it encodes any: the
 // grabs fill the share of the phases before the re-encode, the re-encodes the rest.
 int RipAlbumTotalPercent(int trackPercent, int jobIndex, int jobCount, int phases, bool encoding);
+
+// One edit of a track's album or artist names the disc: every text that was the same as the
+// edited one before the edit (`before`) becomes `after`; a text of its own stays. `texts` holds
+// the tracks' texts and the disc's.
+void SpreadDiscText(QStringList& texts, const QString& before, const QString& after);
 
 // The title of a track without one: "Session" + (session + 1) + "_Track" + (track + 1).
 QString GeneratedTitle(int session, int track);

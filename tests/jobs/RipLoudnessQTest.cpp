@@ -80,7 +80,7 @@ private slots:
         const std::vector<RipResult> results = Rip(request);
         QCOMPARE(int(results.size()), 2);
         QCOMPARE(FilesUnder(settings_.RipOutputPath),
-                 (QStringList{Name(1, format), Name(2, format), "Album.log"}));
+                 (QStringList{Name(1, format), Name(2, format), "Album.cue", "Album.log", "Album.m3u"}));
         for (const RipResult& result : results) {
             const audio::LoudnessFigures out = MeasureWithMeter(result.Path);
             const double peak = LargestSample(result.Path);
@@ -145,7 +145,7 @@ private slots:
             QVERIFY(std::abs(loud.IntegratedLufs - lufs) < 0.2);
         }
         QCOMPARE(FilesUnder(settings_.RipOutputPath),
-                 (QStringList{Name(1, 1), Name(2, 1), "Album.log"}));
+                 (QStringList{Name(1, 1), Name(2, 1), "Album.cue", "Album.log", "Album.m3u"}));
     }
 
     void cancellingAnAlbumBeforeItsEncodesLeavesNoFile()

@@ -84,7 +84,10 @@ TEST(VireoRip, ChosenTracksWithCddbTitlesChecksumsAndTags)
     const Result result = f.Rip({"--drive", f.image.Cue, "--tracks", "2,4-5", "--cddb",
                                  QStringLiteral("127.0.0.1:%1").arg(server.Port())});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    ASSERT_EQ(result.lines.size(), 3);
+    // The tracks, then the cue sheet and the play list.
+    ASSERT_EQ(result.lines.size(), 5);
+    EXPECT_EQ(result.lines[3], f.rip + "Live.cue");
+    EXPECT_EQ(result.lines[4], f.rip + "Live.m3u");
     const int tracks[] = {1, 3, 4}; // image track index of disc tracks 2, 4, 5
     const char* names[] = {"01.One.wav", "03.Three.wav", "04.Four.wav"};
     for (int i = 0; i < 3; ++i) {
@@ -123,7 +126,8 @@ TEST(VireoRip, WithoutLookupTitlesComeFromTheDiscAndFormatsDecode)
         const Result result =
             f.Rip({"--drive", f.image.Cue, "--to", format, "--no-cddb", "--mode", "precision"});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        ASSERT_EQ(result.lines.size(), 2);
+        ASSERT_EQ(result.lines.size(), 4);
+        EXPECT_EQ(result.lines[2], f.rip + "Album.cue");
         const QString ext = format.toLower();
         const QString first = f.rip + "01.Opening." + ext;
         const QString second = f.rip + "02.Session1_Track3." + ext;
@@ -170,7 +174,7 @@ TEST(VireoRip, UsageErrorsAndFailures)
                                  QStringLiteral("127.0.0.1:%1").arg(CddbTestServer::ClosedPort())});
     EXPECT_EQ(closed.exitCode, 0);
     EXPECT_TRUE(closed.err.contains("connection failed"));
-    EXPECT_EQ(closed.lines.size(), 1);
+    EXPECT_EQ(closed.lines.size(), 3);
     EXPECT_TRUE(QDir(f.rip).entryList({"*.wav"}).contains("01.Session1_Track2.wav"));
 }
 
