@@ -70,7 +70,9 @@ int RunRip(const QString& name, const QStringList& arguments)
                        "not given."),
         QStringLiteral("list"));
     const QCommandLineOption to(
-        QStringLiteral("to"), QStringLiteral("Output format: WAV (the default), MP3, OGG or WMA."),
+        QStringLiteral("to"),
+        QStringLiteral("Output format: WAV (the default), MP3, OGG, WMA, FLAC (CD audio bit for "
+                       "bit, at the FlacLevel of the settings) or OPUS (at their OpusBitRate)."),
         QStringLiteral("format"), QStringLiteral("WAV"));
     const QCommandLineOption mode(
         QStringLiteral("mode"),
@@ -116,7 +118,7 @@ int RunRip(const QString& name, const QStringList& arguments)
     const std::optional<std::set<int>> wanted = TrackNumbers(parser.value(tracks));
     if (!parser.isSet(drive) || !parser.positionalArguments().isEmpty())
         return usage(QStringLiteral("give the drive or image with --drive and nothing else"));
-    if (formatCode == 0) return usage(QStringLiteral("--to takes WAV, MP3, OGG or WMA"));
+    if (formatCode == 0) return usage(QStringLiteral("--to takes WAV, MP3, OGG, WMA, FLAC or OPUS"));
     if (grabMode == 0)
         return usage(QStringLiteral("--mode takes fast, precision, used or scratched"));
     if (!wanted) return usage(QStringLiteral("--tracks takes numbers and ranges such as 1,3-5"));

@@ -134,8 +134,7 @@ void RipJob::StartJob()
         writer_.SetWAVFormat(44100, 2, 16);
     } else {
         grabExtension = RipFormatExtension(request_.FormatCode);
-        writer_.SetUseWMA(request_.FormatCode == 4);
-        SetUpWriter(RipFormatName(request_.FormatCode), settings_, writer_);
+        SetUpRipWriter(request_.FormatCode, settings_, writer_);
     }
     emit Log(QStringLiteral("Grab track to ") + grabExtension);
     retries_ = 0;
@@ -179,7 +178,7 @@ RipTrackPlan RipJob::LoudnessPlan() const
     plan.Phases = phases_;
     plan.MeasureSource = settings_.Normalize;
     plan.MeasureOutput = settings_.WriteReplayGain;
-    plan.MeasureChannels = TargetChannels(RipFormatName(request_.FormatCode), settings_);
+    plan.MeasureChannels = RipFormatChannels(request_.FormatCode, settings_);
     plan.Normalize = settings_.Normalize;
     plan.TargetLufs = settings_.NormalizeLufs;
     return plan;

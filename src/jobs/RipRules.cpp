@@ -2,6 +2,10 @@
 
 #include "core/FileNameFit.h"
 #include "core/Helpers.h"
+#include "jobs/ConversionRules.h"
+#include "jobs/NormalizeRules.h"
+
+#include "audio/AudioFile2.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,7 +149,7 @@ QString RipCompanionName(const QString& folder, const QString& album, const QStr
 
 const QStringList& RipFormatNames()
 {
-    static const QStringList names{"WAV", "MP3", "OGG", "WMA"};
+    static const QStringList names{"WAV", "MP3", "OGG", "WMA", "FLAC", "OPUS"};
     return names;
 }
 
@@ -163,6 +167,25 @@ QString RipFormatExtension(int code)
 int RipFormatCode(const QString& name)
 {
     return int(RipFormatNames().indexOf(name.trimmed().toUpper())) + 1;
+}
+
+bool SetUpRipWriter(int code, const PublishedSettings& settings, audio::TAudioFile2& writer)
+{
+    writer.SetUseWMA(code == 4);
+    if (code == kRipFlac) {
+        writer.SetFLACFormat(44100, 2, 16, settings.FlacLevel);
+        return true;
+    }
+    if (code == kRipOpus) {
+        writer.SetOpusFormat(2, settings.OpusBitRate);
+        return true;
+    }
+    return SetUpWriter(RipFormatName(code), settings, writer);
+}
+
+int RipFormatChannels(int code, const PublishedSettings& settings)
+{
+    return code == kRipFlac || code == kRipOpus ? 2 : TargetChannels(RipFormatName(code), settings);
 }
 
 bool IsPlainCdWav(int formatCode, const PublishedSettings& settings)

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace audio {
+class TAudioFile2;
+}
+
 // How ripped tracks are named: the rip output folder (ending with '/'), the built-in pattern
 // position 1..11, or the custom pattern when Custom is set.
 struct RipNaming
@@ -38,12 +42,19 @@ QString RipTargetName(const QString& base, const QString& extension, bool addNew
 // A file that goes with a rip, named after its album: the log, the cue sheet, the play list.
 QString RipCompanionName(const QString& folder, const QString& album, const QString& extension);
 
-// The output format codes of the ripper's list: 1 WAV, 2 MP3, 3 OGG, 4 WMA.
-inline constexpr int kRipFormatCount = 4;
+// The output format codes of the ripper's list: 1 WAV, 2 MP3, 3 OGG, 4 WMA, 5 FLAC, 6 OPUS.
+inline constexpr int kRipFlac = 5;
+inline constexpr int kRipOpus = 6;
 const QStringList& RipFormatNames();
 QString RipFormatName(int code);        // "WAV"
 QString RipFormatExtension(int code);   // ".wav"
-int RipFormatCode(const QString& name); // 0 for a name that is none of the four
+int RipFormatCode(const QString& name); // 0 for a name that is none of the six
+// Chooses the writer's output for a format code, as its next CreateFile writes it: the settings of
+// the four component formats; FLAC as CD audio bit for bit at the rip's compression level; Opus
+// at the rip's bit rate. False for no such code.
+bool SetUpRipWriter(int code, const PublishedSettings& settings, audio::TAudioFile2& writer);
+// The channels a track of that code is written with.
+int RipFormatChannels(int code, const PublishedSettings& settings);
 
 // Code 1 with the WAV settings at 44100 Hz, 2 channels, 16 bits.
 bool IsPlainCdWav(int formatCode, const PublishedSettings& settings);

@@ -62,6 +62,8 @@ private slots:
         QTest::newRow("WAV at -23, after an effect that halves the level")
             << 1 << true << -23.0 << false;
         QTest::newRow("MP3 at -18") << 2 << false << -18.0 << false;
+        QTest::newRow("FLAC at -16") << 5 << false << -16.0 << false;
+        QTest::newRow("OPUS at -18, after an effect") << 6 << true << -18.0 << false;
         // A tone's peak is near its loudness: at -1 LUFS the true-peak limit holds both gains down.
         QTest::newRow("WAV at -1, held by the peaks") << 1 << false << -1.0 << true;
     }
@@ -92,7 +94,8 @@ private slots:
                 // The gain is set on the sound before it is encoded; an MP3 of a track this short
                 // comes out about 0.4 LU quieter from the encoder's padding alone (FFmpeg's
                 // own libmp3lame does the same).
-                QVERIFY2(std::abs(out.IntegratedLufs - lufs) < (format == 2 ? 0.5 : 0.2),
+                const bool lossy = format == 2 || format == 6;
+                QVERIFY2(std::abs(out.IntegratedLufs - lufs) < (lossy ? 0.5 : 0.2),
                          qPrintable(QString::number(out.IntegratedLufs)));
             }
         }
@@ -172,6 +175,8 @@ private slots:
         QTest::newRow("WAV") << 1 << false;
         QTest::newRow("MP3") << 2 << false;
         QTest::newRow("OGG, normalised to -16") << 3 << true;
+        QTest::newRow("FLAC") << 5 << false;
+        QTest::newRow("OPUS, normalised to -16") << 6 << true;
     }
 
     void replayGainOfTracksAndAlbumIsWrittenBesideTheOtherTags()
@@ -190,7 +195,7 @@ private slots:
             QVERIFY(info.TrackGainDb && info.TrackPeak && info.AlbumGainDb && info.AlbumPeak);
             const audio::LoudnessFigures out = MeasureWithMeter(result.Path);
             QVERIFY2(std::abs(*info.TrackGainDb - (-18 - out.IntegratedLufs)) <
-                         (format == 2 ? 0.5 : 0.2),
+                         (format == 2 || format == 6 ? 0.5 : 0.2),
                      qPrintable(QString::number(*info.TrackGainDb)));
             if (normalize) QVERIFY(std::abs(*info.TrackGainDb - -2.0) < 0.3);
             loudest = std::max(loudest, *info.TrackPeak);
@@ -227,7 +232,7 @@ private:
 
     static QString Name(int number, int format)
     {
-        static const char* extensions[] = {"", "wav", "mp3", "ogg", "wma"};
+        static const char* extensions[] = {"", "wav", "mp3", "ogg", "wma", "flac", "opus"};
         return QStringLiteral("0%1.%2.%3")
             .arg(number)
             .arg(number == 1 ? "Quiet" : "Loud")

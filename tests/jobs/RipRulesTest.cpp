@@ -137,7 +137,11 @@ TEST(RipRules, PhaseCountsAndPercentages)
     EXPECT_EQ(RipEndedText(3, "/m/"), "3 tracks ripped to /m/");
     EXPECT_EQ(RipFormatExtension(4), ".wma");
     EXPECT_EQ(RipFormatCode("ogg"), 3);
-    EXPECT_EQ(RipFormatCode("FLAC"), 0);
+    // FLAC and OPUS follow the four, whose codes stay.
+    EXPECT_EQ(RipFormatCode("FLAC"), 5);
+    EXPECT_EQ(RipFormatCode("opus"), 6);
+    EXPECT_EQ(RipFormatExtension(6), ".opus");
+    EXPECT_EQ(RipFormatCode("APE"), 0);
     EXPECT_EQ(GrabModeFromWord("scratched"), 4);
     EXPECT_EQ(GrabModeFromWord("slow"), 0);
 }

@@ -164,6 +164,57 @@ private slots:
         QVERIFY(text.contains("Grab mode:  Fast grab"));
     }
 
+    void flacIsTheDiscBitForBitAndOpusKeepsEachTracksLengthAndTags()
+    {
+        ImageSpec spec;
+        spec.AlbumTitle = "Lossless";
+        spec.AlbumArtist = "Band";
+        spec.Tracks = {{150, false, 440, 0, "One", {}, 1.0, "USRC17607839", 0},
+                       {113, false, 550, 0, "Two", {}},
+                       {201, false, 660, 0, "Three", {}}};
+        const CdImage image = WriteCdImage(dir_->filePath("img"), spec);
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        auto* formats = ripper_->findChild<QComboBox*>("cboxOutputFormat");
+        QCOMPARE(formats->count(), 6);
+        QCOMPARE(formats->itemText(4), QStringLiteral("FLAC"));
+        QCOMPARE(formats->itemText(5), QStringLiteral("OPUS"));
+        const QString rip = Published().RipOutputPath;
+        const QStringList titles{"One", "Two", "Three"};
+        for (const QString extension : {"flac", "opus"}) {
+            formats->setCurrentIndex(extension == "flac" ? 4 : 5);
+            Button("btnExtract")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+            QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+            for (int r = 0; r < 3; ++r) {
+                const QString file = rip + QStringLiteral("0%1.%2.").arg(r + 1).arg(titles[r]) +
+                                     extension;
+                const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
+                QVERIFY2(decoded.ok, qPrintable(file));
+                if (extension == "flac") {
+                    QCOMPARE(decoded.rate, 44100);
+                    QVERIFY(decoded.samples == image.Samples[size_t(r)]);
+                } else {
+                    QCOMPARE(decoded.rate, 48000);
+                    const int64_t expected =
+                        int64_t(spec.Tracks[size_t(r)].Sectors) * 588 * 48000 / 44100;
+                    QVERIFY2(std::abs(decoded.frames - expected) <= 960,
+                             qPrintable(QStringLiteral("%1 of %2").arg(decoded.frames).arg(expected)));
+                }
+                audio::TAudioInformation2 information;
+                information.OpenFile(file);
+                const auto tags = information.ReadTags();
+                QCOMPARE(tags.Title, titles[r]);
+                QCOMPARE(tags.Album, QStringLiteral("Lossless"));
+                QCOMPARE(tags.Artist, QStringLiteral("Band"));
+                QCOMPARE(tags.Track, r + 1);
+            }
+            TagLib::FileRef first(QFile::encodeName(rip + "01.One." + extension).constData());
+            QVERIFY(!first.isNull());
+            QCOMPARE(first.file()->properties()["ISRC"].toString().to8Bit(true),
+                     std::string("USRC17607839"));
+        }
+    }
+
     void twoSessionDiscNumbersEachSessionFromOne()
     {
         ImageSpec spec = MixedDisc(0, 0);
@@ -195,6 +246,8 @@ private slots:
         QTest::newRow("MP3, grab, effects and re-encode") << 1 << 3 << "01.Session1_Track2.mp3";
         QTest::newRow("OGG") << 2 << 3 << "01.Session1_Track2.ogg";
         QTest::newRow("WMA") << 3 << 3 << "01.Session1_Track2.wma";
+        QTest::newRow("FLAC") << 4 << 3 << "01.Session1_Track2.flac";
+        QTest::newRow("OPUS") << 5 << 3 << "01.Session1_Track2.opus";
     }
 
     void effectPhasesShareTheTrackPercent()
