@@ -1,5 +1,6 @@
 #include "jobs/RipJob.h"
 
+#include "audio/TrackTags.h"
 #include "core/Helpers.h"
 #include "jobs/ConversionRules.h"
 #include "jobs/LoudnessScan.h"
@@ -13,9 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-
-#include <taglib/fileref.h>
-#include <taglib/tpropertymap.h>
 
 const QString RipJob::kCanceled = QStringLiteral("Canceled");
 const QString RipJob::kFailed = QStringLiteral("Failed");
@@ -299,7 +297,8 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
 {
     const RipTrack& track = request_.Tracks[size_t(jobIndex_)];
     const QString written = encodeFile_.isEmpty() ? grabFile_ : encodeFile_;
-    WriteTags(written, track, result.Isrc);
+    if (QString error; !WriteTags(written, track, result.Isrc, &error))
+        emit Log(QStringLiteral("cannot tag %1: %2").arg(target_, error));
     std::optional<audio::LoudnessMeter>& meter = worker->OutputMeter();
     if (settings_.WriteReplayGain) {
         QString error;
@@ -378,32 +377,28 @@ void RipJob::End(JobOutcome outcome, const QString& reason)
     emit Finished(outcome);
 }
 
-bool RipJob::WriteTags(const QString& path, const RipTrack& track, const QString& isrc) const
+bool RipJob::WriteTags(const QString& path, const RipTrack& track, const QString& isrc,
+                       QString* error) const
 {
-    TagLib::FileRef file(QFile::encodeName(path).constData(), false);
-    if (file.isNull() || !file.file()) return false;
-    const auto text = [](const QString& value) {
-        return TagLib::String(value.trimmed().toStdString(), TagLib::String::UTF8);
-    };
-    TagLib::PropertyMap properties = file.file()->properties();
-    const auto put = [&](const char* key, const QString& value) {
-        if (!value.trimmed().isEmpty()) properties.replace(key, TagLib::StringList(text(value)));
-    };
-    put("TITLE", track.Title);
-    put("ARTIST", track.Artist);
-    put("ALBUM", track.Album);
-    put("TRACKNUMBER", QString::number(track.Row + 1));
-    if (request_.Year > 0) put("DATE", QString::number(request_.Year));
-    put("GENRE", request_.Genre);
-    put("ISRC", isrc);
+    audio::TrackTags tags;
+    tags.Title = track.Title.trimmed();
+    tags.Artist = track.Artist.trimmed();
+    tags.Album = track.Album.trimmed();
+    // A compilation's tracks keep their own artists and share the disc's.
+    if (DiscArtist().trimmed() != tags.Artist) tags.AlbumArtist = DiscArtist().trimmed();
+    tags.Track = track.Row + 1;
+    if (request_.Year > 0) tags.Date = QString::number(request_.Year);
+    tags.Genre = request_.Genre.trimmed();
+    tags.Isrc = isrc;
     if (settings_.UseAll) {
-        put("COMMENT", settings_.Comments);
-        put("COPYRIGHT", settings_.CopyRight);
-        put("URL", settings_.Url);
-        put("ENCODEDBY", settings_.EncodeBy);
+        tags.Comment = settings_.Comments.trimmed();
+        const std::pair<const char*, QString> extra[] = {{"COPYRIGHT", settings_.CopyRight},
+                                                         {"URL", settings_.Url},
+                                                         {"ENCODEDBY", settings_.EncodeBy}};
+        for (const auto& [name, value] : extra)
+            if (!value.trimmed().isEmpty()) tags.Extra.insert(QLatin1String(name), value.trimmed());
     }
-    file.file()->setProperties(properties);
-    return file.save();
+    return audio::WriteTrackTags(path, tags, error);
 }
 
 bool RipJob::TargetTaken(const QString& path) const

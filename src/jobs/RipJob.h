@@ -147,7 +147,8 @@ private:
     bool WriteAlbumGain();
     void End(JobOutcome outcome, const QString& reason);
     void RemoveScratch();
-    bool WriteTags(const QString& path, const RipTrack& track, const QString& isrc) const;
+    bool WriteTags(const QString& path, const RipTrack& track, const QString& isrc,
+                   QString* error) const;
     bool TargetTaken(const QString& path) const;
     QString DiscAlbum() const;
     QString DiscArtist() const;

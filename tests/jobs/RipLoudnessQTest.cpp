@@ -192,13 +192,16 @@ private slots:
         double loudest = 0;
         for (const RipResult& result : results) {
             const audio::ReplayGainInfo info = audio::ReadReplayGainTags(result.Path);
-            QVERIFY(info.TrackGainDb && info.TrackPeak && info.AlbumGainDb && info.AlbumPeak);
+            // Opus keeps its gains as R128 tags, which hold no peak.
+            const bool peaks = format != 6;
+            QVERIFY(info.TrackGainDb && info.AlbumGainDb);
+            QCOMPARE(bool(info.TrackPeak && info.AlbumPeak), peaks);
             const audio::LoudnessFigures out = MeasureWithMeter(result.Path);
             QVERIFY2(std::abs(*info.TrackGainDb - (-18 - out.IntegratedLufs)) <
                          (format == 2 || format == 6 ? 0.5 : 0.2),
                      qPrintable(QString::number(*info.TrackGainDb)));
             if (normalize) QVERIFY(std::abs(*info.TrackGainDb - -2.0) < 0.3);
-            loudest = std::max(loudest, *info.TrackPeak);
+            if (peaks) loudest = std::max(loudest, *info.TrackPeak);
             read.push_back(info);
             TagLib::FileRef file(QFile::encodeName(result.Path).constData());
             QVERIFY(!file.isNull());
@@ -207,8 +210,10 @@ private slots:
         }
         // One album, gated over both tracks: between the tracks' gains, the larger peak.
         QCOMPARE(*read[0].AlbumGainDb, *read[1].AlbumGainDb);
-        QCOMPARE(*read[0].AlbumPeak, *read[1].AlbumPeak);
-        QVERIFY(std::abs(*read[0].AlbumPeak - loudest) < 1e-5);
+        if (format != 6) {
+            QCOMPARE(*read[0].AlbumPeak, *read[1].AlbumPeak);
+            QVERIFY(std::abs(*read[0].AlbumPeak - loudest) < 1e-5);
+        }
         if (normalize) {
             QVERIFY(std::abs(*read[0].AlbumGainDb - -2.0) < 0.3);
         } else {
