@@ -1,6 +1,7 @@
 #include "jobs/RipJob.h"
 
 #include "audio/TrackTags.h"
+#include "audio/cd/SheetReader.h"
 #include "core/Helpers.h"
 #include "jobs/ConversionRules.h"
 #include "jobs/LoudnessScan.h"
@@ -20,11 +21,12 @@ const QString RipJob::kFailed = QStringLiteral("Failed");
 
 namespace {
 
+// A sheet is read when the disc is, so that a faulty one is reported as the grabber finds it.
 audio::cd::CdDrive DriveOf(const QString& device)
 {
-    if (const auto image = audio::cd::ImageDrive(device)) return *image;
     audio::cd::CdDrive drive;
-    drive.Device = device;
+    drive.IsImage = audio::cd::IsSheetName(device);
+    drive.Device = drive.IsImage ? QFileInfo(device).absoluteFilePath() : device;
     drive.Letter = QFileInfo(device).fileName();
     return drive;
 }
@@ -86,7 +88,9 @@ bool RipJob::Start()
     grabber_.SetCurrentDrive(1);
     grabber_.RefreshDisc();
     if (grabber_.DiscState() != 1 || grabber_.SessionCount() <= 0) {
-        errorText_ = QStringLiteral("there is no readable disc in %1").arg(request_.Device);
+        errorText_ = !grabber_.ImageError().isEmpty()
+                         ? grabber_.ImageError()
+                         : QStringLiteral("there is no readable disc in %1").arg(request_.Device);
         return false;
     }
     if (request_.LockTray) grabber_.LockTray();

@@ -81,8 +81,9 @@ private slots:
         request.EffectChain.Effects[EffectTable::Amplify] = {true, 50};
         const std::vector<RipResult> results = Rip(request);
         QCOMPARE(int(results.size()), 2);
-        QCOMPARE(FilesUnder(settings_.RipOutputPath),
-                 (QStringList{Name(1, format), Name(2, format), "Album.cue", "Album.log", "Album.m3u"}));
+        QCOMPARE(
+            FilesUnder(settings_.RipOutputPath),
+            (QStringList{Name(1, format), Name(2, format), "Album.cue", "Album.log", "Album.m3u"}));
         for (const RipResult& result : results) {
             const audio::LoudnessFigures out = MeasureWithMeter(result.Path);
             const double peak = LargestSample(result.Path);

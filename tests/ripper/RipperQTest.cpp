@@ -186,8 +186,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
             QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
             for (int r = 0; r < 3; ++r) {
-                const QString file = rip + QStringLiteral("0%1.%2.").arg(r + 1).arg(titles[r]) +
-                                     extension;
+                const QString file =
+                    rip + QStringLiteral("0%1.%2.").arg(r + 1).arg(titles[r]) + extension;
                 const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
                 QVERIFY2(decoded.ok, qPrintable(file));
                 if (extension == "flac") {
@@ -197,8 +197,9 @@ private slots:
                     QCOMPARE(decoded.rate, 48000);
                     const int64_t expected =
                         int64_t(spec.Tracks[size_t(r)].Sectors) * 588 * 48000 / 44100;
-                    QVERIFY2(std::abs(decoded.frames - expected) <= 960,
-                             qPrintable(QStringLiteral("%1 of %2").arg(decoded.frames).arg(expected)));
+                    QVERIFY2(
+                        std::abs(decoded.frames - expected) <= 960,
+                        qPrintable(QStringLiteral("%1 of %2").arg(decoded.frames).arg(expected)));
                 }
                 audio::TAudioInformation2 information;
                 information.OpenFile(file);
@@ -235,6 +236,37 @@ private slots:
         const QString file = Published().RipOutputPath + "03.Session2_Track1.wav";
         const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
         QVERIFY(decoded.samples == image.Samples[2]);
+    }
+
+    void imageRowsKeepTheDiscNumbersAndAFaultySheetIsNamed()
+    {
+        QFile bin(dir_->filePath("cdda.bin"));
+        QVERIFY(bin.open(QIODevice::WriteOnly));
+        bin.write(QByteArray(100 * 2352, '\x01'));
+        bin.close();
+        QFile cue(dir_->filePath("cdda.cue"));
+        QVERIFY(cue.open(QIODevice::WriteOnly));
+        cue.write("FILE \"cdda.bin\" BINARY\n  TRACK 04 AUDIO\n    INDEX 00 00:00:00\n"
+                  "    INDEX 01 00:00:20\n  TRACK 05 AUDIO\n    INDEX 01 00:00:60\n");
+        cue.close();
+        QVERIFY(ripper_->OpenImage(cue.fileName()));
+        QCOMPARE(List()->topLevelItemCount(), 3);
+        QCOMPARE(List()->topLevelItem(0)->text(0), QStringLiteral("00"));
+        QCOMPARE(List()->topLevelItem(1)->text(0), QStringLiteral("04"));
+        QCOMPARE(List()->topLevelItem(2)->text(0), QStringLiteral("05"));
+
+        QVERIFY(cue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cue.write("FILE \"cdda.bin\" BINARY\n  TRACK 04 AUDIO\n    INDEX 01 00:00:00\n"
+                  "  TRACK 03 AUDIO\n    INDEX 01 00:00:60\n");
+        cue.close();
+        const QString faulty = dir_->filePath("faulty.cue");
+        QVERIFY(QFile::rename(cue.fileName(), faulty));
+        TfrmRipper::SetImagePicker([&] { return faulty; });
+        auto* drives = ripper_->findChild<QComboBox*>("cboxDrive");
+        emit drives->activated(drives->count() - 1);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].endsWith(faulty + ":4: track 03 comes after track 04"),
+                 qPrintable(messages_[0]));
     }
 
     void effectPhasesShareTheTrackPercent_data()
@@ -603,8 +635,18 @@ private slots:
         QVERIFY2(text.contains("Album:      Night\nArtist:     VA\n"), qPrintable(text));
     }
 
+    void theCueSheetReadsBackAsTheDiscAndThePlayListKeepsItsOrder_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("WAV") << 0 << "wav";
+        QTest::newRow("FLAC") << 4 << "flac";
+    }
+
     void theCueSheetReadsBackAsTheDiscAndThePlayListKeepsItsOrder()
     {
+        QFETCH(int, format);
+        QFETCH(QString, extension);
         ImageSpec spec;
         spec.AlbumTitle = "Gaps";
         spec.AlbumArtist = "Band";
@@ -616,10 +658,13 @@ private slots:
         QVERIFY(ripper_->OpenImage(image.Cue));
         audio::TAudioCDGrabber2& source = ripper_->Grabber();
         QCOMPARE(source.CatalogNumber(), spec.Catalog);
+        ripper_->findChild<QComboBox*>("cboxOutputFormat")->setCurrentIndex(format);
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         const QString rip = Published().RipOutputPath;
-        const QStringList files{"01.First.wav", "02.Second.wav", "03.Third.wav"};
+        QStringList files{"01.First.", "02.Second.", "03.Third."};
+        for (QString& file : files)
+            file += extension;
         for (int r = 0; r < 3; ++r) {
             const Decoded decoded = DecodeWithFFmpeg(rip + files[r], Samples::Keep);
             QVERIFY(decoded.samples == image.Ripped[size_t(r)]);
@@ -660,9 +705,13 @@ private slots:
         QVERIFY(playList.open(QIODevice::ReadOnly));
         const QStringList lines =
             QString::fromUtf8(playList.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, (QStringList{"#EXTM3U", "#EXTINF:2,Band - First", files[0],
-                                     "#EXTINF:3,Guest - Second", files[1], "#EXTINF:1,Band - Third",
-                                     files[2]}));
+        // Each file's length in whole seconds, the next track's pregap included.
+        const auto seconds = [&](int r) {
+            return QString::number(std::lround(double(image.Ripped[size_t(r)].size()) / 2 / 44100));
+        };
+        QCOMPARE(lines, (QStringList{"#EXTM3U", "#EXTINF:" + seconds(0) + ",Band - First", files[0],
+                                     "#EXTINF:" + seconds(1) + ",Guest - Second", files[1],
+                                     "#EXTINF:" + seconds(2) + ",Band - Third", files[2]}));
     }
 
     void sheetsCanBeTurnedOff()
@@ -750,13 +799,24 @@ private slots:
 
     void playAndSeekFailuresAreTold()
     {
-        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 750));
-        QVERIFY(ripper_->OpenImage(image.Cue));
+        // One track over two files: its second second on lies in the file that goes missing.
+        const QString folder = dir_->filePath("split");
+        QDir().mkpath(folder);
+        for (const auto& [name, sectors] : {std::pair{"a.bin", 75}, std::pair{"b.bin", 675}}) {
+            QFile bin(folder + "/" + name);
+            QVERIFY(bin.open(QIODevice::WriteOnly));
+            bin.write(QByteArray(sectors * 2352, '\x11'));
+        }
+        QFile cue(folder + "/split.cue");
+        QVERIFY(cue.open(QIODevice::WriteOnly));
+        cue.write("FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                  "FILE \"b.bin\" BINARY\n    INDEX 02 00:00:00\n");
+        cue.close();
+        QVERIFY(ripper_->OpenImage(cue.fileName()));
+        QVERIFY(QFile::remove(folder + "/b.bin"));
         List()->setCurrentItem(List()->topLevelItem(0));
-        // The disc turns unreadable past its first seconds while the track plays.
         Button("btnPlay")->click();
         QVERIFY(Button("btnStop")->isEnabled());
-        QVERIFY(QFile::resize(image.Bin, qint64(150 + 75) * 2352));
         QTRY_VERIFY_WITH_TIMEOUT(Button("btnPlay")->isEnabled(), kTimeoutMs);
         QCOMPARE(messages_, QStringList{"Error during playing the track!"});
 

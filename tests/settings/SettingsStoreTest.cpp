@@ -411,8 +411,8 @@ TEST_F(SettingsStoreTest, SettingsBeyondTheOptionsArePublishedWithinTheirRanges)
     {
         int level, rate, publishedLevel, publishedRate;
     };
-    for (const Case c : {Case{0, 6, 0, 6}, Case{8, 510, 8, 510}, Case{9, 5, 5, 160},
-                         Case{-1, 511, 5, 160}}) {
+    for (const Case c :
+         {Case{0, 6, 0, 6}, Case{8, 510, 8, 510}, Case{9, 5, 5, 160}, Case{-1, 511, 5, 160}}) {
         v.FlacLevel = c.level;
         v.OpusBitRate = c.rate;
         store.Publish();
