@@ -82,6 +82,7 @@ const KeySpec kKeys[] = {
     {kPath, "JoinPosName", K::Text, &S::JoinPosName},
     {kPath, "JoinUseDate", K::Flag, &S::JoinUseDate, 1},
     {kPath, "JoinAddNew", K::Flag, &S::JoinAddNew, 1},
+    {kPath, "RipAddNew", K::Flag, &S::RipAddNew, 0},
 
     {kId3, "UseAll", K::Flag, &S::UseAll, 1},
     {kId3, "Comments", K::Text, &S::Comments},
@@ -104,6 +105,9 @@ const KeySpec kKeys[] = {
      "http://www.accuraterip.com/accuraterip/"},
     {kVireo, "UseMusicBrainz", K::Flag, &S::UseMusicBrainz, 1},
     {kVireo, "MusicBrainzUrl", K::Text, &S::MusicBrainzUrl, 0, "https://musicbrainz.org/ws/2/"},
+    {kVireo, "RipWriteSheets", K::Flag, &S::RipWriteSheets, 1},
+    {kVireo, "FlacLevel", K::Integer, &S::FlacLevel, kFactoryFlacLevel},
+    {kVireo, "OpusBitRate", K::Integer, &S::OpusBitRate, kFactoryOpusBitRate},
 };
 
 // Factory positions used when a stored position lies outside its list.
@@ -130,6 +134,11 @@ bool IsExistingFolder(const QString& path)
 {
     const QString folder = path.trimmed();
     return !folder.isEmpty() && QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir();
+}
+
+int InRange(int value, ValueRange range, int factory)
+{
+    return value >= range.Low && value <= range.High ? value : factory;
 }
 
 bool InList(const QStringList& list, int position)
@@ -376,6 +385,7 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     p.JoinPosName = v.JoinPosName.trimmed();
     p.JoinUseDate = v.JoinUseDate;
     p.JoinAddNew = v.JoinAddNew;
+    p.RipAddNew = v.RipAddNew;
 
     p.ConvertOutputPath = AsFolder(v.ConvertOutputPath.trimmed());
     p.ConvertSaveToAppointed = v.ConvertSaveToAppointed;
@@ -415,4 +425,7 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     p.AccurateRipUrl = v.AccurateRipUrl.trimmed();
     p.UseMusicBrainz = v.UseMusicBrainz;
     p.MusicBrainzUrl = v.MusicBrainzUrl.trimmed();
+    p.RipWriteSheets = v.RipWriteSheets;
+    p.FlacLevel = InRange(v.FlacLevel, kFlacLevels, kFactoryFlacLevel);
+    p.OpusBitRate = InRange(v.OpusBitRate, kOpusBitRates, kFactoryOpusBitRate);
 }

@@ -59,6 +59,7 @@ struct StoredSettings
     QString JoinPosName;
     bool JoinUseDate = true;
     bool JoinAddNew = true;
+    bool RipAddNew = false;
 
     // Section "ID3".
     bool UseAll = true;
@@ -85,6 +86,9 @@ struct StoredSettings
     // Titles are asked of MusicBrainz first (then FreeDB, then CD-TEXT) when set.
     bool UseMusicBrainz = true;
     QString MusicBrainzUrl = QStringLiteral("https://musicbrainz.org/ws/2/");
+    bool RipWriteSheets = true;   // a cue sheet and an M3U play list beside every rip
+    int FlacLevel = 5;            // FLAC compression level of rips, 0 .. 8
+    int OpusBitRate = 160;        // kbit/s of Opus rips
 
     // Not stored.
     ConversionPriority Priority = ConversionPriority::Normal;

@@ -90,7 +90,10 @@ TEST(VireoRip, ChosenTracksWithCddbTitlesChecksumsAndTags)
     const Result result = f.Rip({"--drive", f.image.Cue, "--tracks", "2,4-5", "--cddb",
                                  QStringLiteral("127.0.0.1:%1").arg(server.Port())});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    ASSERT_EQ(result.lines.size(), 3);
+    // The tracks, then the cue sheet and the play list.
+    ASSERT_EQ(result.lines.size(), 5);
+    EXPECT_EQ(result.lines[3], f.rip + "Live.cue");
+    EXPECT_EQ(result.lines[4], f.rip + "Live.m3u");
     const int tracks[] = {1, 3, 4}; // image track index of disc tracks 2, 4, 5
     const char* names[] = {"01.One.wav", "03.Three.wav", "04.Four.wav"};
     for (int i = 0; i < 3; ++i) {
@@ -129,7 +132,8 @@ TEST(VireoRip, WithoutLookupTitlesComeFromTheDiscAndFormatsDecode)
         const Result result =
             f.Rip({"--drive", f.image.Cue, "--to", format, "--no-cddb", "--mode", "precision"});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        ASSERT_EQ(result.lines.size(), 2);
+        ASSERT_EQ(result.lines.size(), 4);
+        EXPECT_EQ(result.lines[2], f.rip + "Album.cue");
         const QString ext = format.toLower();
         const QString first = f.rip + "01.Opening." + ext;
         const QString second = f.rip + "02.Session1_Track3." + ext;
@@ -141,6 +145,50 @@ TEST(VireoRip, WithoutLookupTitlesComeFromTheDiscAndFormatsDecode)
         EXPECT_NEAR(double(decoded.frames) / decoded.rate, 100.0 / 75, 0.1);
     }
     EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST(VireoRip, FlacAndOpusWithDiscTextsAndSheetsOrNone)
+{
+    ImageSpec spec;
+    spec.AlbumArtist = "Various";
+    spec.Tracks = {{100, false, 440, 0, "One", "Solo"}, {120, false, 550, 0, "Two", {}}};
+    Fixture f(spec);
+    const Result flac = f.Rip({"--drive", f.image.Cue, "--to", "FLAC", "--no-cddb", "--album-title",
+                               "Night", "--artist", "VA"});
+    ASSERT_EQ(flac.exitCode, 0) << flac.err.toStdString();
+    ASSERT_EQ(flac.lines.size(), 4);
+    EXPECT_EQ(flac.lines[2], f.rip + "Night.cue");
+    EXPECT_EQ(flac.lines[3], f.rip + "Night.m3u");
+    const char* names[] = {"01.One.flac", "02.Two.flac"};
+    // The disc's artist goes to every track that had it; a track of its own artist keeps it.
+    const char* artists[] = {"Solo", "VA"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(flac.lines[i].startsWith(f.rip + names[i] + "  "));
+        EXPECT_TRUE(DecodeWithFFmpeg(f.rip + names[i], Samples::Keep).samples ==
+                    f.image.Samples[size_t(i)]);
+        audio::TAudioInformation2 information;
+        information.OpenFile(f.rip + names[i]);
+        const auto tags = information.ReadTags();
+        EXPECT_EQ(tags.Album, "Night");
+        EXPECT_EQ(tags.Artist, artists[i]);
+    }
+    QFile cue(f.rip + "Night.cue");
+    ASSERT_TRUE(cue.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromUtf8(cue.readAll());
+    EXPECT_TRUE(sheet.contains("PERFORMER \"VA\"\nTITLE \"Night\"\nFILE \"01.One.flac\" WAVE\n"))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("FILE \"02.Two.flac\" WAVE\n"));
+
+    const Result opus = f.Rip({"--drive", f.image.Cue, "--to", "OPUS", "--no-cddb", "--no-cue"});
+    ASSERT_EQ(opus.exitCode, 0) << opus.err.toStdString();
+    ASSERT_EQ(opus.lines.size(), 2);
+    const Decoded decoded = DecodeWithFFmpeg(f.rip + "02.Two.opus");
+    EXPECT_EQ(decoded.rate, 48000);
+    EXPECT_NEAR(double(decoded.frames), 120.0 * 588 * 48000 / 44100, 960);
+    EXPECT_FALSE(QFile::exists(f.rip + "Album.cue"));
+    EXPECT_FALSE(QFile::exists(f.rip + "Album.m3u"));
+    EXPECT_TRUE(QFile::exists(f.rip + "Album.log"));
 }
 
 TEST(VireoRip, UsageErrorsAndFailures)
@@ -155,7 +203,7 @@ TEST(VireoRip, UsageErrorsAndFailures)
         {{"--drive", f.image.Cue, "--tracks", "1"}, 2}, // the data track
         {{"--drive", f.image.Cue, "--tracks", "9"}, 2},
         {{"--drive", f.image.Cue, "--tracks", "2-x"}, 2},
-        {{"--drive", f.image.Cue, "--to", "FLAC"}, 2},
+        {{"--drive", f.image.Cue, "--to", "APE"}, 2},
         {{"--drive", f.image.Cue, "--mode", "slow"}, 2},
         {{"--drive", f.image.Cue, "--cddb", "localhost"}, 2},
         {{"--drive", f.image.Cue, "--cddb", "127.0.0.1:1", "--no-cddb"}, 2},
@@ -180,7 +228,7 @@ TEST(VireoRip, UsageErrorsAndFailures)
         QStringLiteral("Connection failed: could not reach 127.0.0.1:%1 (connection refused)")
             .arg(port)))
         << closed.err.toStdString();
-    EXPECT_EQ(closed.lines.size(), 1);
+    EXPECT_EQ(closed.lines.size(), 3); // the track, the cue sheet and the play list
     EXPECT_TRUE(QDir(f.rip).entryList({"*.wav"}).contains("01.Session1_Track2.wav"));
 }
 
@@ -296,7 +344,7 @@ TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
         const Result result =
             a.f.Rip({"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        ASSERT_EQ(result.lines.size(), 3);
+        ASSERT_EQ(result.lines.size(), 5); // three tracks, the cue sheet and the play list
         for (int t = 0; t < 3; ++t)
             EXPECT_TRUE(result.lines[t].endsWith("  " + c.verdicts[t])) << result.lines[t].toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.message).arg(server.Port())))
@@ -311,7 +359,7 @@ TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
         const Result result = a.f.Rip(
             {"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root, "--to", format});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        ASSERT_EQ(result.lines.size(), 3);
+        ASSERT_EQ(result.lines.size(), 5); // three tracks, the cue sheet and the play list
         const auto tag = TagReader(result.lines[1].section("  ", 0, 0));
         EXPECT_EQ(tag("ACCURATERIPRESULT"), accurate3);
         EXPECT_EQ(tag("ACCURATERIPCONFIDENCE"), "3");
@@ -337,7 +385,7 @@ TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
         bin.putChar(char(byte ^ 0x40));
     }
     const Result changed = a.f.Rip({"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root});
-    ASSERT_EQ(changed.lines.size(), 3);
+    ASSERT_EQ(changed.lines.size(), 5); // three tracks, the cue sheet and the play list
     EXPECT_TRUE(changed.lines[0].endsWith(accurate7));
     EXPECT_TRUE(changed.lines[2].endsWith("  Not accurate (10 submissions disagree)"))
         << changed.lines[2].toStdString();
@@ -347,15 +395,15 @@ TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
     AccurateRipFixture other(80);
     const Result unknown =
         other.f.Rip({"--drive", other.f.image.Cue, "--no-cddb", "--accuraterip", root});
-    ASSERT_EQ(unknown.lines.size(), 3);
-    for (const QString& line : unknown.lines)
+    ASSERT_EQ(unknown.lines.size(), 5); // three tracks, the cue sheet and the play list
+    for (const QString& line : unknown.lines.mid(0, 3))
         EXPECT_TRUE(line.endsWith("  Not in the AccurateRip database")) << line.toStdString();
     const quint16 closed = CddbTestServer::ClosedPort();
     const Result unreachable = other.f.Rip(
         {"--drive", other.f.image.Cue, "--no-cddb", "--accuraterip",
          QStringLiteral("http://127.0.0.1:%1/").arg(closed)});
     EXPECT_EQ(unreachable.exitCode, 0);
-    ASSERT_EQ(unreachable.lines.size(), 3);
+    ASSERT_EQ(unreachable.lines.size(), 5); // three tracks, the cue sheet and the play list
     EXPECT_TRUE(unreachable.lines[0].endsWith(Hex(other.sums[0].crc)));
     EXPECT_TRUE(unreachable.err.contains(
         QStringLiteral("AccurateRip: could not reach 127.0.0.1:%1 (connection refused); the "
@@ -403,7 +451,7 @@ TEST(VireoRip, MusicBrainzReleasesNameAndTagTheTracks)
                               "--musicbrainz", server.Origin() + "/ws/2/"} +
                   c.options);
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        ASSERT_EQ(result.lines.size(), 3);
+        ASSERT_EQ(result.lines.size(), 5); // three tracks, the cue sheet and the play list
         const TestRelease& want = releases[size_t(c.release)];
         for (int t = 0; t < 3; ++t) {
             SCOPED_TRACE(t);
@@ -445,7 +493,7 @@ TEST(VireoRip, MusicBrainzReleasesNameAndTagTheTracks)
     EXPECT_TRUE(unreachable.err.contains(
         QStringLiteral("Connection failed: could not reach 127.0.0.1:%1 (connection refused)")
             .arg(closed)));
-    ASSERT_EQ(unreachable.lines.size(), 3);
+    ASSERT_EQ(unreachable.lines.size(), 5); // three tracks, the cue sheet and the play list
     EXPECT_TRUE(unreachable.lines[0].section("  ", 0, 0).endsWith("01.Session1_Track1.wav"));
 }
 
