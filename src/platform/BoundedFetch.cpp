@@ -1,7 +1,6 @@
 #include "platform/BoundedFetch.h"
 
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -43,12 +42,6 @@ FetchResult FetchBounded(const QUrl& url, const QDeadlineTimer& deadline, qint64
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         result.Reason = QStringLiteral("not an http address");
-        return result;
-    }
-    // The test suite's seam: no test may reach beyond this machine, whatever its settings say.
-    if (qEnvironmentVariableIsSet("VIREO_LOOPBACK_ONLY") &&
-        !QHostAddress(url.host()).isLoopback() && url.host() != QLatin1String("localhost")) {
-        result.Reason = QStringLiteral("only loopback addresses may be reached here");
         return result;
     }
     if (deadline.hasExpired()) {

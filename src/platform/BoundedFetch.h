@@ -31,8 +31,7 @@ using FetchHeaders = QList<QPair<QByteArray, QByteArray>>;
 // One GET of `url` (http or https only) that ends by `deadline` whatever the server does: no
 // redirect is followed, so no host but the one named is contacted, and the body is cut off (and
 // refused) as soon as it passes `maxBytes`, whatever Content-Length says. Blocks the calling
-// thread, which needs no event loop of its own (a QCoreApplication must exist). With
-// VIREO_LOOPBACK_ONLY set (the tests set it) no address but this machine's is reached.
+// thread, which needs no event loop of its own (a QCoreApplication must exist).
 FetchResult FetchBounded(const QUrl& url, const QDeadlineTimer& deadline, qint64 maxBytes,
                          const FetchHeaders& headers = {});
 

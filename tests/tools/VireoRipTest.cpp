@@ -45,8 +45,8 @@ struct Fixture
         settings = dir.filePath("rip.ini");
         QFile file(settings);
         file.open(QIODevice::WriteOnly);
-        file.write(QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n%2")
-                       .arg(rip, extra)
+        file.write(QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n%2%3")
+                       .arg(rip, QLatin1String(kNoOutsideLookups), extra)
                        .toUtf8());
     }
 
@@ -200,8 +200,8 @@ TEST(VireoRip, UsageErrorsAndFailures)
         int exit;
     };
     const Case cases[] = {
-        {{"--drive", f.image.Cue, "--tracks", "1"}, 2}, // the data track
-        {{"--drive", f.image.Cue, "--tracks", "9"}, 2},
+        {{"--drive", f.image.Cue, "--tracks", "1", "--no-cddb"}, 2}, // the data track
+        {{"--drive", f.image.Cue, "--tracks", "9", "--no-cddb"}, 2},
         {{"--drive", f.image.Cue, "--tracks", "2-x"}, 2},
         {{"--drive", f.image.Cue, "--to", "APE"}, 2},
         {{"--drive", f.image.Cue, "--mode", "slow"}, 2},
@@ -347,8 +347,9 @@ TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
         ASSERT_EQ(result.lines.size(), 5); // three tracks, the cue sheet and the play list
         for (int t = 0; t < 3; ++t)
             EXPECT_TRUE(result.lines[t].endsWith("  " + c.verdicts[t])) << result.lines[t].toStdString();
-        EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.message).arg(server.Port())))
-            << result.err.toStdString();
+        const QString message =
+            QString::fromLatin1(c.message).replace("%1", QString::number(server.Port()));
+        EXPECT_TRUE(result.err.contains(message)) << result.err.toStdString();
     }
     EXPECT_EQ(server.Targets().value(0), "/accuraterip" + ReferenceDbarPath(a.ids));
 
