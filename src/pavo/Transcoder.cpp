@@ -2,6 +2,8 @@
 
 #include "pavo/FormatTable.h"
 
+#include "audio/ChannelMix.h"
+
 extern "C" {
 #include <libavutil/opt.h>
 #include <libavutil/samplefmt.h>
@@ -122,6 +124,7 @@ bool TTranscoder::SetUp()
                                      encoder_->sample_rate, &decodedLayout_, decoder_->sample_fmt,
                                      decoder_->sample_rate, 0, nullptr);
         resampler_.reset(raw);
+        if (result >= 0) result = audio::SetChannelMix(raw, decodedLayout_, encoder_->ch_layout);
         if (result >= 0) result = swr_init(resampler_.get());
         if (result < 0)
             return Fail(QStringLiteral("The resampler cannot be made: %1").arg(ErrorText(result)));
