@@ -1,5 +1,9 @@
 #include "audio/ChannelMix.h"
 
+extern "C" {
+#include <libavutil/opt.h>
+}
+
 #include <cmath>
 
 namespace audio {
@@ -61,7 +65,10 @@ std::vector<double> ChannelMixMatrix(int inChannels, int outChannels)
 
 int SetChannelMix(SwrContext* resampler, const AVChannelLayout& in, const AVChannelLayout& out)
 {
-    if (av_channel_layout_compare(&in, &out) == 0) return 0;
+    // Mixed in float whatever the sample formats, so a resampler fed 16-bit samples gives the
+    // samples one fed the same sound as float does.
+    int result = av_opt_set_sample_fmt(resampler, "internal_sample_fmt", AV_SAMPLE_FMT_FLTP, 0);
+    if (result < 0 || av_channel_layout_compare(&in, &out) == 0) return result;
     const std::vector<double> matrix = ChannelMixMatrix(in, out);
     if (matrix.empty()) return AVERROR(EINVAL);
     return swr_set_matrix(resampler, matrix.data(), in.nb_channels);

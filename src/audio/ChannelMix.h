@@ -20,8 +20,8 @@ namespace audio {
 std::vector<double> ChannelMixMatrix(const AVChannelLayout& in, const AVChannelLayout& out);
 std::vector<double> ChannelMixMatrix(int inChannels, int outChannels);
 
-// Gives a resampler that is set up but not yet initialised the mixing rule. 0, or FFmpeg's
-// error number.
+// Gives a resampler that is set up but not yet initialised the mixing rule, mixing in float. 0, or
+// FFmpeg's error number.
 int SetChannelMix(SwrContext* resampler, const AVChannelLayout& in, const AVChannelLayout& out);
 
 } // namespace audio

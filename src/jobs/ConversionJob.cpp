@@ -103,8 +103,9 @@ bool ConversionJob::Start()
     if (!(componentEngine_ ? PrepareComponents() : PrepareControl())) return false;
     // The loudness that matters is the target's, which may have another channel count.
     writtenChannels_ =
-        componentEngine_ ? writer_.Channels()
-                         : std::max(0, ControlParametersFor(request_.Format, settings_)->Channels);
+        componentEngine_
+            ? writer_.Channels()
+            : std::max(0, ControlParametersFor(request_.Format, settings_, source_)->Channels);
     running_ = true;
     RunStep();
     return true;
@@ -116,12 +117,13 @@ bool ConversionJob::PrepareComponents()
     writer_.SetUseWMA(true);
     reader_.CloseFile();
     writer_.CloseFile();
-    SetUpWriter(request_.Format, settings_, writer_);
     reader_.OpenFile(request_.Source, 0, 1);
     if (reader_.ErrorCode() != audio::TAudioFile2::kNoError) {
         reader_.CloseFile();
         return Refuse(UnreadableSourceText());
     }
+    source_ = SourceAudioOf(reader_);
+    SetUpWriter(request_.Format, settings_, source_, writer_);
     writer_.CreateFile(writePath_, 0);
     if (writer_.ErrorCode() != audio::TAudioFile2::kNoError) {
         reader_.CloseFile();
@@ -258,6 +260,7 @@ bool ConversionJob::PrepareControl()
         probe.OpenFile(request_.Source, 0, 1);
         if (probe.ErrorCode() != audio::TAudioFile2::kNoError)
             return Refuse(UnreadableSourceText());
+        source_ = SourceAudioOf(probe);
     }
     if (!QFileInfo(QFileInfo(target_).absolutePath()).isWritable())
         return Refuse(
@@ -269,7 +272,7 @@ bool ConversionJob::StartControl(const QString& source)
 {
     TPAVO& pavo = control_->Control();
     const std::optional<ControlParameters> parameters =
-        ControlParametersFor(request_.Format, settings_);
+        ControlParametersFor(request_.Format, settings_, source_);
     pavo.SetFormat(parameters->FormatString, parameters->FormatID, parameters->BitRate,
                    parameters->SampleRate, int16_t(parameters->Channels));
     // The control appends the format string, which is the extension of the file to write.

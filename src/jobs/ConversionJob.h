@@ -118,6 +118,7 @@ private:
     PublishedSettings settings_;
     ControlSession* control_;
     bool componentEngine_ = true;
+    SourceAudio source_; // from Start on
 
     QString target_;
     QString note_;

@@ -135,8 +135,9 @@ bool TTranscoder::SetUp()
 bool TTranscoder::OpenEncoder(const AVOutputFormat& container)
 {
     const EncoderRequest request = RequestFor(settings_, container);
-    const AVCodec* codec =
-        request.codec == AV_CODEC_ID_NONE ? nullptr : avcodec_find_encoder(request.codec);
+    const AVCodecID codecId =
+        CodecForSourceWidth(container, request.codec, decoder_->bits_per_raw_sample);
+    const AVCodec* codec = codecId == AV_CODEC_ID_NONE ? nullptr : avcodec_find_encoder(codecId);
     if (!codec)
         return Fail(QStringLiteral("No encoder for format %1 in '%2'")
                         .arg(settings_.formatId)

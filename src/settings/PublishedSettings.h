@@ -16,7 +16,8 @@ enum class PlaybackGainMode
     Album
 };
 
-// Bit rate, sample rate and channel count of one control output format.
+// Bit rate, sample rate and channel count of one control output format. A sample rate or channel
+// count of 0 is "Same as source".
 struct EncoderFormat
 {
     int BitRate = 0;    // bit/s
@@ -30,6 +31,7 @@ struct EncoderFormat
 // nothing that the run writes.
 struct PublishedSettings
 {
+    // 0 in any of the three is "Same as source".
     int WavFreq = 44100; // Hz
     int WavChannels = 2;
     int WavSampleRate = 16; // bits per sample
@@ -88,6 +90,7 @@ struct PublishedSettings
     double NormalizeLufs = -18.0; // the target when Normalize is set
     bool NormalizeAlbum = false;
     bool WriteReplayGain = false;
+    int OpusBitRate = 160; // kbit/s
     PlaybackGainMode PlaybackGain = PlaybackGainMode::Off;
 };
 

@@ -7,10 +7,20 @@
 
 namespace settings_lists {
 
+namespace {
+
+QStringList WithSameAsSource(QStringList list)
+{
+    list << QString(kSameAsSource);
+    return list;
+}
+
+} // namespace
+
 const QStringList& WavFrequencies()
 {
-    static const QStringList list{"8000 Hz",  "11025 Hz", "22050 Hz", "24000 Hz",
-                                  "32000 Hz", "44100 Hz", "48000 Hz"};
+    static const QStringList list = WithSameAsSource(
+        {"8000 Hz", "11025 Hz", "22050 Hz", "24000 Hz", "32000 Hz", "44100 Hz", "48000 Hz"});
     return list;
 }
 
@@ -20,9 +30,15 @@ const QStringList& Channels()
     return list;
 }
 
+const QStringList& WavChannels()
+{
+    static const QStringList list = WithSameAsSource(Channels());
+    return list;
+}
+
 const QStringList& WavSampleWidths()
 {
-    static const QStringList list{"8 bit", "16 bit"};
+    static const QStringList list = WithSameAsSource({"8 bit", "16 bit"});
     return list;
 }
 
@@ -102,6 +118,12 @@ const QStringList& EncoderFormats()
     return list;
 }
 
+const QStringList& LosslessFormats()
+{
+    static const QStringList list = WithSameAsSource(EncoderFormats());
+    return list;
+}
+
 const QStringList& RipPatterns()
 {
     static const QStringList list{
@@ -158,6 +180,13 @@ double NormalizeTargetLufs(int position)
     static const double lufs[] = {0.0, -23.0, -18.0, -16.0, -14.0};
     Q_ASSERT(position > 0 && position < NormalizeTargets().size());
     return lufs[position];
+}
+
+const QStringList& OpusBitRates()
+{
+    static const QStringList list{"64 kbps",  "96 kbps",  "128 kbps", "160 kbps",
+                                  "192 kbps", "256 kbps", "320 kbps"};
+    return list;
 }
 
 const QStringList& PlaybackGains()

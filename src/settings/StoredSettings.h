@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsLists.h"
+
 #include <QString>
 
 // The four choices of the options window's "Converter" page; not stored, every run starts at
@@ -35,7 +37,7 @@ struct StoredSettings
     int OggBitRate = 6;
     int WmaFormat = 14;
     int AACFormat = 3;
-    int FLACFormat = 3;
+    int FLACFormat = int(settings_lists::LosslessFormats().size()) - 1; // "Same as source"
     int AIFFFormat = 3;
     int AUFormat = 3;
     int M4AFormat = 3;
@@ -79,6 +81,7 @@ struct StoredSettings
     bool NormalizeAlbum = false;  // one gain for all files of a run instead of one per file
     bool WriteReplayGain = false; // conversions and rips tag their targets with ReplayGain 2.0
     int PlaybackGain = 0;         // position in settings_lists::PlaybackGains(); 0 = off
+    int OpusBitRate = 3;          // position in settings_lists::OpusBitRates(): 160 kbps
 
     // Not stored.
     ConversionPriority Priority = ConversionPriority::Normal;

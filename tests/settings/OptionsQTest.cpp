@@ -136,7 +136,8 @@ private slots:
         QCOMPARE(Find<QSpinBox>("spinConversionsAtOnce")->maximum(),
                  settings_lists::MaxConversionsAtOnce());
         QVERIFY(HasLabel("FreeDB Sever:"));
-        QVERIFY(HasLabel("Sampling Rate:"));
+        QVERIFY(HasLabel("Sample size:"));
+        QVERIFY(HasLabel("Opus bit rate:"));
         QVERIFY(HasLabel("Conversions at once:"));
         QVERIFY(HasLabel("CDDB e-mail address:"));
     }
