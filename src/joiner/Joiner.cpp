@@ -1,12 +1,12 @@
 #include "joiner/Joiner.h"
 
-#include "app/WindowSet.h"
 #include "jobs/JoinJob.h"
 #include "jobs/JoinRules.h"
 #include "jobs/OutputFormats.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
+#include "shell/WindowSet.h"
 #include "widgets/RunNotice.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"
@@ -143,7 +143,7 @@ void TfrmJoiner::btnStartMergeClick()
             [this](int position, const QString& text) {
                 panel_->SetJobStatus(joinedRows_.value(position, -1), text);
             });
-    connect(job.get(), &JoinJob::OverallProgress, this,
+    connect(job.get(), &JoinJob::Progress, this,
             [this](int percent) { panel_->SetSecondLine(MergingText(percent)); });
     connect(job.get(), &JoinJob::Finished, this, &TfrmJoiner::MergeFinished);
     job_ = std::move(job);

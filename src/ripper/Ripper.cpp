@@ -1,7 +1,5 @@
 #include "ripper/Ripper.h"
 
-#include "app/WindowSet.h"
-#include "audio/AudioPlayer2.h"
 #include "core/Helpers.h"
 #include "jobs/EffectsPass.h"
 #include "jobs/NormalizeRules.h"
@@ -10,10 +8,12 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SleepInhibitor.h"
-#include "ripper/RProgressUt.h"
-#include "ripper/RipUt.h"
+#include "player/AudioPlayer2.h"
+#include "ripper/RipProgress.h"
+#include "ripper/RipperRules.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
+#include "shell/WindowSet.h"
 #include "widgets/RunNotice.h"
 #include "widgets/WindowHabits.h"
 
@@ -798,7 +798,7 @@ void TfrmRipper::btnExtractClick()
     if (effectsPass_) job_->SetEffectsPass(effectsPass_);
     if (jobHook_) jobHook_(*job_);
     connect(job_.get(), &RipJob::Log, this, &TfrmRipper::Log);
-    connect(job_.get(), &RipJob::Progress, this, &TfrmRipper::RipProgress);
+    connect(job_.get(), &RipJob::TrackProgress, this, &TfrmRipper::RipProgress);
     connect(job_.get(), &RipJob::EffectRunning, progress_, &TfrmRProgress::SetEffectName);
     connect(job_.get(), &RipJob::StatusChanged, this,
             [this](int row, const QString& text) { Row(row)->setText(kPercent, text); });

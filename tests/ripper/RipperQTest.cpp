@@ -3,14 +3,14 @@
 #include "support/Decode.h"
 #include "support/Loudness.h"
 
-#include "app/WindowSet.h"
 #include "audio/cd/CdChecksums.h"
 #include "jobs/RipJob.h"
 #include "platform/Notifications.h"
-#include "ripper/RProgressUt.h"
+#include "ripper/RipProgress.h"
 #include "ripper/Ripper.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
+#include "shell/WindowSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,7 +112,7 @@ private slots:
         }
         std::vector<ProgressEvent> events;
         ripper_->SetJobHook([&](RipJob& job) {
-            connect(&job, &RipJob::Progress, this, [&](int j, int, int t, int total) {
+            connect(&job, &RipJob::TrackProgress, this, [&](int j, int, int t, int total) {
                 events.push_back({j, t, total});
             });
         });
@@ -212,7 +212,7 @@ private slots:
         std::vector<ProgressEvent> events;
         int reportedPhases = 0;
         ripper_->SetJobHook([&](RipJob& job) {
-            connect(&job, &RipJob::Progress, this, [&](int j, int, int t, int total) {
+            connect(&job, &RipJob::TrackProgress, this, [&](int j, int, int t, int total) {
                 events.push_back({j, t, total});
             });
             connect(&job, &RipJob::TrackStarted, this,
