@@ -19,7 +19,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The same encoder settings on both sides: LAME quality 3, Vorbis quality step 6 (0.667),
-# WMA profile 15 (44100 Hz stereo 128 kbps), Opus 160 kbps (position 3).
+# WMA profile 15 (44100 Hz stereo 128 kbps), Opus 160 kbps.
 cat >"$work/ZULCfg.ini" <<INI
 [OutputFormat]
 MP3Freq=1
@@ -38,7 +38,7 @@ WavSampleRate=1
 ConvertAddNew=0
 ConvertSaveToAppointed=0
 [Vireo]
-OpusBitRate=3
+OpusBitRate=160
 INI
 
 make_source() {  # make_source SECONDS FILE

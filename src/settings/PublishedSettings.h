@@ -72,6 +72,8 @@ struct PublishedSettings
     bool JoinUseDate = true;
     bool JoinAddNew = true;
 
+    bool RipAddNew = false; // a track whose name exists gets " New" instead of replacing it
+
     platform::ThreadPriority ConvertPriority = platform::ThreadPriority::Normal;
     bool PreserveID = true;
     bool DeleteSource = false;
@@ -90,8 +92,10 @@ struct PublishedSettings
     double NormalizeLufs = -18.0; // the target when Normalize is set
     bool NormalizeAlbum = false;
     bool WriteReplayGain = false;
-    int OpusBitRate = 160; // kbit/s
     PlaybackGainMode PlaybackGain = PlaybackGainMode::Off;
+    bool RipWriteSheets = true;
+    int FlacLevel = 5;     // 0 fastest .. 8 smallest
+    int OpusBitRate = 160; // kbit/s, of rips and conversions
 };
 
 // The process-wide record.

@@ -182,13 +182,6 @@ double NormalizeTargetLufs(int position)
     return lufs[position];
 }
 
-const QStringList& OpusBitRates()
-{
-    static const QStringList list{"64 kbps",  "96 kbps",  "128 kbps", "160 kbps",
-                                  "192 kbps", "256 kbps", "320 kbps"};
-    return list;
-}
-
 const QStringList& PlaybackGains()
 {
     static const QStringList list{"Off", "Track gain", "Album gain"};

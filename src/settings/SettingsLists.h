@@ -30,7 +30,6 @@ const QStringList& FreeDbServers();     // L
 const QStringList& NormalizeTargets();    // "Off" first, then the loudness targets
 double NormalizeTargetLufs(int position); // the target of a position other than 0
 const QStringList& PlaybackGains();       // "Off", "Track gain", "Album gain"
-const QStringList& OpusBitRates();        // "64 kbps" .. "320 kbps"
 int MaxConversionsAtOnce();               // the number of cores
 
 // A FreeDB server entry is a host name, optionally followed by ":port"; a port named in the
@@ -41,5 +40,16 @@ struct ServerAddress
     int Port = 0;
 };
 ServerAddress ServerEntryAddress(const QString& entry, int portSetting);
+
+// The values a rip's FLAC compression level and Opus bit rate (kbit/s) take, and their factory
+// values: FLAC's own default level, and the rate at which Opus is transparent for most music.
+struct ValueRange
+{
+    int Low, High;
+};
+inline constexpr ValueRange kFlacLevels{0, 8};
+inline constexpr int kFactoryFlacLevel = 5;
+inline constexpr ValueRange kOpusBitRates{6, 510};
+inline constexpr int kFactoryOpusBitRate = 160;
 
 } // namespace settings_lists

@@ -105,6 +105,7 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"OutputPath", "JoinPosName", ""},
         {"OutputPath", "JoinUseDate", "1"},
         {"OutputPath", "JoinAddNew", "1"},
+        {"OutputPath", "RipAddNew", "0"},
         {"ID3", "UseAll", "1"},
         {"ID3", "Comments", ""},
         {"ID3", "CopyRight", ""},
@@ -119,7 +120,9 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"Vireo", "NormalizeAlbum", "0"},
         {"Vireo", "WriteReplayGain", "0"},
         {"Vireo", "PlaybackGain", "0"},
-        {"Vireo", "OpusBitRate", "3"},
+        {"Vireo", "RipWriteSheets", "1"},
+        {"Vireo", "FlacLevel", "5"},
+        {"Vireo", "OpusBitRate", "160"},
     };
 
     platform::IniFile ini(filePath_);
@@ -312,8 +315,6 @@ TEST_F(SettingsStoreTest, ListPositionsPublishTheirEntriesAndOutsideTheListTheFa
          [](auto& a, auto& b) { return a.Format3G2 == b.Format3G2; }},
         {"3GPFormat", &StoredSettings::Format3GP, EncoderFormats().size(),
          [](auto& a, auto& b) { return a.Format3GP == b.Format3GP; }},
-        {"OpusBitRate", &StoredSettings::OpusBitRate, OpusBitRates().size(),
-         [](auto& a, auto& b) { return a.OpusBitRate == b.OpusBitRate; }},
         {"RipOutputDefaultIndex", &StoredSettings::RipOutputDefaultIndex, RipPatterns().size(),
          [](auto& a, auto& b) { return a.RipOutputDefaultIndex == b.RipOutputDefaultIndex; }},
         {"Server", &StoredSettings::Server, FreeDbServers().size(),
@@ -376,7 +377,7 @@ TEST_F(SettingsStoreTest, DerivedValuesOfChosenEntries)
     EXPECT_EQ(published_.OggBitRate, 999);
 }
 
-TEST_F(SettingsStoreTest, SameAsSourcePublishesZeroAndTheOpusRateItsNumber)
+TEST_F(SettingsStoreTest, SameAsSourcePublishesZero)
 {
     using namespace settings_lists;
     SettingsStore store = MakeStore();
@@ -386,7 +387,6 @@ TEST_F(SettingsStoreTest, SameAsSourcePublishesZeroAndTheOpusRateItsNumber)
     EXPECT_TRUE((published_.FLACFormat == EncoderFormat{}));
     EXPECT_TRUE((published_.AIFFFormat == EncoderFormat{192000, 44100, 2}));
     EXPECT_EQ(published_.WavFreq, 44100);
-    EXPECT_EQ(published_.OpusBitRate, 160);
     StoredSettings& v = store.Values();
     v.WavFreq = int(WavFrequencies().size()) - 1;
     v.WavChannels = int(WavChannels().size()) - 1;
@@ -394,7 +394,6 @@ TEST_F(SettingsStoreTest, SameAsSourcePublishesZeroAndTheOpusRateItsNumber)
     v.AIFFFormat = int(LosslessFormats().size()) - 1;
     v.AUFormat = int(LosslessFormats().size()) - 1;
     v.AACFormat = int(LosslessFormats().size()) - 1; // outside AAC's list: its factory entry
-    v.OpusBitRate = 0;
     store.Publish();
     EXPECT_EQ(published_.WavFreq, 0);
     EXPECT_EQ(published_.WavChannels, 0);
@@ -402,10 +401,6 @@ TEST_F(SettingsStoreTest, SameAsSourcePublishesZeroAndTheOpusRateItsNumber)
     EXPECT_TRUE((published_.AIFFFormat == EncoderFormat{}));
     EXPECT_TRUE((published_.AUFormat == EncoderFormat{}));
     EXPECT_TRUE((published_.AACFormat == EncoderFormat{192000, 44100, 2}));
-    EXPECT_EQ(published_.OpusBitRate, 64);
-    v.OpusBitRate = int(OpusBitRates().size()) - 1;
-    store.Publish();
-    EXPECT_EQ(published_.OpusBitRate, 320);
 }
 
 TEST_F(SettingsStoreTest, SettingsBeyondTheOptionsArePublishedWithinTheirRanges)
@@ -436,6 +431,20 @@ TEST_F(SettingsStoreTest, SettingsBeyondTheOptionsArePublishedWithinTheirRanges)
     EXPECT_EQ(published_.ConversionsAtOnce, 1);
     EXPECT_FALSE(published_.Normalize);
     EXPECT_EQ(published_.PlaybackGain, PlaybackGainMode::Off);
+
+    // The rip's FLAC level and Opus rate within their ranges, else their factory values.
+    struct Case
+    {
+        int level, rate, publishedLevel, publishedRate;
+    };
+    for (const Case c :
+         {Case{0, 6, 0, 6}, Case{8, 510, 8, 510}, Case{9, 5, 5, 160}, Case{-1, 511, 5, 160}}) {
+        v.FlacLevel = c.level;
+        v.OpusBitRate = c.rate;
+        store.Publish();
+        EXPECT_EQ(published_.FlacLevel, c.publishedLevel) << c.level;
+        EXPECT_EQ(published_.OpusBitRate, c.publishedRate) << c.rate;
+    }
 }
 
 TEST_F(SettingsStoreTest, SaveAndLoadKeepEveryValue)
@@ -683,7 +692,6 @@ TEST(SettingsLists, SizesAndEntriesThatValuesDependOn)
         {"H", WmaProfiles(), 60, "8000Hz,mono,4kbps", "44100Hz,stereo,128kbps"},
         {"J", EncoderFormats(), 108, "320 kbit/s 44100Hz Stereo", "8 kbit/s 8000 Mono"},
         {"J+", LosslessFormats(), 109, "320 kbit/s 44100Hz Stereo", "Same as source"},
-        {"Opus", OpusBitRates(), 7, "64 kbps", "320 kbps"},
         {"K", RipPatterns(), 11, "track <number>", "<artist> - <album> - <number> - <title>"},
         {"L", FreeDbServers(), 10, "gnudb.gnudb.org", nullptr},
     };
