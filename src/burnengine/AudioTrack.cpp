@@ -107,7 +107,7 @@ int32_t AudioTrack::Decode(const std::string& path, const std::string& tempFolde
         return kDecodeFailed;
     }
 
-    std::string pattern = tempFolder + "/vireo-track-XXXXXX";
+    std::string pattern = tempFolder + "/track-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         *detail = tempFolder;

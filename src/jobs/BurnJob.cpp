@@ -149,6 +149,11 @@ void BurnJob::BurnDone(const QString& error)
     if (!running_) return;
     running_ = false;
     sleepLock_.reset();
+    // The project was made for this burn; clearing it removes its decoded tracks now.
+    try {
+        sdk_.ClearProject();
+    } catch (const EFoxBurnerSDK&) {
+    }
     if (aborted_) {
         outcome_ = JobOutcome::Canceled;
         resultText_ = kAborted;
