@@ -315,10 +315,37 @@ TEST_F(AudioDisc, DecodedTracksLiveInALockedFolderOfTheirOwnUntilTheProjectGoes)
     folders.removeAll("burn-tracks-runnin");
     const QDir ours(scratch + "/" + folders.front());
     EXPECT_TRUE(ours.dirName().startsWith("burn-tracks-"));
-    EXPECT_EQ(ours.entryList(QDir::Files).size(), int(sources.size()));
+    // The WAV of CD audio is read again at the burn; the MP3 and the Ogg are decoded into it.
+    EXPECT_EQ(ours.entryList(QDir::Files).size(), 2);
 
     ASSERT_EQ(engine.ClearAll(), 0);
     EXPECT_FALSE(ours.exists());
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(otherLock)));
     ::close(held);
+}
+
+TEST_F(AudioDisc, AWavChangedAfterItWasAddedFailsTheBurnAndLeavesNoImage)
+{
+    ASSERT_EQ(engine.CreateProject(kFoxProjectAudio), 0);
+    ASSERT_EQ(engine.AddFile(sources[0].path.c_str(), "\\", "", 0, 0), 0);
+    ASSERT_EQ(engine.Prepare(), 0);
+    struct Change
+    {
+        const char* what;
+        int frames;
+    };
+    for (const Change change : {Change{"shorter", 44100}, Change{"longer", 3 * 44100}}) {
+        SCOPED_TRACE(change.what);
+        ASSERT_TRUE(testsupport::WriteWavTone(QString::fromStdString(sources[0].path), 44100, 2,
+                                              change.frames));
+        ASSERT_EQ(engine.Prepare(), 0);
+        ASSERT_EQ(engine.Burn(), 0);
+        ASSERT_TRUE(engine.reports.WaitBurnDone(change.frames == 44100 ? 1 : 2));
+        EXPECT_TRUE(engine.reports.burnFailed);
+        EXPECT_NE(engine.reports.burnError.find("changed since it was added"), std::string::npos)
+            << engine.reports.burnError;
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(engine.ImagePath("disc.bin"))));
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(engine.ImagePath("disc.bin.part"))));
+        EXPECT_EQ(engine.Medium().Status, 0);
+    }
 }
