@@ -6,7 +6,9 @@
 # the fast mode, <= 1.3 in the paranoia modes). Ours computes the AccurateRip and CRC32 sums of
 # every track on the way; cd-paranoia computes none. The ripper reads at idle priority (nice 19),
 # so both sides run at nice 19: on a busy machine a normal-priority peer would otherwise be timed
-# against a reader that only gets the cores' idle time.
+# against a reader that only gets the cores' idle time. Ours puts every track on disk (fsync)
+# before it takes its name; the row "fast, theirs synced" runs cd-paranoia -Z and then `sync` on
+# its files, the same durability.
 # Usage: bench/rip-bench.sh [BUILD_DIR]   (default: build; BENCH_RUNS pairs, BENCH_CORES cores)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,6 +59,9 @@ rip_theirs() { # rip_theirs MODE FLAG...
 for _ in $(seq "$runs"); do
     rip_ours fast
     rip_theirs fast -Z
+    rm -rf "$work/theirs" && mkdir "$work/theirs"
+    (cd "$work/theirs" && once "$work/theirs_synced" $pin sh -c \
+        "cd-paranoia -q -B -w -Z -d '$work/disc.cue' 1-$tracks && sync track*.wav")
     rip_ours precision
     rip_theirs precision -Y
     rip_ours used
@@ -78,3 +83,4 @@ header
 for mode in fast precision used scratched; do
     row "$mode" "$work/ours_$mode" "$work/theirs_$mode"
 done
+row "fast, theirs synced" "$work/ours_fast" "$work/theirs_synced"
