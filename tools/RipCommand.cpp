@@ -3,6 +3,7 @@
 
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CddbLookup.h"
+#include "audio/cd/SheetReader.h"
 #include "jobs/RipJob.h"
 #include "jobs/RipRules.h"
 #include "platform/IniFile.h"
@@ -26,7 +27,7 @@ std::optional<std::set<int>> TrackNumbers(const QString& text)
         bool okFirst = false, okLast = false;
         const int first = ends.value(0).toInt(&okFirst);
         const int last = ends.size() == 2 ? ends[1].toInt(&okLast) : first;
-        if (!okFirst || (ends.size() == 2 && !okLast) || ends.size() > 2 || first < 1 ||
+        if (!okFirst || (ends.size() == 2 && !okLast) || ends.size() > 2 || first < 0 ||
             last < first || last > 99)
             return std::nullopt;
         for (int n = first; n <= last; ++n)
@@ -65,8 +66,8 @@ int RunRip(const QString& name, const QStringList& arguments)
                                    QStringLiteral("DEVICE|IMAGE"));
     const QCommandLineOption tracks(
         QStringList{"t", "tracks"},
-        QStringLiteral("Track numbers of the disc, with ranges: 1,3-5. All audio tracks when "
-                       "not given."),
+        QStringLiteral("Track numbers of the disc, with ranges: 1,3-5 (0 is the hidden track "
+                       "before track 1 of an image). All audio tracks when not given."),
         QStringLiteral("list"));
     const QCommandLineOption to(
         QStringLiteral("to"), QStringLiteral("Output format: WAV (the default), MP3, OGG or WMA."),
@@ -124,7 +125,13 @@ int RunRip(const QString& name, const QStringList& arguments)
 
     const QString device = parser.value(drive);
     audio::cd::CdDrive cdDrive;
-    if (const auto image = audio::cd::ImageDrive(device)) {
+    if (audio::cd::IsSheetName(device)) {
+        QString error;
+        const std::optional<audio::cd::CdDrive> image = audio::cd::ImageDrive(device, &error);
+        if (!image) {
+            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
+            return cli::kExitFailed;
+        }
         cdDrive = *image;
     } else {
         cdDrive.Device = device;
@@ -135,7 +142,10 @@ int RunRip(const QString& name, const QStringList& arguments)
     grabber.SetCurrentDrive(1);
     grabber.RefreshDisc();
     if (grabber.DiscState() != 1 || grabber.SessionCount() <= 0) {
-        cli::Print(stderr, QStringLiteral("%1: %2: no readable disc\n").arg(name, device));
+        if (!grabber.ImageError().isEmpty())
+            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, grabber.ImageError()));
+        else
+            cli::Print(stderr, QStringLiteral("%1: %2: no readable disc\n").arg(name, device));
         return cli::kExitFailed;
     }
 
@@ -174,7 +184,8 @@ int RunRip(const QString& name, const QStringList& arguments)
     const QString artist = loaded     ? answer.Artist
                            : discText ? grabber.TextAlbumArtist()
                                       : QString();
-    const int firstNumber = grabber.Toc().AllTracks().front().Number;
+    const std::vector<audio::cd::CdTrack> listed = audio::cd::TocTracks(grabber.Toc());
+    const int firstNumber = listed.empty() ? 0 : listed.front().Number;
     std::set<int> audioNumbers;
     int row = 0;
     for (int s = 0; s < grabber.SessionCount(); ++s) {

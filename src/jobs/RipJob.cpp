@@ -1,5 +1,6 @@
 #include "jobs/RipJob.h"
 
+#include "audio/cd/SheetReader.h"
 #include "core/Helpers.h"
 #include "jobs/ConversionRules.h"
 #include "jobs/LoudnessScan.h"
@@ -20,11 +21,12 @@ const QString RipJob::kFailed = QStringLiteral("Failed");
 
 namespace {
 
+// A sheet is read when the disc is, so that a faulty one is reported as the grabber finds it.
 audio::cd::CdDrive DriveOf(const QString& device)
 {
-    if (const auto image = audio::cd::ImageDrive(device)) return *image;
     audio::cd::CdDrive drive;
-    drive.Device = device;
+    drive.IsImage = audio::cd::IsSheetName(device);
+    drive.Device = drive.IsImage ? QFileInfo(device).absoluteFilePath() : device;
     drive.Letter = QFileInfo(device).fileName();
     return drive;
 }
@@ -80,7 +82,9 @@ bool RipJob::Start()
     grabber_.SetCurrentDrive(1);
     grabber_.RefreshDisc();
     if (grabber_.DiscState() != 1 || grabber_.SessionCount() <= 0)
-        return Refuse(QStringLiteral("there is no readable disc in %1").arg(request_.Device));
+        return Refuse(!grabber_.ImageError().isEmpty()
+                          ? grabber_.ImageError()
+                          : QStringLiteral("there is no readable disc in %1").arg(request_.Device));
     if (request_.LockTray)
         grabber_.LockTray();
     else

@@ -419,7 +419,8 @@ void TfrmRipper::cboxDriveChange(int position)
                                                QStringLiteral("Disc images (*.cue *.toc)"));
         if (path.isEmpty() || !OpenImage(path)) {
             if (!path.isEmpty())
-                Message(QStringLiteral("%1 is not a disc image that can be read.").arg(path));
+                Message(QStringLiteral("%1 is not a disc image that can be read:\n%2")
+                            .arg(path, grabber_->ImageError()));
             cboxDrive_->setCurrentIndex(std::max(0, grabber_->CurrentDrive() - 1));
         }
         return;
@@ -578,8 +579,11 @@ void TfrmRipper::ListTracks()
             QString artist = edArtist_->text();
             if (discText && !grabber_->TextTrackArtist().isEmpty())
                 artist = grabber_->TextTrackArtist();
+            // The first session shows the disc's own numbers (an image may start at track 4, or
+            // with a hidden track 00); a later session counts again from 01.
+            const int number = s == 0 ? grabber_->TrackNumber() : t + 1;
             auto* item = new QTreeWidgetItem(
-                {TwoDigits(t + 1), artist, title, QStringLiteral("AUDIO"),
+                {TwoDigits(number), artist, title, QStringLiteral("AUDIO"),
                  TrackLengthText(grabber_->TrackMinutes(), grabber_->TrackSeconds(),
                                  grabber_->TrackFrames()),
                  QStringLiteral("0%")});

@@ -180,6 +180,37 @@ private slots:
         QVERIFY(decoded.samples == image.Samples[2]);
     }
 
+    void imageRowsKeepTheDiscNumbersAndAFaultySheetIsNamed()
+    {
+        QFile bin(dir_->filePath("cdda.bin"));
+        QVERIFY(bin.open(QIODevice::WriteOnly));
+        bin.write(QByteArray(100 * 2352, '\x01'));
+        bin.close();
+        QFile cue(dir_->filePath("cdda.cue"));
+        QVERIFY(cue.open(QIODevice::WriteOnly));
+        cue.write("FILE \"cdda.bin\" BINARY\n  TRACK 04 AUDIO\n    INDEX 00 00:00:00\n"
+                  "    INDEX 01 00:00:20\n  TRACK 05 AUDIO\n    INDEX 01 00:00:60\n");
+        cue.close();
+        QVERIFY(ripper_->OpenImage(cue.fileName()));
+        QCOMPARE(List()->topLevelItemCount(), 3);
+        QCOMPARE(List()->topLevelItem(0)->text(0), QStringLiteral("00"));
+        QCOMPARE(List()->topLevelItem(1)->text(0), QStringLiteral("04"));
+        QCOMPARE(List()->topLevelItem(2)->text(0), QStringLiteral("05"));
+
+        QVERIFY(cue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cue.write("FILE \"cdda.bin\" BINARY\n  TRACK 04 AUDIO\n    INDEX 01 00:00:00\n"
+                  "  TRACK 03 AUDIO\n    INDEX 01 00:00:60\n");
+        cue.close();
+        const QString faulty = dir_->filePath("faulty.cue");
+        QVERIFY(QFile::rename(cue.fileName(), faulty));
+        TfrmRipper::SetImagePicker([&] { return faulty; });
+        auto* drives = ripper_->findChild<QComboBox*>("cboxDrive");
+        emit drives->activated(drives->count() - 1);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].endsWith(faulty + ":4: track 03 comes after track 04"),
+                 qPrintable(messages_[0]));
+    }
+
     void effectPhasesShareTheTrackPercent_data()
     {
         QTest::addColumn<int>("format");

@@ -203,7 +203,9 @@ TEST(VireoDrives, ImagesAreListedAsTheRipperListsThem)
     process.waitForFinished(-1);
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()),
-              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\n")
+              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\n"
+                             "  track 01\tMODE1/2352\t00:02:00\tpregap 00:00:00\n"
+                             "  track 02\tAUDIO\t00:01:05\tpregap 00:00:00\n")
                   .arg(f.dir.filePath("img"), f.image.Cue));
     EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("disc.bin"));
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct CddbAnswer;
 
 // CD/DVD drives, their discs and tracks, reading audio sectors through libcdio-paranoia, and the
 // FreeDB lookup through libcddb. Disc images (".cue", ".toc") added with AddImage are drives like
-// the others.
+// the others, read through our sheet reader and the files their sheet names.
 // Threads: created on the user-interface thread, which makes every call but the reading ones; from
 // StartGrab to StopGrab one thread (the playing window, or a rip worker) alone reads, and nobody
 // else touches the object meanwhile. OnGrabRetry is emitted on the reading thread. A FreeDB lookup
@@ -54,9 +55,12 @@ public:
     QString DriveRevision() const;
     QString DriveDevice() const;
     bool DriveIsImage() const;
-    // Adds a disc image as a drive; its 1-based position, or 0 when it is no readable image.
-    // Adding the same image again gives its existing position.
+    // Adds a disc image as a drive; its 1-based position, or 0 when it is no readable image
+    // (ImageError says why). Adding the same image again gives its existing position.
     int AddImage(const QString& path);
+    // Why the last AddImage or RefreshDisc of an image found no readable disc: the sheet reader's
+    // message, naming the sheet, the line and the fault. Empty otherwise.
+    QString ImageError() const { return imageError_; }
 
     void RefreshDisc();
     // 0 no disc, 1 ready, 2 unrecognised.
@@ -65,6 +69,8 @@ public:
     uint32_t CDDBID() const { return cd::CddbDiscId(toc_); }
     int SessionCount() const { return int(toc_.Sessions.size()); }
     const cd::CdToc& Toc() const { return toc_; }
+    // The layout of the current disc image as its sheet describes it; nullptr for a drive.
+    const cd::DiscLayout* Layout() const { return layout_ ? &*layout_ : nullptr; }
 
     // Sessions and tracks count from 0.
     void SetCurrentSession(int session) { session_ = session; }
@@ -151,6 +157,8 @@ private:
     int discState_ = 0;
     int mediaType_ = 0;
     cd::CdToc toc_;
+    std::optional<cd::DiscLayout> layout_;
+    QString imageError_;
     int session_ = 0;
     int track_ = 0;
     QString albumArtist_, albumTitle_, albumGenre_;
