@@ -101,6 +101,18 @@ int MediaTypeOf(CdIo_t* cdio)
     return 0;
 }
 
+// A text libcdio hands over to be freed by the caller; empty for none or one of only blanks and
+// zeros (a drive's answer when the disc carries no number).
+QString TakeCdioText(char* text)
+{
+    if (!text) return {};
+    const QString value = QString::fromLatin1(text).trimmed();
+    cdio_free(text);
+    for (const QChar c : value)
+        if (c != QLatin1Char('0')) return value;
+    return {};
+}
+
 // The table of contents of a drive's disc; false when the drive holds no disc it can read.
 bool ReadToc(CdIo_t* cdio, CdToc* toc)
 {
@@ -113,6 +125,7 @@ bool ReadToc(CdIo_t* cdio, CdToc* toc)
     toc->AlbumTitle = CdText(text, CDTEXT_FIELD_TITLE, 0);
     toc->AlbumArtist = CdText(text, CDTEXT_FIELD_PERFORMER, 0);
     toc->AlbumGenre = CdText(text, CDTEXT_FIELD_GENRE, 0);
+    toc->Catalog = TakeCdioText(cdio_get_mcn(cdio));
     for (track_t t = first; t < first + count; ++t) {
         CdTrack track;
         track.Number = t;
@@ -121,6 +134,10 @@ bool ReadToc(CdIo_t* cdio, CdToc* toc)
         track.Mode = ModeOf(cdio_get_track_format(cdio, t));
         track.Title = CdText(text, CDTEXT_FIELD_TITLE, t);
         track.Artist = CdText(text, CDTEXT_FIELD_PERFORMER, t);
+        track.Isrc = TakeCdioText(cdio_get_track_isrc(cdio, t));
+        const lsn_t index0 = cdio_get_track_pregap_lsn(cdio, t);
+        if (index0 != CDIO_INVALID_LSN && index0 >= 0 && index0 < track.FirstLsn)
+            track.PregapSectors = track.FirstLsn - index0;
         const int session = lastSession > 0 && track.FirstLsn >= lastSession ? 1 : 0;
         if (session >= int(toc->Sessions.size())) toc->Sessions.resize(size_t(session) + 1);
         toc->Sessions[size_t(session)].push_back(track);
@@ -155,9 +172,9 @@ struct TAudioCDGrabber2::Grab
     cdrom_drive_t* drive = nullptr;
     cdrom_paranoia_t* paranoia = nullptr;
     std::unique_ptr<ImageReader> image; // instead of the drive, for a disc image
-    int first = 0;    // first sector of the track
-    int sectors = 0;  // sectors of the track
-    int position = 0; // next sector to read, from the track's start
+    int first = 0;                      // first sector of the track
+    int sectors = 0;                    // sectors of the track
+    int position = 0;                   // next sector to read, from the track's start
     bool paranoid = false;
 
     ~Grab()
@@ -204,6 +221,7 @@ bool TAudioCDGrabber2::Initialize()
 void TAudioCDGrabber2::Finalize()
 {
     StopGrab();
+    UnlockTray();
 }
 
 void TAudioCDGrabber2::SetCurrentDrive(int drive)
@@ -315,6 +333,16 @@ int TAudioCDGrabber2::TrackSeconds() const
 int TAudioCDGrabber2::TrackFrames() const
 {
     return TrackSectors() % kSectorsPerSecond;
+}
+
+QString TAudioCDGrabber2::TrackIsrc() const
+{
+    return Current() ? Current()->Isrc : QString();
+}
+
+int TAudioCDGrabber2::TrackPregapSectors() const
+{
+    return Current() ? Current()->PregapSectors : 0;
 }
 
 bool TAudioCDGrabber2::TrackFlagA() const
@@ -477,12 +505,18 @@ void TAudioCDGrabber2::ParanoiaReport(long position, int what)
     emit OnGrabRetry(int(uint16_t(retries_)), int(position / CD_FRAMEWORDS));
 }
 
-void TAudioCDGrabber2::SeekSector(int offset, int)
+bool TAudioCDGrabber2::GrabAtEnd() const
 {
-    if (!grab_) return;
+    return grab_ && grab_->position >= grab_->sectors;
+}
+
+bool TAudioCDGrabber2::SeekSector(int offset, int)
+{
+    if (!grab_) return false;
     grab_->position = std::clamp(offset, 0, grab_->sectors);
     if (grab_->paranoia)
-        cdio_paranoia_seek(grab_->paranoia, grab_->first + grab_->position, SEEK_SET);
+        return cdio_paranoia_seek(grab_->paranoia, grab_->first + grab_->position, SEEK_SET) >= 0;
+    return true;
 }
 
 void TAudioCDGrabber2::EjectTray()
@@ -491,22 +525,22 @@ void TAudioCDGrabber2::EjectTray()
     cdio_eject_media_drive(QFile::encodeName(DriveDevice()).constData());
 }
 
-namespace {
-void PreventRemoval(const QString& device, bool prevent)
-{
-    if (CdioHandle cdio = OpenCdio(device))
-        mmc_prevent_allow_medium_removal(cdio.get(), false, prevent, 0);
-}
-} // namespace
-
 void TAudioCDGrabber2::LockTray()
 {
-    if (current_ >= 0 && !DriveIsImage()) PreventRemoval(DriveDevice(), true);
+    if (current_ < 0) return;
+    UnlockTray();
+    trayLocked_ = true;
+    if (DriveIsImage()) return;
+    lockHandle_ = OpenCdio(DriveDevice());
+    if (lockHandle_) mmc_prevent_allow_medium_removal(lockHandle_.get(), false, true, 0);
 }
 
 void TAudioCDGrabber2::UnlockTray()
 {
-    if (current_ >= 0 && !DriveIsImage()) PreventRemoval(DriveDevice(), false);
+    trayLocked_ = false;
+    if (!lockHandle_) return;
+    mmc_prevent_allow_medium_removal(lockHandle_.get(), false, false, 0);
+    lockHandle_.reset();
 }
 
 void TAudioCDGrabber2::QueryFreeDB(const TFreeDBInformation2& information, int)

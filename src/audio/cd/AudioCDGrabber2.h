@@ -3,6 +3,7 @@
 #include "audio/FreeDBInformation2.h"
 #include "audio/SampleArray.h"
 #include "audio/cd/CdDisc.h"
+#include "audio/cd/CdioHandle.h"
 
 #include <QObject>
 #include <QString>
@@ -89,6 +90,11 @@ public:
     // B: a track without a single readable sector.
     bool TrackFlagA() const;
     bool TrackFlagB() const;
+    // The current track's ISRC and pregap (sectors from INDEX 00 to INDEX 01); empty and 0 when
+    // the disc does not say. The disc's media catalog number, or empty.
+    QString TrackIsrc() const;
+    int TrackPregapSectors() const;
+    QString CatalogNumber() const { return toc_.Catalog; }
     // The first and the last audio track of the disc, as checksums treat them.
     bool TrackIsFirstAudio() const;
     bool TrackIsLastAudio() const;
@@ -121,11 +127,16 @@ public:
     int ReadSectors(int count, SampleArray* samples);
     // The 16-bit samples of the last ReadSectors, as the disc holds them.
     const std::vector<int16_t>& RawSamples() const { return raw_; }
-    void SeekSector(int offset, int origin = 1);
+    // True when the grab has read its track to the end, so a read of 0 sectors is no failure.
+    bool GrabAtEnd() const;
+    // False when there is no grab or the drive cannot be moved there.
+    bool SeekSector(int offset, int origin = 1);
 
     void EjectTray();
+    // Keeps the current drive's tray shut until UnlockTray, whichever drive is current by then.
     void LockTray();
     void UnlockTray();
+    bool TrayLocked() const { return trayLocked_; }
 
     // Starts a lookup; statuses arrive as OnFreeDBQueryStatus. The server and port come from
     // `information`, over HTTP with protocol level 6, answers cached under
@@ -171,6 +182,9 @@ private:
     std::vector<int16_t> raw_;
     int retries_ = 0;
     std::unique_ptr<Query> query_;
+    bool trayLocked_ = false;
+    // Linux lets the door go when the last handle on the drive closes, so a lock keeps one open.
+    cd::CdioHandle lockHandle_;
 };
 
 } // namespace audio

@@ -71,6 +71,7 @@ CdToc TocOfLayout(const DiscLayout& layout)
     toc.AlbumTitle = layout.Text.Title;
     toc.AlbumArtist = layout.Text.Performer;
     toc.AlbumGenre = layout.Genre;
+    toc.Catalog = layout.Catalog;
     toc.LeadOutLsn = layout.Sectors;
     toc.Sessions.resize(size_t(layout.SessionCount()));
     if (layout.HiddenTrackSectors > 0) {
@@ -90,6 +91,8 @@ CdToc TocOfLayout(const DiscLayout& layout)
         track.Mode = ModeOfLayout(t);
         track.Title = t.Text.Title;
         track.Artist = t.Text.Performer;
+        track.Isrc = t.Isrc;
+        track.PregapSectors = t.Start - t.PregapStart;
         toc.Sessions[size_t(t.Session - 1)].push_back(track);
     }
     std::erase_if(toc.Sessions, [](const auto& s) { return s.empty(); });

@@ -52,6 +52,8 @@ struct CdTrack
     int Sectors = 0;
     int Mode = kModeUnknown;
     QString Title, Artist; // from CD-TEXT, when the disc carries it
+    QString Isrc;          // from the subchannel or the sheet, empty when the disc has none
+    int PregapSectors = 0; // from INDEX 00 to INDEX 01, where the drive or the sheet says so
     bool Hidden = false;   // the audio before track 1 of an image, which no table of contents lists
 };
 
@@ -61,6 +63,7 @@ struct CdToc
     std::vector<std::vector<CdTrack>> Sessions;
     int LeadOutLsn = 0;
     QString AlbumTitle, AlbumArtist, AlbumGenre; // CD-TEXT
+    QString Catalog;                             // the media catalog number (MCN), or empty
     int TrackCount() const;
     // Every track of every session, in disc order.
     std::vector<CdTrack> AllTracks() const;
