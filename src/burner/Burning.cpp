@@ -21,7 +21,8 @@ constexpr int kWidth = 430;
 
 } // namespace
 
-TfrmBurningProgress::TfrmBurningProgress(WindowContext& context, QWidget* parent) : QDialog(parent), context_(context)
+TfrmBurningProgress::TfrmBurningProgress(WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("frmBurningProgress"));
     setModal(true);
@@ -198,12 +199,14 @@ void TfrmBurningProgress::btnStartClick()
     auto job = std::make_unique<BurnJob>(state_->MFox, request);
     connect(job.get(), &BurnJob::StatusText, lbActivity_, &QLabel::setText);
     connect(job.get(), &BurnJob::ProgressCaptionChanged, lbProgressCaption_, &QLabel::setText);
-    connect(job.get(), &BurnJob::Notice, this, [this](const QString& text) { context_.ShowMessage(text); });
-    connect(job.get(), &BurnJob::BurnProgress, this, [this](int percent, int buffer, qint64 elapsed) {
-        pbProgress_->setValue(percent);
-        pbBuffer_->setValue(buffer);
-        lbTime_->setText(FormatMinutesSeconds(elapsed));
-    });
+    connect(job.get(), &BurnJob::Notice, this,
+            [this](const QString& text) { context_.ShowMessage(text); });
+    connect(job.get(), &BurnJob::BurnProgress, this,
+            [this](int percent, int buffer, qint64 elapsed) {
+                pbProgress_->setValue(percent);
+                pbBuffer_->setValue(buffer);
+                lbTime_->setText(FormatMinutesSeconds(elapsed));
+            });
     connect(job.get(), &BurnJob::Finished, this, &TfrmBurningProgress::BurnFinished);
     burning_ = true;
     btnStart_->setEnabled(false);

@@ -22,7 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-TfrmConverter::TfrmConverter(WindowContext& context, QWidget* parent) : QDialog(parent), context_(context)
+TfrmConverter::TfrmConverter(WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("frmConverter"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter: Converter"));
@@ -36,7 +37,8 @@ TfrmConverter::TfrmConverter(WindowContext& context, QWidget* parent) : QDialog(
             [this](int row, JobOutcome outcome) { emit JobFinished(row, outcome); });
     connect(&run_, &BatchRun::Finished, this, &TfrmConverter::RunFinished);
     // The priority is the one setting that reaches a run under way.
-    connect(&context_.Store(), &SettingsStore::ConversionPriorityChanged, &run_, &BatchRun::SetPriority);
+    connect(&context_.Store(), &SettingsStore::ConversionPriorityChanged, &run_,
+            &BatchRun::SetPriority);
 }
 
 TfrmConverter::~TfrmConverter() = default;
@@ -131,7 +133,8 @@ void TfrmConverter::showEvent(QShowEvent* event)
 void TfrmConverter::reject()
 {
     if (Running()) {
-        if (!context_.AskYesNo(QStringLiteral("Converting in progress, do you want to cancel ?"))) return;
+        if (!context_.AskYesNo(QStringLiteral("Converting in progress, do you want to cancel ?")))
+            return;
         closeWhenDone_ = true;
         btnCancelConvertClick();
     }

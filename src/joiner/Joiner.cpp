@@ -101,7 +101,8 @@ void TfrmJoiner::showEvent(QShowEvent* event)
 void TfrmJoiner::reject()
 {
     if (Running()) {
-        if (!context_.AskYesNo(QStringLiteral("Merging in progress, do you want to cancel ?"))) return;
+        if (!context_.AskYesNo(QStringLiteral("Merging in progress, do you want to cancel ?")))
+            return;
         closeWhenDone_ = true;
         btnCancelMergeClick();
     }
@@ -131,11 +132,12 @@ void TfrmJoiner::btnStartMergeClick()
         sources << path;
     }
     if (rows.size() < 2) return;
-    auto job =
-        std::make_unique<JoinJob>(sources, comboxJoinOutputFormat_->currentText(), context_.Settings());
+    auto job = std::make_unique<JoinJob>(sources, comboxJoinOutputFormat_->currentText(),
+                                         context_.Settings());
     if (!job->Start()) {
         // Nothing was written: say why instead of reporting a merge that did not happen.
-        context_.ShowMessage(QStringLiteral("The files cannot be merged: %1").arg(job->ErrorText()));
+        context_.ShowMessage(
+            QStringLiteral("The files cannot be merged: %1").arg(job->ErrorText()));
         return;
     }
     joinedRows_ = rows;

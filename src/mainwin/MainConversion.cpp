@@ -92,7 +92,8 @@ void TfrmMain::muCancelClick()
 bool TfrmMain::FormCloseQuery()
 {
     if (!job_) return true;
-    if (!context_.AskYesNo(QStringLiteral("Converting in progress, do you want to cancel ?"))) return false;
+    if (!context_.AskYesNo(QStringLiteral("Converting in progress, do you want to cancel ?")))
+        return false;
     // The job's end runs in this loop and removes the partial target.
     QEventLoop wait;
     connect(this, &TfrmMain::ConversionFinished, &wait, &QEventLoop::quit);

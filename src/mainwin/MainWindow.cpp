@@ -142,7 +142,8 @@ const char* const kStyle =
 
 } // namespace
 
-TfrmMain::TfrmMain(WindowContext& context, QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context)
+TfrmMain::TfrmMain(WindowContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter 3.1"));

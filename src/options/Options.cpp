@@ -13,7 +13,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TfrmOptions::TfrmOptions(WindowContext& context, QWidget* parent) : QDialog(parent), context_(context), store_(context.Store())
+TfrmOptions::TfrmOptions(WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), store_(context.Store())
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));

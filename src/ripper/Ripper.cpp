@@ -82,8 +82,10 @@ void TfrmRipper::SetImagePicker(std::function<QString()> picker)
     ImagePicker() = std::move(picker);
 }
 
-TfrmRipper::TfrmRipper(WindowContext& context, QWidget* parent, audio::TAudioCDGrabber2::DriveLister drives)
-    : QDialog(parent), context_(context), grabber_(std::make_unique<audio::TAudioCDGrabber2>(std::move(drives))),
+TfrmRipper::TfrmRipper(WindowContext& context, QWidget* parent,
+                       audio::TAudioCDGrabber2::DriveLister drives)
+    : QDialog(parent), context_(context),
+      grabber_(std::make_unique<audio::TAudioCDGrabber2>(std::move(drives))),
       player_(std::make_unique<audio::TAudioPlayer2>())
 {
     setObjectName(QStringLiteral("frmRipper"));
@@ -794,7 +796,8 @@ void TfrmRipper::btnExtractClick()
 
     // The run keeps this copy: options confirmed meanwhile apply from the next run on.
     job_ = std::make_unique<RipJob>(
-        std::move(request), WithNormalizePosition(context_.Settings(), cboxNormalize_->currentIndex()));
+        std::move(request),
+        WithNormalizePosition(context_.Settings(), cboxNormalize_->currentIndex()));
     if (effectsPass_) job_->SetEffectsPass(effectsPass_);
     if (jobHook_) jobHook_(*job_);
     connect(job_.get(), &RipJob::Log, this, &TfrmRipper::Log);

@@ -21,7 +21,6 @@
 #include "settings/CustomPattern.h"
 #include "settings/SettingsStore.h"
 
-
 template <typename Window, typename... Args> Window* WindowSet::Create(Args&&... args)
 {
     auto window = std::make_unique<Window>(std::forward<Args>(args)...);

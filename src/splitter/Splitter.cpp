@@ -226,7 +226,8 @@ qint64 BoxValue(const QLineEdit* box)
 
 } // namespace
 
-TfrmSplitter::TfrmSplitter(WindowContext& context, QWidget* parent) : QDialog(parent), context_(context)
+TfrmSplitter::TfrmSplitter(WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("frmSplitter"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter: Splitter"));
@@ -753,7 +754,7 @@ void TfrmSplitter::btnSplitClick()
     if (!job->Start()) {
         // Nothing was written: say why rather than let the button seem dead.
         context_.ShowMessage(QStringLiteral("%1 cannot be split: %2")
-                        .arg(QFileInfo(fileName_).fileName(), job->ErrorText()));
+                                 .arg(QFileInfo(fileName_).fileName(), job->ErrorText()));
         return;
     }
     job_ = std::move(job);
@@ -805,7 +806,8 @@ void TfrmSplitter::btnFolderClick()
 bool TfrmSplitter::CloseQuery()
 {
     if (!job_) return true;
-    if (!context_.AskYesNo(QStringLiteral("Splitting in progress, do you want to cancel ?"))) return false;
+    if (!context_.AskYesNo(QStringLiteral("Splitting in progress, do you want to cancel ?")))
+        return false;
     closeRequested_ = true;
     job_->Cancel();
     return true;

@@ -118,7 +118,8 @@ private slots:
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
 
         for (int r = 0; r < 3; ++r) {
-            const QString file = windows_->Settings().RipOutputPath + QStringLiteral("0%1.").arg(r + 1) +
+            const QString file = windows_->Settings().RipOutputPath +
+                                 QStringLiteral("0%1.").arg(r + 1) +
                                  QString(titles[r]).replace('/', '_') + ".wav";
             const std::vector<int16_t> expected = CdTrackSamplesOf(project[r]);
             QVERIFY(!expected.empty());

@@ -58,8 +58,8 @@ private slots:
         s.WavSampleRate = 16;
         messages_.clear();
         TfrmRipper::SetMessageHook([this](const QString& text) { messages_ << text; });
-        ripper_ =
-            std::make_unique<TfrmRipper>(*windows_, nullptr, [] { return std::vector<audio::cd::CdDrive>{}; });
+        ripper_ = std::make_unique<TfrmRipper>(*windows_, nullptr,
+                                               [] { return std::vector<audio::cd::CdDrive>{}; });
         ripper_->show();
     }
 
