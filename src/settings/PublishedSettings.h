@@ -16,7 +16,8 @@ enum class PlaybackGainMode
     Album
 };
 
-// Bit rate, sample rate and channel count of one control output format.
+// Bit rate, sample rate and channel count of one control output format. A sample rate or channel
+// count of 0 is "Same as source".
 struct EncoderFormat
 {
     int BitRate = 0;    // bit/s
@@ -24,12 +25,13 @@ struct EncoderFormat
     int Channels = 0;
 };
 
-// The effective setting values, ready to use. The process has one record (Published()), written
-// only by the settings store on the user-interface thread at start-up and when the options are
+// The effective setting values, ready to use. Each settings store has one record, written
+// only by that store on the user-interface thread at start-up and when the options are
 // confirmed; a job takes a copy when it starts, so confirming the options during a run changes
 // nothing that the run writes.
 struct PublishedSettings
 {
+    // 0 in any of the three is "Same as source".
     int WavFreq = 44100; // Hz
     int WavChannels = 2;
     int WavSampleRate = 16; // bits per sample
@@ -97,8 +99,5 @@ struct PublishedSettings
     QString MusicBrainzUrl = QStringLiteral("https://musicbrainz.org/ws/2/");
     bool RipWriteSheets = true;
     int FlacLevel = 5;     // 0 fastest .. 8 smallest
-    int OpusBitRate = 160; // kbit/s
+    int OpusBitRate = 160; // kbit/s, of rips and conversions
 };
-
-// The process-wide record.
-PublishedSettings& Published();

@@ -53,7 +53,7 @@ private slots:
         store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
         QVERIFY(store_->StartUp());
         windows_ = std::make_unique<WindowSet>(*store_);
-        PublishedSettings& s = Published();
+        PublishedSettings& s = windows_->Settings();
         s.ConvertSaveToAppointed = false;
         s.ConvertAddNew = true;
         s.PreserveID = true;
@@ -76,9 +76,10 @@ private slots:
         QCOMPARE(converter_->windowTitle(), QStringLiteral("Vireo Audio Converter: Converter"));
         auto* formats = converter_->findChild<QComboBox*>("comboxConvertOutputFormat");
         QCOMPARE(formats->currentText(), QStringLiteral("AAC"));
-        QCOMPARE(formats->count(), 12);
+        QCOMPARE(formats->count(), 13);
         QCOMPARE(formats->itemText(0), QStringLiteral("WAV"));
         QCOMPARE(formats->itemText(11), QStringLiteral("3GP"));
+        QCOMPARE(formats->itemText(12), QStringLiteral("OPUS"));
         // An empty list starts nothing.
         Button("btnStartConvert")->click();
         QVERIFY(!converter_->Running());
@@ -211,7 +212,7 @@ private slots:
     void deleteSourceKeepsCancelledAndFailedSources()
     {
         QFETCH(QString, format);
-        Published().DeleteSource = true;
+        windows_->Settings().DeleteSource = true;
         QVERIFY(testsupport::WriteJunk(Path("b-broken.wav")));
         AddTones({"a.wav", "c.wav", "d.wav"}, 2.0);
         QCOMPARE(panel_->JobCaption(1), Path("b-broken.wav"));
@@ -357,7 +358,7 @@ private slots:
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QByteArray previous = qgetenv("VIREO_SHUTDOWN_COMMAND");
         qputenv("VIREO_SHUTDOWN_COMMAND", script.toLocal8Bit());
-        Published().ShutDown = true;
+        windows_->Settings().ShutDown = true;
         AddTones({"one.wav"}, 1.0);
         const bool ran = Run("WAV");
         qputenv("VIREO_SHUTDOWN_COMMAND", previous);

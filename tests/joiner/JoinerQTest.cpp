@@ -31,7 +31,7 @@ private slots:
         answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
         windows_ = std::make_unique<WindowSet>();
-        PublishedSettings& s = Published();
+        PublishedSettings& s = windows_->Settings();
         s.JoinOutputPath = dir_->filePath("out/");
         QDir().mkpath(s.JoinOutputPath);
         s.JoinAddNew = true;
@@ -46,7 +46,8 @@ private slots:
         QCOMPARE(joiner_->windowTitle(), QStringLiteral("Vireo Audio Converter: Joiner"));
         auto* formats = joiner_->findChild<QComboBox*>("comboxJoinOutputFormat");
         QCOMPARE(formats->currentText(), QStringLiteral("MP3"));
-        QCOMPARE(formats->count(), 4);
+        QCOMPARE(formats->count(), 5);
+        QCOMPARE(formats->itemText(4), QStringLiteral("OPUS"));
         QVERIFY(panel_->findChild<QWidget*>("lvJoinList"));
         QCOMPARE(Button("btnStartMerge")->toolTip(), QStringLiteral("Start merge"));
         QVERIFY(Button("btnCancelMerge")->isHidden());
@@ -83,7 +84,7 @@ private slots:
     void aMergedFileThatCannotBeMadeIsSaidAndNothingRuns()
     {
         AddRows({"a.wav", "b.wav"}, {1, 1});
-        Published().JoinOutputPath = Path("gone/");
+        windows_->Settings().JoinOutputPath = Path("gone/");
         QSignalSpy started(joiner_, &TfrmJoiner::MergeStarted);
         Button("btnStartMerge")->click();
         QCOMPARE(started.size(), 0);

@@ -2,6 +2,7 @@
 
 #include "audio/cd/CddbAnswerParser.h"
 #include "platform/BoundedFetch.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,9 +83,7 @@ QString Unreachable(const CddbServer& server, const QString& reason)
 
 QString CddbCacheFolder()
 {
-    QString base = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"));
-    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.cache");
-    return base + QStringLiteral("/VireoAudioConverter/cddb/");
+    return platform::CacheFolder() + QStringLiteral("cddb/");
 }
 
 CddbAnswer LookUpDisc(const CdToc& toc, const CddbServer& server,
