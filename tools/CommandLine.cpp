@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "settings/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -58,7 +59,7 @@ bool LoadSettingsFile(const QString& file, PublishedSettings& settings, QString*
             folder = copy.path() + '/';
         }
     }
-    SettingsStore store(folder, platform::DefaultsFolder(), settings);
+    SettingsStore store(folder, platform::MusicFolder(), settings);
     if (!QFileInfo::exists(store.FilePath())) {
         store.ResetToFactory();
         store.Publish();
@@ -117,6 +118,49 @@ std::optional<int> ApplyNormalize(const QCommandLineParser& parser, const Normal
     settings.NormalizeLufs = lufs;
     settings.NormalizeAlbum = parser.isSet(options.Album);
     return std::nullopt;
+}
+
+OutputOptions MakeOutputOptions()
+{
+    return {QCommandLineOption(QStringList{"o", "output-dir"},
+                               QStringLiteral("Write into DIR (made when missing) instead of the "
+                                              "folder the settings name."),
+                               QStringLiteral("DIR")),
+            QCommandLineOption(QStringLiteral("overwrite"),
+                               QStringLiteral("Replace a file that has the target's name, once "
+                                              "the new one is complete.")),
+            QCommandLineOption(QStringLiteral("skip-existing"),
+                               QStringLiteral("Leave out a source whose target exists."))};
+}
+
+std::optional<ExistingFiles> ApplyOutputOptions(const QCommandLineParser& parser,
+                                                const OutputOptions& options, const QString& name,
+                                                bool* saveToFolder, QString& folder, bool& addNew)
+{
+    if (parser.isSet(options.Overwrite) && parser.isSet(options.SkipExisting)) {
+        Print(stderr,
+              QStringLiteral("%1: --overwrite and --skip-existing exclude each other\n").arg(name));
+        return std::nullopt;
+    }
+    if (parser.isSet(options.Folder)) {
+        const QString wanted = parser.value(options.Folder);
+        if (wanted.isEmpty() || !QDir().mkpath(wanted)) {
+            Print(stderr, QStringLiteral("%1: --output-dir %2: the folder cannot be made\n")
+                              .arg(name, wanted));
+            return std::nullopt;
+        }
+        folder = QDir(wanted).absolutePath() + '/';
+        if (saveToFolder) *saveToFolder = true;
+    }
+    if (parser.isSet(options.Overwrite)) {
+        addNew = false;
+        return ExistingFiles::Overwrite;
+    }
+    if (parser.isSet(options.SkipExisting)) {
+        addNew = false;
+        return ExistingFiles::Skip;
+    }
+    return ExistingFiles::NewName;
 }
 
 std::optional<int> LoadSettings(const QCommandLineParser& parser, const QString& name,

@@ -37,7 +37,7 @@ template <typename Window, typename... Args> Window* WindowSet::Create(Args&&...
 
 WindowSet::WindowSet()
     : WindowSet(
-          std::make_unique<SettingsStore>(platform::SettingsFolder(), platform::DefaultsFolder()),
+          std::make_unique<SettingsStore>(platform::SettingsFolder(), platform::MusicFolder()),
           nullptr)
 {
 }
@@ -159,10 +159,19 @@ void ShowMessage(const QString& text)
     dialog->ShowModal();
 }
 
-bool AskYesNo(const QString& question)
+void ShowFinished(const QString& text, const QString& folder)
+{
+    Windows().Confirm->SetFolderToOpen(folder);
+    ShowMessage(text);
+}
+
+bool AskYesNo(const QString& question, const QString& title)
 {
     TfrmConfirm* dialog = Windows().Confirm;
     dialog->SetConfirmMessage(question);
     dialog->SetMessageMode(false);
-    return dialog->ShowModal() == TfrmConfirm::kYes;
+    dialog->SetTitle(title);
+    const bool yes = dialog->ShowModal() == TfrmConfirm::kYes;
+    dialog->SetTitle({});
+    return yes;
 }

@@ -93,5 +93,8 @@ CustomRipPattern CustomPatternInForce();
 
 // Shows text in the message dialog (one "Ok" button).
 void ShowMessage(const QString& text);
-// Asks a yes/no question in the confirmation dialog; true only for "Yes".
-bool AskYesNo(const QString& question);
+// The end of a run that wrote files: text, with "Open folder" (which opens `folder`) beside "Ok".
+void ShowFinished(const QString& text, const QString& folder);
+// Asks a yes/no question in the confirmation dialog, under `title` when one is given ("Confirm"
+// otherwise); true only for "Yes".
+bool AskYesNo(const QString& question, const QString& title = {});

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 class TFoxBurnerSDK;
@@ -26,6 +27,9 @@ struct BurnRequest
     bool Eject = true;
     bool SetVolumeLabel = false; // the label is used for data discs only
     QString VolumeLabel;
+    // An audio CD's track shorter than kShortestAudioCdTrackMs is burned with silence after it up
+    // to that length; without this the burn is refused.
+    bool PadShortTracks = false;
 };
 
 // The size of the files as a project: their CD audio space (audioCd) or their bytes, and their
@@ -78,6 +82,8 @@ signals:
 
 private:
     bool Refuse(const QString& reason);
+    // An audio CD's short tracks: refused, or padded copies put in their place in request_.
+    bool CheckTrackLengths();
     void PrepareProject();
     void BurnDone(const QString& error);
 
@@ -90,4 +96,6 @@ private:
     JobOutcome outcome_ = JobOutcome::Failed;
     QString errorText_;
     QString resultText_;
+    // The padded copies of short tracks, for as long as the engine may read them.
+    std::unique_ptr<QTemporaryDir> paddedFolder_;
 };

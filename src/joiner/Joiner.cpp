@@ -4,6 +4,7 @@
 #include "jobs/JoinJob.h"
 #include "jobs/JoinRules.h"
 #include "jobs/OutputFormats.h"
+#include "jobs/RunRules.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
@@ -167,9 +168,10 @@ void TfrmJoiner::MergeFinished(JobOutcome outcome)
         NotifyRunEnded(this, QStringLiteral("Merge finished"), QFileInfo(job->Target()).fileName());
     else if (outcome == JobOutcome::Failed)
         NotifyRunEnded(this, QStringLiteral("Merge failed"), job->ErrorText());
-    if (outcome == JobOutcome::Done)
-        ShowMessage(QStringLiteral("Merge finished"));
-    else if (outcome == JobOutcome::Failed)
+    if (outcome == JobOutcome::Done) {
+        const WrittenPlace place = WrittenPlaceOf({job->Target()});
+        ShowFinished(QStringLiteral("Merge finished\n") + place.Text, place.Folder);
+    } else if (outcome == JobOutcome::Failed)
         ShowMessage(QStringLiteral("The merge failed: %1").arg(job->ErrorText()));
     emit MergeEnded(outcome, outcome == JobOutcome::Failed ? QString() : job->Target());
     if (closeWhenDone_) {

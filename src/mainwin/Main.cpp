@@ -482,7 +482,7 @@ void TfrmMain::FirstShowing()
     btnFocusSink_->setFocus();
     PublishedSettings& published = Published();
     if (!QFileInfo(published.RipOutputPath).isDir())
-        published.RipOutputPath = platform::DefaultsFolder();
+        published.RipOutputPath = platform::MusicFolder();
     tvFolders_->SelectFolder(startFolder_.isEmpty() ? published.ConvertOutputPath : startFolder_);
     tbProgress_->setValue(0);
     tbProgress_->setEnabled(false);

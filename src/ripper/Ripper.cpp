@@ -413,10 +413,12 @@ void TfrmRipper::cboxDriveChange(int position)
 {
     if (cboxDrive_->itemText(position) == kOpenImageText) {
         const QString path =
-            ImagePicker()
-                ? ImagePicker()()
-                : QFileDialog::getOpenFileName(this, QStringLiteral("Open disc image"), QString(),
-                                               QStringLiteral("Disc images (*.cue *.toc)"));
+            ImagePicker() ? ImagePicker()()
+                          : QFileDialog::getOpenFileName(
+                                this, QStringLiteral("Open disc image"),
+                                imageFolder_.isEmpty() ? platform::MusicFolder() : imageFolder_,
+                                QStringLiteral("Disc images (*.cue *.toc)"));
+        if (!path.isEmpty()) imageFolder_ = QFileInfo(path).absolutePath();
         if (path.isEmpty() || !OpenImage(path)) {
             if (!path.isEmpty())
                 Message(QStringLiteral("%1 is not a disc image that can be read.").arg(path));

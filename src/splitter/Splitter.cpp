@@ -3,6 +3,7 @@
 #include "app/WindowSet.h"
 #include "audio/AudioInformation2.h"
 #include "core/Helpers.h"
+#include "jobs/RunRules.h"
 #include "jobs/SplitJob.h"
 #include "jobs/SplitRules.h"
 #include "platform/Desktop.h"
@@ -779,6 +780,7 @@ void TfrmSplitter::SplitFinished(JobOutcome outcome)
 {
     // The job is deleted once its signal has returned.
     const QString error = job_->ErrorText();
+    const WrittenPlace place = WrittenPlaceOf(job_->Written());
     job_.release()->deleteLater();
     SetSplitting(false);
     emit FilesWritten();
@@ -787,7 +789,7 @@ void TfrmSplitter::SplitFinished(JobOutcome outcome)
     else if (outcome == JobOutcome::Failed)
         NotifyRunEnded(this, QStringLiteral("Split failed"), error);
     if (outcome == JobOutcome::Done && !closeRequested_)
-        ShowMessage(QStringLiteral("Split finished"));
+        ShowFinished(QStringLiteral("Split finished\n") + place.Text, place.Folder);
     else if (outcome == JobOutcome::Failed && !closeRequested_)
         ShowMessage(QStringLiteral("Split failed: ") + error);
     emit SplitEnded(outcome);

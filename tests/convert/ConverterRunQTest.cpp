@@ -114,7 +114,9 @@ private slots:
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
         for (const char* name : {"one.mp3", "two.mp3", "three.mp3"})
             QVERIFY2(testsupport::DecodeWithFFmpeg(Path(name)).frames > 40000, name);
-        QCOMPARE(answers_.Messages, QStringList({"Convert finished"}));
+        QCOMPARE(answers_.Messages,
+                 QStringList({"Convert finished\n3 files written in " + dir_->path()}));
+        QCOMPARE(answers_.Folders, QStringList({dir_->path()}));
         QVERIFY(!Button("btnStartConvert")->isHidden());
         QVERIFY(Button("btnCancelConvert")->isHidden());
         QVERIFY(!panel_->JobList()->Locked());
@@ -150,7 +152,8 @@ private slots:
         QVERIFY(Run("MP3"));
         QCOMPARE(finishedWhenSecondStarted, finishedWhenSecondStarts);
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
-        QCOMPARE(answers_.Messages, QStringList({"Convert finished"}));
+        QCOMPARE(answers_.Messages,
+                 QStringList({"Convert finished\n3 files written in " + dir_->path()}));
     }
 
     void controlFormatsWriteFilesFFmpegDecodes_data()
@@ -276,7 +279,8 @@ private slots:
         QVERIFY(Run("MP3"));
         QCOMPARE(Statuses(), QStringList({"Done", "Done"}));
         QVERIFY(converter_->isVisible());
-        QCOMPARE(answers_.Messages, QStringList({"Convert finished"}));
+        QCOMPARE(answers_.Messages,
+                 QStringList({"Convert finished\n2 files written in " + dir_->path()}));
         converter_->close();
         QVERIFY(!converter_->isVisible());
     }

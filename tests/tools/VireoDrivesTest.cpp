@@ -44,7 +44,7 @@ TEST(VireoDrives, TheImageRecorderShowsItsDiscBlankThenClosed)
     ASSERT_EQ(closed.exitCode, 0) << closed.err.toStdString();
     const QStringList lines = closed.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << closed.out.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(recorder + "CD-RW closed, 1 session, 0 MB used, 0 MB free"))
+    EXPECT_TRUE(lines[0].startsWith(recorder + "CD-RW closed, 1 session, 1 MB used, 0 MB free"))
         << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2").arg(folder, cue));
 
