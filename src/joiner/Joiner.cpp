@@ -1,6 +1,5 @@
 #include "joiner/Joiner.h"
 
-#include "app/WindowSet.h"
 #include "jobs/JoinJob.h"
 #include "jobs/JoinRules.h"
 #include "jobs/OutputFormats.h"
@@ -8,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
+#include "shell/WindowSet.h"
 #include "widgets/RunNotice.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"

@@ -1,13 +1,13 @@
-#include "app/WindowSet.h"
 #include "convert/Converter.h"
 #include "dialogs/Confirm.h"
 #include "jobs/ConversionJob.h"
 #include "jobs/ConvertorThread.h"
+#include "options/Options.h"
 #include "platform/MessageEvent.h"
-#include "settings/Options.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
 #include "settings/SettingsStore.h"
+#include "shell/WindowSet.h"
 #include "support/Decode.h"
 #include "support/DialogAnswers.h"
 #include "support/Junk.h"
@@ -52,6 +52,9 @@ private slots:
         // A settings file of the test's own: what a test confirms never reaches the next one.
         store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
         QVERIFY(store_->StartUp());
+        // These runs follow their jobs one at a time; side by side is a test of its own.
+        store_->Values().ConversionsAtOnce = 1;
+        QVERIFY(store_->Confirm());
         windows_ = std::make_unique<WindowSet>(*store_);
         PublishedSettings& s = Published();
         s.ConvertSaveToAppointed = false;
