@@ -5,6 +5,7 @@
 #include "jobs/NormalizeRules.h"
 #include "jobs/RipJob.h"
 #include "jobs/RipRules.h"
+#include "jobs/RunRules.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SleepInhibitor.h"
@@ -852,6 +853,9 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
 {
     const QString reason = job_ ? job_->ErrorText() : QString();
     const int ripped = job_ ? int(job_->Results().size()) : 0;
+    QStringList written;
+    if (job_)
+        for (const RipResult& result : job_->Results()) written << result.Path;
     job_.release()->deleteLater();
     sleepLock_.reset();
     extractionIndex_ = -1;
@@ -863,9 +867,12 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
     lvTrackList_->viewport()->update();
     EnableControls(true);
     EnableFields();
-    if (outcome == JobOutcome::Done)
+    if (outcome == JobOutcome::Done) {
         NotifyRunEnded(this, QStringLiteral("Extraction finished"),
                        RipEndedText(ripped, Published().RipOutputPath));
+        const WrittenPlace place = WrittenPlaceOf(written);
+        ShowFinished(QStringLiteral("Extraction finished\n") + place.Text, place.Folder);
+    }
     if (outcome == JobOutcome::Failed) {
         NotifyRunEnded(this, QStringLiteral("Extraction failed"), reason);
         Message(QStringLiteral("Extraction failed: %1").arg(reason));
