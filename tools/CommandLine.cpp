@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
@@ -137,12 +138,19 @@ std::optional<ExistingFiles> ApplyOutputOptions(const QCommandLineParser& parser
                                                 const OutputOptions& options, const QString& name,
                                                 bool* saveToFolder, QString& folder, bool& addNew)
 {
-    if (parser.isSet(options.Overwrite) && parser.isSet(options.SkipExisting)) {
+    // Asked through the names given, as not every subcommand offers all three.
+    const auto given = [&](const QCommandLineOption& option) {
+        const QStringList found = parser.optionNames();
+        const QStringList names = option.names();
+        return std::any_of(names.begin(), names.end(),
+                           [&](const QString& n) { return found.contains(n); });
+    };
+    if (given(options.Overwrite) && given(options.SkipExisting)) {
         Print(stderr,
               QStringLiteral("%1: --overwrite and --skip-existing exclude each other\n").arg(name));
         return std::nullopt;
     }
-    if (parser.isSet(options.Folder)) {
+    if (given(options.Folder)) {
         const QString wanted = parser.value(options.Folder);
         if (wanted.isEmpty() || !QDir().mkpath(wanted)) {
             Print(stderr, QStringLiteral("%1: --output-dir %2: the folder cannot be made\n")
@@ -152,11 +160,11 @@ std::optional<ExistingFiles> ApplyOutputOptions(const QCommandLineParser& parser
         folder = QDir(wanted).absolutePath() + '/';
         if (saveToFolder) *saveToFolder = true;
     }
-    if (parser.isSet(options.Overwrite)) {
+    if (given(options.Overwrite)) {
         addNew = false;
         return ExistingFiles::Overwrite;
     }
-    if (parser.isSet(options.SkipExisting)) {
+    if (given(options.SkipExisting)) {
         addNew = false;
         return ExistingFiles::Skip;
     }

@@ -7,6 +7,7 @@
 #include "jobs/RipRules.h"
 #include "jobs/RunRules.h"
 #include "platform/Desktop.h"
+#include "platform/Help.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SleepInhibitor.h"
 #include "player/AudioPlayer2.h"
@@ -15,6 +16,7 @@
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
 #include "shell/WindowSet.h"
+#include "widgets/RowRoom.h"
 #include "widgets/RunNotice.h"
 #include "widgets/WindowHabits.h"
 
@@ -69,7 +71,6 @@ std::function<QString()>& ImagePicker()
     return picker;
 }
 
-const QString kHomePage = QStringLiteral("https://www.example.org/vireo-audio-converter/");
 
 } // namespace
 
@@ -146,6 +147,7 @@ void TfrmRipper::BuildControls()
 
     lvTrackList_ = new QTreeWidget(this);
     lvTrackList_->setObjectName(QStringLiteral("lvTrackList"));
+    GiveRowsRoom(lvTrackList_);
     lvTrackList_->setRootIsDecorated(false);
     lvTrackList_->setSelectionMode(QAbstractItemView::SingleSelection);
     lvTrackList_->setHeaderLabels({"Track No.", "Artist", "Title", "Type", "Length", "Percent"});
@@ -901,7 +903,7 @@ void TfrmRipper::btnHelpClick()
 
 void TfrmRipper::btnHomeClick()
 {
-    platform::ShellOpen(kHomePage);
+    platform::OpenHelp(QStringLiteral("about.html"));
 }
 
 void TfrmRipper::reject()

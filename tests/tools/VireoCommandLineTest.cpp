@@ -145,6 +145,28 @@ TEST_F(VireoCommandLine, JoinTakesAnOutputFolder)
     EXPECT_EQ(testsupport::DecodeWithFFmpeg(out + '/' + written[0]).frames, kRate);
 }
 
+// With no settings file yet, merges and rips go to the user's music folder.
+TEST_F(VireoCommandLine, AFirstStartWritesIntoTheMusicFolder)
+{
+    QDir home(dir_.filePath("home"));
+    ASSERT_TRUE(home.mkpath("Songs"));
+    ASSERT_TRUE(home.mkpath("config"));
+    QFile userDirs(home.filePath("config/user-dirs.dirs"));
+    ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
+    userDirs.write("XDG_MUSIC_DIR=\"$HOME/Songs\"\n");
+    userDirs.close();
+    QProcessEnvironment user;
+    user.insert("HOME", home.path());
+    user.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    const QString a = Tone("a.wav", kRate / 2), b = Tone("b.wav", kRate / 2);
+    const auto joined = RunVireo({"join", a, b}, {}, user);
+    ASSERT_EQ(joined.exitCode, 0) << joined.err.toStdString();
+    EXPECT_TRUE(joined.out.startsWith(home.filePath("Songs") + "/Merged "))
+        << joined.out.toStdString();
+    // The settings went to the config home, not beside the program.
+    EXPECT_TRUE(QFileInfo(home.filePath("config/VireoAudioConverter")).isDir());
+}
+
 // Runs vireo with its output on a pseudo-terminal of `columns` columns; all it wrote there.
 QString RunOnTerminal(const QStringList& arguments, int columns, int* exitCode)
 {
