@@ -67,9 +67,7 @@ int RunJoin(const QString& name, const QStringList& arguments)
 
     JoinJob job(files, format, settings);
     ProgressLine progress = ProgressLine::ForStandardOutput();
-    progress.Begin(0, QStringLiteral("merging"));
-    QObject::connect(&job, &JoinJob::OverallProgress,
-                     [&](int percent) { progress.Update(0, percent); });
+    progress.Follow(job, 0, QStringLiteral("merging"));
     bool interrupted = false;
     QObject::connect(&job, &JoinJob::Finished, [] { QCoreApplication::quit(); });
     cli::OnInterrupt([&] {

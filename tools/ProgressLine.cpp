@@ -79,6 +79,13 @@ void ProgressLine::Begin(int key, const QString& label, qint64 mediaMs)
     Draw(true);
 }
 
+void ProgressLine::Follow(const Job& job, int key, const QString& label, qint64 mediaMs)
+{
+    Begin(key, label, mediaMs);
+    QObject::connect(&job, &Job::Progress, &job,
+                     [this, key](int percent) { Update(key, percent); });
+}
+
 void ProgressLine::Update(int key, int percent)
 {
     const auto item = items_.find(key);

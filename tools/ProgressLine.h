@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jobs/Job.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdio>
@@ -37,6 +39,8 @@ public:
     static ProgressLine ForStandardOutput();
 
     void Begin(int key, const QString& label, qint64 mediaMs = 0);
+    // Begins item `key` and follows the job's whole progress (Job::Progress) in it.
+    void Follow(const Job& job, int key, const QString& label, qint64 mediaMs = 0);
     void Update(int key, int percent);
     void End(int key);
     // Prints `text` (one or more whole lines) to `stream` and redraws the live line below it.

@@ -224,7 +224,7 @@ int RunRip(const QString& name, const QStringList& arguments)
     QObject::connect(&job, &RipJob::TrackStarted, [&](int track, int, const QString& target) {
         progress.Begin(track, QFileInfo(target).fileName());
     });
-    QObject::connect(&job, &RipJob::Progress,
+    QObject::connect(&job, &RipJob::TrackProgress,
                      [&](int track, int, int percent, int) { progress.Update(track, percent); });
     QObject::connect(&job, &RipJob::TrackRipped, [&](int track, const RipResult& r) {
         progress.End(track);

@@ -135,7 +135,7 @@ int RunSplit(const QString& name, const QStringList& arguments)
     ProgressLine progress = ProgressLine::ForStandardOutput();
     int shownPiece = -1;
     bool interrupted = false;
-    QObject::connect(&job, &SplitJob::Progress, [&](int piece, int, int percent) {
+    QObject::connect(&job, &SplitJob::PieceProgress, [&](int piece, int, int percent) {
         if (piece != shownPiece) {
             const SplitCut& from = job.Cuts()[size_t(piece)];
             const SplitCut& to = job.Cuts()[size_t(piece) + 1];

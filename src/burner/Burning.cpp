@@ -205,14 +205,15 @@ void TfrmBurningProgress::btnStartClick()
     request.PadShortTracks = type == kBurnAudioCd && chkPadShortTracks_->isChecked();
 
     auto job = std::make_unique<BurnJob>(state_->MFox, request);
-    connect(job.get(), &BurnJob::ActivityChanged, lbActivity_, &QLabel::setText);
+    connect(job.get(), &BurnJob::StatusText, lbActivity_, &QLabel::setText);
     connect(job.get(), &BurnJob::ProgressCaptionChanged, lbProgressCaption_, &QLabel::setText);
     connect(job.get(), &BurnJob::Notice, this, [](const QString& text) { ShowMessage(text); });
-    connect(job.get(), &BurnJob::Progress, this, [this](int percent, int buffer, qint64 elapsed) {
-        pbProgress_->setValue(percent);
-        pbBuffer_->setValue(buffer);
-        lbTime_->setText(FormatMinutesSeconds(elapsed));
-    });
+    connect(job.get(), &BurnJob::BurnProgress, this,
+            [this](int percent, int buffer, qint64 elapsed) {
+                pbProgress_->setValue(percent);
+                pbBuffer_->setValue(buffer);
+                lbTime_->setText(FormatMinutesSeconds(elapsed));
+            });
     connect(job.get(), &BurnJob::Finished, this, &TfrmBurningProgress::BurnFinished);
     burning_ = true;
     btnStart_->setEnabled(false);
@@ -254,7 +255,7 @@ void TfrmBurningProgress::btnAbortClick()
     if (!burning_ || !job_) return;
     if (!AskYesNo(QStringLiteral("Do you want to abort?"), QStringLiteral("  DVD burning Abort ?")))
         return;
-    job_->Abort();
+    job_->Cancel();
 }
 
 void TfrmBurningProgress::btnCloseClick()
