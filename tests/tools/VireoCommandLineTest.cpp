@@ -122,7 +122,8 @@ TEST_F(VireoCommandLine, VersionHelpPerSubcommandAndBadValuesNamed)
         {Convert({"--to", "MP4", source}), "--to MP4: not a target format; give one of WAV, MP3"},
         {Convert({"--to", "WAV", "--jobs", "zero", source}), "--jobs zero:"},
         {{"join", "--to", "FLAC", source, source}, "--to FLAC: give WAV, MP3, OGG or WMA"},
-        {{"rip", "--drive", source, "--to", "AIFF"}, "--to AIFF: give WAV, MP3, OGG or WMA"},
+        {{"rip", "--drive", source, "--to", "AIFF"},
+         "--to AIFF: give WAV, MP3, OGG, WMA, FLAC or OPUS"},
         {{"rip", "--drive", source, "--mode", "slow"}, "--mode slow:"},
         {{"rip", "--drive", source, "--tracks", "x"}, "--tracks x:"},
     };
