@@ -27,7 +27,8 @@ constexpr const char* kIsoName = "disc.iso";
 // themselves (as growisofs and libisoburn grow images), so no file of it lies there.
 constexpr uint32_t kFirstSessionBlock = 32;
 constexpr uint32_t kSessionAlign = 32;
-constexpr int kChunkBytes = 32 * kDataSectorBytes;
+// libisofs hands its image over from a thread of its own; large chunks make few hand-overs.
+constexpr int kChunkBytes = 512 * kDataSectorBytes;
 
 // A file descriptor that closes itself, and a part file that is removed unless kept.
 struct PartFile
@@ -160,33 +161,25 @@ int32_t ImageDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options, 
         *detail = bin.path;
         return kWriteFailed;
     }
-    std::vector<char> buffer(size_t(kFramesPerSector) * kCdFrameBytes * 64);
     off_t offset = 0;
     for (const AudioTrack& track : *burn.tracks) {
-        const int in = ::open(track.PcmPath().c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) {
-            *detail = track.SourcePath();
-            return kTempFailed;
-        }
         const off_t trackEnd = offset + off_t(track.Sectors()) * kAudioSectorBytes;
-        for (;;) {
-            if (run.Aborted()) {
-                ::close(in);
-                return kAborted;
-            }
-            const ssize_t got = ::read(in, buffer.data(), buffer.size());
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            if (!simulate && !WriteAll(bin.fd, buffer.data(), size_t(got), offset)) {
-                ::close(in);
-                *detail = bin.path;
-                return kWriteFailed;
-            }
-            offset += got;
-            run.report(float(double(offset) * 100.0 / totalBytes), 100.0f, double(offset),
-                       totalBytes);
-        }
-        ::close(in);
+        bool aborted = false;
+        const int32_t read = track.Stream(
+            [&](const char* bytes, size_t size) {
+                aborted = run.Aborted();
+                if (aborted) return false;
+                if (!simulate && !WriteAll(bin.fd, bytes, size, offset)) {
+                    *detail = bin.path;
+                    return false;
+                }
+                offset += off_t(size);
+                run.Progress(double(offset), totalBytes);
+                return true;
+            },
+            detail);
+        if (aborted) return kAborted;
+        if (read != kOk) return read;
         // Each track ends on a whole sector: the rest of its last sector is silence.
         const std::vector<char> silence(size_t(trackEnd - offset), 0);
         if (!simulate && !silence.empty() &&
@@ -195,7 +188,7 @@ int32_t ImageDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options, 
             return kWriteFailed;
         }
         offset = trackEnd;
-        run.report(float(double(offset) * 100.0 / totalBytes), 100.0f, double(offset), totalBytes);
+        run.Progress(double(offset), totalBytes);
     }
     if (simulate) return kOk;
 
@@ -310,8 +303,7 @@ int32_t ImageDrive::BurnData(const DataBurn& burn, const FoxOptions& options, co
         }
         offset += size;
         done += size;
-        run.report(float(double(done) * 100.0 / double(bytes)), 100.0f, double(done),
-                   double(bytes));
+        run.Progress(double(done), double(bytes));
     }
     if (simulate) return kOk;
 

@@ -53,6 +53,12 @@ QString SettingsFolder(const QString& fileName)
     return folder;
 }
 
+QString CacheFolder()
+{
+    return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)) +
+           QStringLiteral("VireoAudioConverter/");
+}
+
 QString MusicFolderEntry(const QByteArray& userDirs, const QString& home)
 {
     for (QByteArray line : userDirs.split('\n')) {

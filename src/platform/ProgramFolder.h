@@ -21,6 +21,10 @@ QString MusicFolder();
 // Only the two forms xdg-user-dirs writes are taken: "$HOME/..." and an absolute path.
 QString MusicFolderEntry(const QByteArray& userDirs, const QString& home);
 
+// Folder of the program's caches and scratch files: $XDG_CACHE_HOME/VireoAudioConverter/ (not
+// created here). Trailing '/'.
+QString CacheFolder();
+
 // File name of the running executable, without folder.
 QString ProgramFileName();
 
