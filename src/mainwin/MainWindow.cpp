@@ -418,10 +418,10 @@ QWidget* TfrmMain::CreateFileArea()
     popPlayList_ = new QMenu(this);
     popPlayList_->setObjectName(QStringLiteral("popPlayList"));
     static const char* const names[kMenuItemCount] = {
-        "muConvertWAV", "muConvertMP3", "muConvertOGG", "muConvertWMA",
+        "muConvertWAV", "muConvertMP3", "muConvertOGG", "muConvertWMA", "muConvertOPUS",
         "muCancel",     "muEmail",      "muRename",     "muDelete"};
     static const char* const texts[kMenuItemCount] = {
-        "Convert to WAV", "Convert to MP3", "Convert to OGG", "Convert to WMA",
+        "Convert to WAV", "Convert to MP3", "Convert to OGG", "Convert to WMA", "Convert to Opus",
         "Cancel",         "Email",          "Rename",         "Delete"};
     for (int item = 0; item < kMenuItemCount; ++item) {
         if (item == kMenuEmail) popPlayList_->addSeparator();

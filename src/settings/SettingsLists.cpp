@@ -7,10 +7,20 @@
 
 namespace settings_lists {
 
+namespace {
+
+QStringList WithSameAsSource(QStringList list)
+{
+    list << QString(kSameAsSource);
+    return list;
+}
+
+} // namespace
+
 const QStringList& WavFrequencies()
 {
-    static const QStringList list{"8000 Hz",  "11025 Hz", "22050 Hz", "24000 Hz",
-                                  "32000 Hz", "44100 Hz", "48000 Hz"};
+    static const QStringList list = WithSameAsSource(
+        {"8000 Hz", "11025 Hz", "22050 Hz", "24000 Hz", "32000 Hz", "44100 Hz", "48000 Hz"});
     return list;
 }
 
@@ -20,9 +30,15 @@ const QStringList& Channels()
     return list;
 }
 
+const QStringList& WavChannels()
+{
+    static const QStringList list = WithSameAsSource(Channels());
+    return list;
+}
+
 const QStringList& WavSampleWidths()
 {
-    static const QStringList list{"8 bit", "16 bit"};
+    static const QStringList list = WithSameAsSource({"8 bit", "16 bit"});
     return list;
 }
 
@@ -99,6 +115,12 @@ const QStringList& EncoderFormats()
         "10 kbit/s 12000 Mono",      "10 kbit/s 11025 Mono",      "10 kbit/s 8000 Mono",
         "8 kbit/s 12000 Mono",       "8 kbit/s 11025 Mono",       "8 kbit/s 8000 Mono",
     };
+    return list;
+}
+
+const QStringList& LosslessFormats()
+{
+    static const QStringList list = WithSameAsSource(EncoderFormats());
     return list;
 }
 

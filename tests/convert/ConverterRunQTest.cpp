@@ -79,9 +79,10 @@ private slots:
         QCOMPARE(converter_->windowTitle(), QStringLiteral("Vireo Audio Converter: Converter"));
         auto* formats = converter_->findChild<QComboBox*>("comboxConvertOutputFormat");
         QCOMPARE(formats->currentText(), QStringLiteral("AAC"));
-        QCOMPARE(formats->count(), 12);
+        QCOMPARE(formats->count(), 13);
         QCOMPARE(formats->itemText(0), QStringLiteral("WAV"));
         QCOMPARE(formats->itemText(11), QStringLiteral("3GP"));
+        QCOMPARE(formats->itemText(12), QStringLiteral("OPUS"));
         // An empty list starts nothing.
         Button("btnStartConvert")->click();
         QVERIFY(!converter_->Running());

@@ -46,7 +46,8 @@ private slots:
         QCOMPARE(joiner_->windowTitle(), QStringLiteral("Vireo Audio Converter: Joiner"));
         auto* formats = joiner_->findChild<QComboBox*>("comboxJoinOutputFormat");
         QCOMPARE(formats->currentText(), QStringLiteral("MP3"));
-        QCOMPARE(formats->count(), 4);
+        QCOMPARE(formats->count(), 5);
+        QCOMPARE(formats->itemText(4), QStringLiteral("OPUS"));
         QVERIFY(panel_->findChild<QWidget*>("lvJoinList"));
         QCOMPARE(Button("btnStartMerge")->toolTip(), QStringLiteral("Start merge"));
         QVERIFY(Button("btnCancelMerge")->isHidden());

@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(Find<QSpinBox>("spinConversionsAtOnce")->maximum(),
                  settings_lists::MaxConversionsAtOnce());
         QVERIFY(HasLabel("FreeDB Sever:"));
-        QVERIFY(HasLabel("Sampling Rate:"));
+        QVERIFY(HasLabel("Sample size:"));
         QVERIFY(HasLabel("Conversions at once:"));
         QVERIFY(HasLabel("CDDB e-mail address:"));
         // The rip's file-exists choice on its page, its sheets and encoders on "More".

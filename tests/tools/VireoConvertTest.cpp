@@ -124,7 +124,7 @@ TEST_P(VireoConvert, OneFailureIsReportedAndTheRestConverted)
 
 TEST_P(VireoConvert, UsageErrorsAndHelp)
 {
-    EXPECT_EQ(Run({"--to", "OPUS", Tone("u.wav", 100)}).exitCode, 2);
+    EXPECT_EQ(Run({"--to", "APE", Tone("u.wav", 100)}).exitCode, 2);
     EXPECT_EQ(Run({"--to", "MP3"}).exitCode, 2);
     const Result help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
