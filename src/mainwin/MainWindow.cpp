@@ -14,6 +14,7 @@
 #include "widgets/AudioDisplay.h"
 #include "widgets/FileDrops.h"
 #include "widgets/FolderTree.h"
+#include "widgets/RowRoom.h"
 #include "widgets/WindowHabits.h"
 
 #include <QCloseEvent>
@@ -81,10 +82,10 @@ constexpr int kDisplayInsetLeftTop = 4;
 constexpr int kDisplayInsetRightBottom = 5;
 
 // Draws the list's grid lines under each cell.
-class GridLines : public QStyledItemDelegate
+class GridLines : public RoomyRowDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RoomyRowDelegate::RoomyRowDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
@@ -483,7 +484,7 @@ void TfrmMain::FirstShowing()
     btnFocusSink_->setFocus();
     PublishedSettings& published = context_.Settings();
     if (!QFileInfo(published.RipOutputPath).isDir())
-        published.RipOutputPath = platform::DefaultsFolder();
+        published.RipOutputPath = platform::MusicFolder();
     tvFolders_->SelectFolder(startFolder_.isEmpty() ? published.ConvertOutputPath : startFolder_);
     tbProgress_->setValue(0);
     tbProgress_->setEnabled(false);

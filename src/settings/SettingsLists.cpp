@@ -200,4 +200,10 @@ int MaxConversionsAtOnce()
     return std::max(1, QThread::idealThreadCount());
 }
 
+int DefaultConversionsAtOnce()
+{
+    constexpr int kMostByDefault = 8;
+    return std::min(MaxConversionsAtOnce(), kMostByDefault);
+}
+
 } // namespace settings_lists

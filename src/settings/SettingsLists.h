@@ -31,6 +31,8 @@ const QStringList& NormalizeTargets();    // "Off" first, then the loudness targ
 double NormalizeTargetLufs(int position); // the target of a position other than 0
 const QStringList& PlaybackGains();       // "Off", "Track gain", "Album gain"
 int MaxConversionsAtOnce();               // the number of cores
+// The factory value: the number of cores, at most 8 (more jobs mostly wait for the disk).
+int DefaultConversionsAtOnce();
 
 // A FreeDB server entry is a host name, optionally followed by ":port"; a port named in the
 // entry stands in place of the port setting.

@@ -94,7 +94,8 @@ const KeySpec kKeys[] = {
     {kFreeDb, "Port", K::IntegerText, &S::Port, 80},
     {kFreeDb, "TimeOut", K::IntegerText, &S::TimeOut, 7000},
 
-    {kVireo, "ConversionsAtOnce", K::Integer, &S::ConversionsAtOnce, 1},
+    {kVireo, "ConversionsAtOnce", K::Integer, &S::ConversionsAtOnce,
+     settings_lists::DefaultConversionsAtOnce()},
     {kVireo, "CddbEmail", K::Text, &S::CddbEmail},
     {kVireo, "ServerHost", K::Text, &S::ServerHost},
     {kVireo, "NormalizeTarget", K::Integer, &S::NormalizeTarget, 0},
@@ -217,6 +218,7 @@ StoredSettings SettingsStore::Factory(const QString& programFolder)
     values.ConvertOutputPath = programFolder;
     values.SplitOutputPath = programFolder;
     values.JoinOutputPath = programFolder;
+    values.ConversionsAtOnce = settings_lists::DefaultConversionsAtOnce();
     return values;
 }
 

@@ -64,7 +64,9 @@ private slots:
         QCOMPARE(outcome, JobOutcome::Done);
         QCOMPARE(merged, QVector<int>({0, 2}));
         QCOMPARE(Statuses(), QStringList({"Done", " ", "Done"}));
-        QCOMPARE(answers_.Messages, QStringList({"Merge finished"}));
+        // The message names the merged file and offers its folder.
+        QCOMPARE(answers_.Messages, QStringList({"Merge finished\nWritten: " + target}));
+        QCOMPARE(answers_.Folders, QStringList({Path("out")}));
         QVERIFY(target.startsWith(Path("out/Merged ")));
         QVERIFY(std::llabs(testsupport::DecodeWithFFmpeg(target).frames - 5 * 44100) < 64);
         QVERIFY(!Button("btnStartMerge")->isHidden());

@@ -4,6 +4,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/MusicBrainzReference.h"
 #include "support/Decode.h"
+#include "support/DialogAnswers.h"
 #include "support/Loudness.h"
 
 #include "audio/AudioInformation2.h"
@@ -67,6 +68,7 @@ private slots:
         s.UseMusicBrainz = false;
         s.AccurateRipUrl.clear();
         messages_.clear();
+        answers_.Clear();
         TfrmRipper::SetMessageHook([this](const QString& text) { messages_ << text; });
         ripper_ = std::make_unique<TfrmRipper>(*windows_, nullptr,
                                                [] { return std::vector<audio::cd::CdDrive>{}; });
@@ -382,6 +384,10 @@ private slots:
         QCOMPARE(notes, (QStringList{"Extraction finished",
                                      "1 track ripped to " + windows_->Settings().RipOutputPath}));
         const QString file = windows_->Settings().RipOutputPath + "01.Session1_Track2.wav";
+        // The window says so too, naming the track, with its folder to open.
+        QCOMPARE(answers_.Messages, QStringList{"Extraction finished\nWritten: " + file});
+        QCOMPARE(answers_.Folders,
+                 QStringList{QDir::cleanPath(windows_->Settings().RipOutputPath)});
         QVERIFY(std::abs(MeasureWithMeter(file).IntegratedLufs - -23) < 0.2);
         QCOMPARE(windows_->Settings().NormalizeLufs, -16.0);
         ripper_->hide();
@@ -924,6 +930,7 @@ private:
     std::unique_ptr<WindowSet> windows_;
     std::unique_ptr<TfrmRipper> ripper_;
     QStringList messages_;
+    testsupport::DialogAnswers answers_{TfrmConfirm::kNo};
 };
 
 QTEST_MAIN(RipperQTest)

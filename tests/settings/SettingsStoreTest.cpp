@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -114,7 +116,9 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"FreeDB", "Server", "0"},
         {"FreeDB", "Port", "80"},
         {"FreeDB", "TimeOut", "7000"},
-        {"Vireo", "ConversionsAtOnce", "1"},
+        // The cores, at most 8: a first batch uses the machine as the command line does.
+        {"Vireo", "ConversionsAtOnce",
+         QString::number(std::min(8, std::max(1, QThread::idealThreadCount())))},
         {"Vireo", "CddbEmail", ""},
         {"Vireo", "ServerHost", ""},
         {"Vireo", "NormalizeTarget", "0"},
@@ -412,7 +416,7 @@ TEST_F(SettingsStoreTest, SettingsBeyondTheOptionsArePublishedWithinTheirRanges)
     SettingsStore store = MakeStore();
     store.ResetToFactory();
     store.Publish();
-    EXPECT_EQ(published_.ConversionsAtOnce, 1);
+    EXPECT_EQ(published_.ConversionsAtOnce, std::min(8, std::max(1, QThread::idealThreadCount())));
     EXPECT_FALSE(published_.Normalize);
     EXPECT_EQ(published_.PlaybackGain, PlaybackGainMode::Off);
 
