@@ -1,9 +1,10 @@
 #!/bin/sh
 # Times vireo-convert against the field's tools on the same 10-minute 44100 Hz stereo WAV, in one
 # run: MP3 128 kbps CBR against lame and ffmpeg -c:a libmp3lame, OGG against ffmpeg -c:a
-# libvorbis, WMA against ffmpeg -c:a wmav2, MP3 decoding against ffmpeg -i x.mp3 x.wav. Prints
-# the medians of wall and CPU time with the ratios ours/theirs (goal <= 1.10 wall; CPU: MP3
-# decoding <= 1.00) and peak memory; with --long also the peak memory of a 60-minute
+# libvorbis, WMA against ffmpeg -c:a wmav2, Opus 160 kbps against ffmpeg -c:a libopus (both
+# resample to 48 kHz), MP3 decoding against ffmpeg -i x.mp3 x.wav. Prints the medians of wall and
+# CPU time with the ratios ours/theirs (goal <= 1.10 wall, Opus <= 1.05; CPU: MP3 decoding
+# <= 1.00) and peak memory; with --long also the peak memory of a 60-minute
 # input (goal < 64 MB). Then lists 1000 small files through TAudioInformation2 against
 # avformat_find_stream_info (goal >= 5x, equal durations).
 # Usage: bench/audio-bench.sh [--long] [BUILD_DIR]   (default: build)
@@ -18,7 +19,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The same encoder settings on both sides: LAME quality 3, Vorbis quality step 6 (0.667),
-# WMA profile 15 (44100 Hz stereo 128 kbps).
+# WMA profile 15 (44100 Hz stereo 128 kbps), Opus 160 kbps.
 cat >"$work/ZULCfg.ini" <<INI
 [OutputFormat]
 MP3Freq=1
@@ -36,6 +37,8 @@ WavSampleRate=1
 [OutputPath]
 ConvertAddNew=0
 ConvertSaveToAppointed=0
+[Vireo]
+OpusBitRate=160
 INI
 
 make_source() {  # make_source SECONDS FILE
@@ -63,6 +66,10 @@ for _ in $(seq "$runs"); do
     once "$work/ours_wma" $ours WMA "$src"
     once "$work/ff_wma" ffmpeg -v error -y -i "$src" -c:a wmav2 -b:a 128k "$work/ff.wma"
 done
+for _ in $(seq "$runs"); do
+    once "$work/ours_opus" $ours OPUS "$src"
+    once "$work/ff_opus" ffmpeg -v error -y -i "$src" -c:a libopus -b:a 160k "$work/ff.opus"
+done
 cp "$work/source.mp3" "$work/decode.mp3"
 for _ in $(seq "$runs"); do
     once "$work/ours_dec" $ours WAV "$work/decode.mp3"
@@ -74,10 +81,11 @@ row "MP3 vs lame" "$work/ours_mp3" "$work/lame"
 row "MP3 vs ffmpeg" "$work/ours_mp3" "$work/ff_mp3"
 row "OGG vs ffmpeg" "$work/ours_ogg" "$work/ff_ogg"
 row "WMA vs ffmpeg" "$work/ours_wma" "$work/ff_wma"
+row "Opus vs ffmpeg" "$work/ours_opus" "$work/ff_opus"
 row "MP3 decode vs ffmpeg" "$work/ours_dec" "$work/ff_dec"
 
 if [ "$long" = 1 ]; then
-    rm -f "$work"/*.mp3 "$work"/*.ogg "$work"/*.wma "$work"/ff_decode.wav "$work"/decode.wav
+    rm -f "$work"/*.mp3 "$work"/*.ogg "$work"/*.wma "$work"/*.opus "$work"/ff_decode.wav "$work"/decode.wav
     make_source 3600 "$work/hour.wav"
     for f in MP3 OGG WMA; do
         /usr/bin/time -f "%M" -o "$work/time.txt" "$bin/vireo-convert" --settings "$work/ZULCfg.ini" \

@@ -38,8 +38,10 @@ int RunBurn(const QString& name, const QStringList& arguments)
     parser.setApplicationDescription(
         QStringLiteral(
             "Burns files to the disc in a drive as one project, as the CD Burner window does. "
-            "--type audio makes an Audio CD of WAV, MP3, OGG and WMA files (the engine decodes "
-            "them; the disc must be blank); mp3 and wma make a data CD of MP3 or WMA files, and "
+            "--type audio makes an Audio CD of audio files of any format the program reads (the "
+            "engine decodes them; the disc must be blank; a track shorter than 4 seconds is "
+            "refused, or padded with silence with --pad); mp3 and wma make a data CD of MP3 or WMA "
+            "files, and "
             "data one of any files, added after the last session of an appendable disc. --drive "
             "names a writer as 'vireo drives' lists it (its name, its letter or its device node), "
             "or image:FOLDER for the image recorder, which writes disc.cue + disc.bin (audio) or "
@@ -62,7 +64,10 @@ int RunBurn(const QString& name, const QStringList& arguments)
     const QCommandLineOption label(QStringList{"label"},
                                    QStringLiteral("Volume label of a data disc."),
                                    QStringLiteral("TEXT"), QStringLiteral("My collection"));
-    for (const QCommandLineOption& option : {drive, type, simulate, eject, finalize, label})
+    const QCommandLineOption pad(
+        QStringList{"pad"},
+        QStringLiteral("Pad audio CD tracks shorter than 4 seconds with silence."));
+    for (const QCommandLineOption& option : {drive, type, simulate, eject, finalize, label, pad})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QStringLiteral("Files to burn, in order."),
@@ -71,6 +76,11 @@ int RunBurn(const QString& name, const QStringList& arguments)
 
     const int burnType = BurnTypeOf(parser.value(type));
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(type) && burnType == 0) {
+        cli::Print(stderr, QStringLiteral("%1: --type %2: give audio, mp3, wma or data\n")
+                               .arg(name, parser.value(type)));
+        return cli::kExitUsage;
+    }
     if (!parser.isSet(drive) || burnType == 0 || files.isEmpty()) {
         cli::Print(stderr, QStringLiteral("%1: give --drive DEVICE|image:FOLDER, --type "
                                           "audio|mp3|wma|data and at least one file (see --help)\n")
@@ -100,7 +110,10 @@ int RunBurn(const QString& name, const QStringList& arguments)
     if (!medium.Message.isEmpty())
         cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, medium.Message));
     if (DiscTypeForMedium(medium.DiscCode, burnType) != burnType) {
-        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, InsertDiscMessage(burnType)));
+        const bool closedImage =
+            FindImageDevice({driveName}) == 0 && sdk.Medium().Status == kMediumClosed;
+        cli::Print(stderr,
+                   QStringLiteral("%1: %2\n").arg(name, InsertDiscMessage(burnType, closedImage)));
         return cli::kExitFailed;
     }
 
@@ -115,6 +128,7 @@ int RunBurn(const QString& name, const QStringList& arguments)
     request.Eject = parser.isSet(eject);
     request.SetVolumeLabel = burnType != kBurnAudioCd;
     request.VolumeLabel = parser.value(label);
+    request.PadShortTracks = parser.isSet(pad);
 
     BurnJob job(sdk, request);
     int shown = -1;

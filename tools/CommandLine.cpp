@@ -5,10 +5,12 @@
 #include "platform/ProgramFolder.h"
 #include "settings/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
@@ -58,7 +60,7 @@ bool LoadSettingsFile(const QString& file, PublishedSettings& settings, QString*
             folder = copy.path() + '/';
         }
     }
-    SettingsStore store(folder, platform::DefaultsFolder(), settings);
+    SettingsStore store(folder, platform::MusicFolder(), settings);
     if (!QFileInfo::exists(store.FilePath())) {
         store.ResetToFactory();
         store.Publish();
@@ -117,6 +119,56 @@ std::optional<int> ApplyNormalize(const QCommandLineParser& parser, const Normal
     settings.NormalizeLufs = lufs;
     settings.NormalizeAlbum = parser.isSet(options.Album);
     return std::nullopt;
+}
+
+OutputOptions MakeOutputOptions()
+{
+    return {QCommandLineOption(QStringList{"o", "output-dir"},
+                               QStringLiteral("Write into DIR (made when missing) instead of the "
+                                              "folder the settings name."),
+                               QStringLiteral("DIR")),
+            QCommandLineOption(QStringLiteral("overwrite"),
+                               QStringLiteral("Replace a file that has the target's name, once "
+                                              "the new one is complete.")),
+            QCommandLineOption(QStringLiteral("skip-existing"),
+                               QStringLiteral("Leave out a source whose target exists."))};
+}
+
+std::optional<ExistingFiles> ApplyOutputOptions(const QCommandLineParser& parser,
+                                                const OutputOptions& options, const QString& name,
+                                                bool* saveToFolder, QString& folder, bool& addNew)
+{
+    // Asked through the names given, as not every subcommand offers all three.
+    const auto given = [&](const QCommandLineOption& option) {
+        const QStringList found = parser.optionNames();
+        const QStringList names = option.names();
+        return std::any_of(names.begin(), names.end(),
+                           [&](const QString& n) { return found.contains(n); });
+    };
+    if (given(options.Overwrite) && given(options.SkipExisting)) {
+        Print(stderr,
+              QStringLiteral("%1: --overwrite and --skip-existing exclude each other\n").arg(name));
+        return std::nullopt;
+    }
+    if (given(options.Folder)) {
+        const QString wanted = parser.value(options.Folder);
+        if (wanted.isEmpty() || !QDir().mkpath(wanted)) {
+            Print(stderr, QStringLiteral("%1: --output-dir %2: the folder cannot be made\n")
+                              .arg(name, wanted));
+            return std::nullopt;
+        }
+        folder = QDir(wanted).absolutePath() + '/';
+        if (saveToFolder) *saveToFolder = true;
+    }
+    if (given(options.Overwrite)) {
+        addNew = false;
+        return ExistingFiles::Overwrite;
+    }
+    if (given(options.SkipExisting)) {
+        addNew = false;
+        return ExistingFiles::Skip;
+    }
+    return ExistingFiles::NewName;
 }
 
 std::optional<int> LoadSettings(const QCommandLineParser& parser, const QString& name,

@@ -42,6 +42,30 @@ NormalizeOptions MakeNormalizeOptions(const QString& normalizeHelp, const QStrin
 std::optional<int> ApplyNormalize(const QCommandLineParser& parser, const NormalizeOptions& options,
                                   const QString& name, PublishedSettings& settings);
 
+// What a subcommand does with a target whose name exists already.
+enum class ExistingFiles
+{
+    NewName,   // as the settings say (" New" added, when they ask for it)
+    Overwrite, // replace it once the new file is complete
+    Skip,      // leave that source out
+};
+
+// -o/--output-dir DIR, --overwrite and --skip-existing.
+struct OutputOptions
+{
+    QCommandLineOption Folder;
+    QCommandLineOption Overwrite;
+    QCommandLineOption SkipExisting;
+};
+OutputOptions MakeOutputOptions();
+
+// Puts a parsed -o DIR (made when missing) into `folder`, setting `*saveToFolder` when the
+// subcommand has that choice, and --overwrite or --skip-existing into `addNew`. nullopt, printed,
+// for a folder that cannot be made or both --overwrite and --skip-existing.
+std::optional<ExistingFiles> ApplyOutputOptions(const QCommandLineParser& parser,
+                                                const OutputOptions& options, const QString& name,
+                                                bool* saveToFolder, QString& folder, bool& addNew);
+
 // Parses `arguments` with the help and --verbose options (every note of the audio libraries, not
 // only their errors); a usage error is printed and gives kExitUsage, --help
 // prints the help and gives kExitOk; nullopt when the command may go on.

@@ -1,6 +1,9 @@
 // vireo convert: converts audio files to any of the twelve formats with the program's settings.
+#include "ArgumentRules.h"
 #include "CommandLine.h"
+#include "ProgressLine.h"
 
+#include "audio/AudioInformation2.h"
 #include "jobs/BatchRun.h"
 #include "jobs/ConversionJob.h"
 #include "jobs/ConversionRules.h"
@@ -8,51 +11,16 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
-#include <unistd.h>
 
 namespace {
-
-// One progress line per file: rewritten in place on a terminal, only its end otherwise.
-class ProgressLines
-{
-public:
-    explicit ProgressLines(bool terminal) : terminal_(terminal) {}
-
-    void Begin(const QString& line)
-    {
-        line_ = line;
-        shown_ = -1;
-    }
-    void Percent(int percent)
-    {
-        if (terminal_ && percent != shown_)
-            cli::Print(stdout, QStringLiteral("\r%1: %2 %").arg(line_).arg(percent));
-        shown_ = percent;
-    }
-    void Done(const QString& line)
-    {
-        cli::Print(stdout, terminal_ ? QStringLiteral("\r%1: done\033[K\n").arg(line)
-                                     : QStringLiteral("%1: done\n").arg(line));
-        shown_ = -1;
-    }
-    // Ends a line left open, before a message on the error stream.
-    void Break()
-    {
-        if (terminal_ && shown_ >= 0) cli::Print(stdout, QStringLiteral("\n"));
-        shown_ = -1;
-    }
-
-private:
-    bool terminal_;
-    QString line_;
-    int shown_ = -1;
-};
 
 // Appends the names in `file` (- for standard input): one per line, or each ended by NUL.
 bool ReadFileList(const QString& file, bool nulSeparated, QStringList& names, QString* error)
@@ -82,13 +50,18 @@ int RunConvert(const QString& name, const QStringList& arguments)
         QStringLiteral(
             "Converts audio files to WAV, MP3, OGG, WMA, AAC, FLAC, AIFF, AU, M4A, AC3, 3G2 or 3GP "
             "with the encoder settings of Vireo Audio Converter (its ZULCfg.ini, or the file given "
-            "with --settings). The last eight formats go through the PAVO conversion library, "
-            "which must be registered (vireo-regsvr libPAVO.so).\n"
-            "Each target is written next to its source, or into the converter output folder when "
-            "the settings say so, and gets \" New\" added to its name while that name exists (when "
-            "the settings ask for it). Tags are copied when \"Preserve ID Tags\" is on.\n"
+            "with --settings). The last eight formats go through the PAVO conversion "
+            "library, which is used from the program's folder when it is not registered.\n"
+            "Each target is written next to its source, into the converter output folder when "
+            "the settings say so, or into --output-dir, and gets \" New\" added to its name while "
+            "that name exists (when the settings ask for it; --overwrite replaces the file, "
+            "--skip-existing leaves the source out). Tags are copied when \"Preserve ID Tags\" is "
+            "on. A folder given with -r stands for the audio files in it and its subfolders.\n"
             "Files are converted --jobs at a time (the number of cores by default), one line "
-            "printed as each finishes. A file that fails is reported on one line and the others "
+            "printed as each finishes; on a terminal a line below shows each file under way with "
+            "its percentage, speed and time left. Several files end with a line that counts "
+            "those done, failed and skipped. A file that fails is reported on one line and the "
+            "others "
             "are still converted; a failed or interrupted target is removed, and a file that "
             "existed under the target's name is replaced only by a complete conversion. With "
             "--delete-source a source is deleted once its target is complete and not empty. "
@@ -98,6 +71,7 @@ int RunConvert(const QString& name, const QStringList& arguments)
             "status: 0 when every file converted, 1 when any failed, 2 for a usage error, 130 "
             "when interrupted (Ctrl-C).\n"
             "Examples: %1 --to MP3 song.wav live.flac\n"
+            "          %1 --to FLAC -r -o ~/Music/flac ~/Music/wav\n"
             "          find ~/Music -name '*.flac' -print0 | %1 --to OGG --null --files-from -")
             .arg(name));
     const QCommandLineOption to(
@@ -126,7 +100,15 @@ int RunConvert(const QString& name, const QStringList& arguments)
         QStringLiteral("Normalise the loudness to LUFS (e.g. -16; -23 is EBU R128, -18 "
                        "ReplayGain): the file is measured first, then converted with one gain."),
         QStringLiteral("With --normalize: one gain for all the files, measured as one album."));
+    const cli::OutputOptions output = cli::MakeOutputOptions();
+    const QCommandLineOption recursive(
+        QStringList{"r", "recursive"},
+        QStringLiteral("Take the audio files in the folders given, and in their subfolders."));
     parser.addOption(to);
+    parser.addOption(output.Folder);
+    parser.addOption(output.Overwrite);
+    parser.addOption(output.SkipExisting);
+    parser.addOption(recursive);
     parser.addOption(normalize.Normalize);
     parser.addOption(normalize.Album);
     parser.addOption(settingsOption);
@@ -134,15 +116,16 @@ int RunConvert(const QString& name, const QStringList& arguments)
     parser.addOption(jobs);
     parser.addOption(filesFrom);
     parser.addOption(nulSeparated);
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Audio files to convert."),
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Audio files (or, with -r, folders) to convert."),
                                  QStringLiteral("FILE..."));
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
 
     const QString format = parser.value(to).trimmed().toUpper();
-    QStringList files = parser.positionalArguments();
+    QStringList named = parser.positionalArguments();
     if (parser.isSet(filesFrom)) {
         QString error;
-        if (!ReadFileList(parser.value(filesFrom), parser.isSet(nulSeparated), files, &error)) {
+        if (!ReadFileList(parser.value(filesFrom), parser.isSet(nulSeparated), named, &error)) {
             cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
             return cli::kExitUsage;
         }
@@ -150,12 +133,29 @@ int RunConvert(const QString& name, const QStringList& arguments)
     bool jobsOk = false;
     const int atOnce = parser.value(jobs).toInt(&jobsOk);
     if (!jobsOk || atOnce < 1) {
-        cli::Print(stderr, QStringLiteral("%1: --jobs takes a number from 1 on\n").arg(name));
+        cli::Print(stderr, QStringLiteral("%1: --jobs %2: give a number from 1 on\n")
+                               .arg(name, parser.value(jobs)));
         return cli::kExitUsage;
     }
-    if (!FindOutputFormat(format) || files.isEmpty()) {
-        cli::Print(stderr, QStringLiteral("%1: give --to %2 and at least one file (see --help)\n")
+    if (!parser.isSet(to)) {
+        cli::Print(stderr, QStringLiteral("%1: give --to %2 (see --help)\n")
                                .arg(name, OutputFormatNames().join('|')));
+        return cli::kExitUsage;
+    }
+    if (!FindOutputFormat(format)) {
+        cli::Print(stderr, QStringLiteral("%1: --to %2: not a target format; give one of %3\n")
+                               .arg(name, parser.value(to), OutputFormatNames().join(", ")));
+        return cli::kExitUsage;
+    }
+    if (named.isEmpty()) {
+        cli::Print(stderr, QStringLiteral("%1: give at least one file (see --help)\n").arg(name));
+        return cli::kExitUsage;
+    }
+    QString expandError;
+    const std::optional<QStringList> expanded =
+        ExpandSources(named, parser.isSet(recursive), &expandError);
+    if (!expanded) {
+        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, expandError));
         return cli::kExitUsage;
     }
     PublishedSettings settings;
@@ -163,43 +163,70 @@ int RunConvert(const QString& name, const QStringList& arguments)
     settings.DeleteSource = parser.isSet(deleteSource);
     if (const std::optional<int> exit = cli::ApplyNormalize(parser, normalize, name, settings))
         return *exit;
+    const std::optional<cli::ExistingFiles> existing =
+        cli::ApplyOutputOptions(parser, output, name, &settings.ConvertSaveToAppointed,
+                                settings.ConvertOutputPath, settings.ConvertAddNew);
+    if (!existing) return cli::kExitUsage;
+
+    QStringList files;
+    int skipped = 0;
+    for (const QString& source : *expanded) {
+        if (*existing == cli::ExistingFiles::Skip &&
+            QFileInfo::exists(ConversionTargetName(source, format, settings))) {
+            cli::Print(stdout, QStringLiteral("%1: skipped, %2 exists\n")
+                                   .arg(source, ConversionTargetName(source, format, settings)));
+            ++skipped;
+            continue;
+        }
+        files << source;
+    }
+    if (files.isEmpty()) {
+        if (skipped > 1) cli::Print(stdout, RunSummaryText(0, 0, skipped, 0) + '\n');
+        return cli::kExitOk;
+    }
 
     BatchRun run;
-    // A line rewritten in place shows one file at a time only.
-    ProgressLines lines(atOnce == 1 && isatty(STDOUT_FILENO));
+    ProgressLine progress = ProgressLine::ForStandardOutput();
     QHash<int, QString> lineOf;
+    QElapsedTimer clock;
+    clock.start();
     bool interrupted = false;
-    bool allConverted = true;
+    int done = 0, failed = 0;
     QObject::connect(&run, &BatchRun::JobStarted, [&](int index) {
         if (!run.Job(index)->Note().isEmpty())
-            cli::Print(
+            progress.Print(
                 stderr,
                 QStringLiteral("%1: %2: %3\n").arg(name, files.at(index), run.Job(index)->Note()));
         lineOf[index] = QStringLiteral("%1 -> %2").arg(files.at(index), run.Job(index)->Target());
-        lines.Begin(lineOf[index]);
+        audio::TAudioInformation2 information;
+        information.SetUseWMA(true);
+        information.OpenFile(files.at(index));
+        progress.Begin(index, QFileInfo(files.at(index)).fileName(), information.Duration());
     });
     QObject::connect(&run, &BatchRun::JobProgress,
-                     [&](int, int percent) { lines.Percent(percent); });
+                     [&](int index, int percent) { progress.Update(index, percent); });
     QObject::connect(
         &run, &BatchRun::JobFinished,
         [&](int index, JobOutcome outcome, const QString& target, const QString& why) {
             const QString& source = files.at(index);
+            progress.End(index);
             if (outcome == JobOutcome::Done) {
-                lines.Done(lineOf.take(index));
+                ++done;
+                progress.Print(stdout, QStringLiteral("%1: done\n").arg(lineOf.take(index)));
                 if (settings.DeleteSource && QFileInfo::exists(source) &&
                     !IsSameFile(source, target))
-                    cli::Print(stderr, QStringLiteral("%1: %2: converted, but cannot delete it\n")
-                                           .arg(name, source));
+                    progress.Print(stderr,
+                                   QStringLiteral("%1: %2: converted, but cannot delete it\n")
+                                       .arg(name, source));
                 return;
             }
-            lines.Break();
-            allConverted = false;
+            ++failed;
             if (outcome == JobOutcome::Canceled)
-                cli::Print(
+                progress.Print(
                     stderr,
                     QStringLiteral("%1: %2: interrupted, %3 removed\n").arg(name, source, target));
             else
-                cli::Print(stderr, QStringLiteral("%1: %2: %3\n").arg(name, source, why));
+                progress.Print(stderr, QStringLiteral("%1: %2: %3\n").arg(name, source, why));
         });
     QObject::connect(&run, &BatchRun::Finished, [](bool) { QCoreApplication::quit(); });
     cli::OnInterrupt([&] {
@@ -208,6 +235,8 @@ int RunConvert(const QString& name, const QStringList& arguments)
     });
     if (!run.Start(files, format, settings, atOnce)) return cli::kExitFailed;
     QCoreApplication::exec();
+    if (files.size() + skipped > 1)
+        cli::Print(stdout, RunSummaryText(done, failed, skipped, clock.elapsed()) + '\n');
     if (interrupted) return cli::kExitInterrupted;
-    return allConverted ? cli::kExitOk : cli::kExitFailed;
+    return failed == 0 ? cli::kExitOk : cli::kExitFailed;
 }

@@ -1,5 +1,6 @@
 // vireo join: merges audio files, in the order given, into one new file, as the joiner does.
 #include "CommandLine.h"
+#include "ProgressLine.h"
 
 #include "jobs/JoinJob.h"
 #include "jobs/OutputFormats.h"
@@ -17,8 +18,10 @@ int RunJoin(const QString& name, const QStringList& arguments)
             "encoder settings of Vireo Audio Converter (its ZULCfg.ini, or the file given with "
             "--settings). The merged file is named as the joiner names it: the join name settings "
             "and the date and time, in the joiner's output folder, with \" New\" added while that "
-            "name exists (when the settings ask for it). Files that do not exist are left out; at "
-            "least two must remain. Prints the merged file's path. Exit status: 0 when the merge "
+            "name exists (when the settings ask for it; --overwrite replaces the file), or in "
+            "--output-dir. Files that do not exist are left out; at "
+            "least two must remain. Prints the merged file's path; on a terminal a line shows the "
+            "percentage and the time left while it runs. Exit status: 0 when the merge "
             "is "
             "complete, 1 when it failed, 2 for a usage error, 130 when interrupted (Ctrl-C: what "
             "was "
@@ -32,6 +35,9 @@ int RunJoin(const QString& name, const QStringList& arguments)
     const QCommandLineOption settingsOption = cli::SettingsOption();
     parser.addOption(to);
     parser.addOption(settingsOption);
+    const cli::OutputOptions output = cli::MakeOutputOptions();
+    parser.addOption(output.Folder);
+    parser.addOption(output.Overwrite);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Audio files to merge."),
                                  QStringLiteral("FILE..."));
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -44,17 +50,24 @@ int RunJoin(const QString& name, const QStringList& arguments)
         else
             cli::Print(stderr, QStringLiteral("%1: %2: no such file, left out\n").arg(name, file));
     }
-    if (!IsComponentFormat(format) || parser.positionalArguments().size() < 2) {
-        cli::Print(stderr,
-                   QStringLiteral("%1: give --to WAV|MP3|OGG|WMA and at least two files (see "
-                                  "--help)\n")
-                       .arg(name));
+    if (!IsComponentFormat(format)) {
+        cli::Print(stderr, QStringLiteral("%1: --to %2: give WAV, MP3, OGG or WMA (see --help)\n")
+                               .arg(name, parser.value(to)));
+        return cli::kExitUsage;
+    }
+    if (parser.positionalArguments().size() < 2) {
+        cli::Print(stderr, QStringLiteral("%1: give at least two files (see --help)\n").arg(name));
         return cli::kExitUsage;
     }
     PublishedSettings settings;
     if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
+    if (!cli::ApplyOutputOptions(parser, output, name, nullptr, settings.JoinOutputPath,
+                                 settings.JoinAddNew))
+        return cli::kExitUsage;
 
     JoinJob job(files, format, settings);
+    ProgressLine progress = ProgressLine::ForStandardOutput();
+    progress.Follow(job, 0, QStringLiteral("merging"));
     bool interrupted = false;
     QObject::connect(&job, &JoinJob::Finished, [] { QCoreApplication::quit(); });
     cli::OnInterrupt([&] {
@@ -66,6 +79,7 @@ int RunJoin(const QString& name, const QStringList& arguments)
         return cli::kExitFailed;
     }
     QCoreApplication::exec();
+    progress.End(0);
     if (job.Outcome() == JobOutcome::Failed) {
         cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, job.ErrorText()));
         return cli::kExitFailed;

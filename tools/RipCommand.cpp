@@ -1,5 +1,6 @@
 // vireo rip: extracts audio tracks of a disc or a disc image, as the ripper window does.
 #include "CommandLine.h"
+#include "ProgressLine.h"
 
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CddbLookup.h"
@@ -56,7 +57,10 @@ int RunRip(const QString& name, const QStringList& arguments)
             "AccurateRip v1 and v2 checksums and its CRC32; a rip log, a cue sheet and an M3U play "
             "list lie beside the tracks, and the paths of the sheet and the list end the output. "
             "Exit status: 0 when every track is written, 1 when one failed, 2 for a usage error, "
-            "130 when interrupted (Ctrl-C), which removes the track being written. --normalize "
+            "130 when interrupted (Ctrl-C), which removes the track being written. On a terminal "
+            "a line below shows the track under way with its percentage and time left. The "
+            "tracks go into the rip output folder of the settings, or into --output-dir. "
+            "--normalize "
             "brings each track to the given loudness (in LUFS) with one gain, lowered so that "
             "the true peak stays at or below -1 dBTP; with --album the tracks get one gain "
             "together, as one album.\n"
@@ -103,9 +107,10 @@ int RunRip(const QString& name, const QStringList& arguments)
                        "one gain."),
         QStringLiteral("With --normalize: one gain for all the tracks, measured as one album."));
     const QCommandLineOption settingsOption = cli::SettingsOption();
+    const cli::OutputOptions output = cli::MakeOutputOptions();
     for (const QCommandLineOption* option :
          {&drive, &tracks, &to, &mode, &cddb, &noCddb, &albumTitle, &artistOption, &noCue,
-          &normalize.Normalize, &normalize.Album})
+          &normalize.Normalize, &normalize.Album, &output.Folder})
         parser.addOption(*option);
     parser.addOption(settingsOption);
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -119,22 +124,30 @@ int RunRip(const QString& name, const QStringList& arguments)
     const std::optional<std::set<int>> wanted = TrackNumbers(parser.value(tracks));
     if (!parser.isSet(drive) || !parser.positionalArguments().isEmpty())
         return usage(QStringLiteral("give the drive or image with --drive and nothing else"));
-    if (formatCode == 0) return usage(QStringLiteral("--to takes WAV, MP3, OGG, WMA, FLAC or OPUS"));
+    if (formatCode == 0)
+        return usage(
+            QStringLiteral("--to %1: give WAV, MP3, OGG, WMA, FLAC or OPUS").arg(parser.value(to)));
     if (grabMode == 0)
-        return usage(QStringLiteral("--mode takes fast, precision, used or scratched"));
-    if (!wanted) return usage(QStringLiteral("--tracks takes numbers and ranges such as 1,3-5"));
+        return usage(QStringLiteral("--mode %1: give fast, precision, used or scratched")
+                         .arg(parser.value(mode)));
+    if (!wanted)
+        return usage(QStringLiteral("--tracks %1: give numbers and ranges such as 1,3-5")
+                         .arg(parser.value(tracks)));
     if (parser.isSet(cddb) && parser.isSet(noCddb))
         return usage(QStringLiteral("--cddb and --no-cddb exclude each other"));
     const settings_lists::ServerAddress server =
         settings_lists::ServerEntryAddress(parser.value(cddb), 0);
     if (parser.isSet(cddb) && (server.Host.isEmpty() || server.Port <= 0))
-        return usage(QStringLiteral("--cddb takes HOST:PORT"));
+        return usage(QStringLiteral("--cddb %1: give HOST:PORT").arg(parser.value(cddb)));
 
     PublishedSettings settings;
     if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
     if (const std::optional<int> exit = cli::ApplyNormalize(parser, normalize, name, settings))
         return *exit;
     if (parser.isSet(noCue)) settings.RipWriteSheets = false;
+    bool addNew = true;
+    if (!cli::ApplyOutputOptions(parser, output, name, nullptr, settings.RipOutputPath, addNew))
+        return cli::kExitUsage;
     platform::IniFile ini(parser.isSet(settingsOption)
                               ? parser.value(settingsOption)
                               : platform::SettingsFolder() + QStringLiteral("ZULCfg.ini"));
@@ -251,14 +264,22 @@ int RunRip(const QString& name, const QStringList& arguments)
     }
 
     RipJob job(std::move(request), settings);
+    ProgressLine progress = ProgressLine::ForStandardOutput();
     bool interrupted = false;
-    QObject::connect(&job, &RipJob::TrackRipped, [](int, const RipResult& r) {
-        cli::Print(stdout,
-                   QStringLiteral("%1  AccurateRip v1 %2  v2 %3  CRC32 %4\n")
-                       .arg(r.Path, Hex(r.AccurateRipV1), Hex(r.AccurateRipV2), Hex(r.Crc32)));
+    QObject::connect(&job, &RipJob::TrackStarted, [&](int track, int, const QString& target) {
+        progress.Begin(track, QFileInfo(target).fileName());
     });
+    QObject::connect(&job, &RipJob::TrackProgress,
+                     [&](int track, int, int percent, int) { progress.Update(track, percent); });
+    QObject::connect(&job, &RipJob::TrackRipped, [&](int track, const RipResult& r) {
+        progress.End(track);
+        progress.Print(stdout,
+                       QStringLiteral("%1  AccurateRip v1 %2  v2 %3  CRC32 %4\n")
+                           .arg(r.Path, Hex(r.AccurateRipV1), Hex(r.AccurateRipV2), Hex(r.Crc32)));
+    });
+    QObject::connect(&job, &RipJob::TrackSkipped, [&](int track, int) { progress.End(track); });
     QObject::connect(&job, &RipJob::Log, [&](const QString& line) {
-        if (line.startsWith(QLatin1String("Attempt"))) cli::Print(stderr, line + '\n');
+        if (line.startsWith(QLatin1String("Attempt"))) progress.Print(stderr, line + '\n');
     });
     QObject::connect(&job, &RipJob::Finished, [](JobOutcome) { QCoreApplication::quit(); });
     cli::OnInterrupt([&] {

@@ -35,7 +35,8 @@ QString Usage()
         text += QStringLiteral("  %1  %2\n")
                     .arg(QString::fromLatin1(command.name).leftJustified(8))
                     .arg(QString::fromLatin1(command.summary));
-    text += QStringLiteral("\n'vireo SUBCOMMAND --help' describes its options. vireo-convert is "
+    text += QStringLiteral("\n'vireo help SUBCOMMAND' (or 'vireo SUBCOMMAND --help') describes its "
+                           "options; 'vireo --version' prints the version. vireo-convert is "
                            "'vireo convert'.\nExit status: 0 success, 1 a file failed, 2 usage "
                            "error, 130 interrupted.\n");
     return text;
@@ -54,11 +55,23 @@ int main(int argc, char** argv)
         return RunConvert(program, arguments);
     }
     QCoreApplication::setApplicationName(QStringLiteral("vireo"));
-    const QString wanted = arguments.value(1);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VIREO_VERSION));
+    QString wanted = arguments.value(1);
+    if (wanted == QLatin1String("--version") || wanted == QLatin1String("-V")) {
+        cli::Print(stdout, QStringLiteral("vireo (Vireo Audio Converter) %1\n")
+                               .arg(QCoreApplication::applicationVersion()));
+        return cli::kExitOk;
+    }
+    const bool help = wanted == QLatin1String("help");
     if (wanted == QLatin1String("--help") || wanted == QLatin1String("-h") ||
-        wanted == QLatin1String("help")) {
+        (help && arguments.size() == 2)) {
         cli::Print(stdout, Usage());
         return cli::kExitOk;
+    }
+    // `vireo help CMD` is `vireo CMD --help`.
+    if (help) {
+        wanted = arguments.value(2);
+        arguments = {arguments.value(0), wanted, QStringLiteral("--help")};
     }
     for (const Subcommand& command : kSubcommands) {
         if (wanted != QLatin1String(command.name)) continue;

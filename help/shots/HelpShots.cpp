@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     {
         const char* name;
         int seconds;
-    } tones[] = {{"Morning Walk.wav", 95}, {"Harbour Lights.wav", 184}, {"Last Train.wav", 141}};
+    } tones[] = {{"Morning Walk.wav", 95}, {"Harbour Lights.wav", 184}, {"Last_Train.wav", 141}};
     // A tone that swells and fades every few seconds draws a wave worth looking at.
     const testsupport::Signal swelling = [](int64_t first, int64_t count) {
         std::vector<float> samples = testsupport::Sine(44100, 2, count, first);
@@ -144,7 +144,7 @@ int main(int argc, char** argv)
     testsupport::ImageSpec disc;
     disc.AlbumTitle = "Night Harbour";
     disc.AlbumArtist = "The Vireos";
-    for (const char* title : {"Morning Walk", "Harbour Lights", "Last Train", "Lanterns"})
+    for (const char* title : {"Morning Walk", "Harbour Lights", "Last_Train", "Lanterns"})
         disc.Tracks.push_back({75 * 20, false, 440, 0, title, "The Vireos"});
     const testsupport::CdImage image = testsupport::WriteCdImage(scratch.path(), disc);
     ok &= Shot(windows.Ripper, out, "ripper", [&] { windows.Ripper->OpenImage(image.Cue); });

@@ -45,6 +45,11 @@ qint64 TAudioFile2::SampleCount() const
     return decoder_ ? decoder_->SampleCount() : 0;
 }
 
+int TAudioFile2::FileBitsPerSample() const
+{
+    return decoder_ ? decoder_->BitsPerSample() : 0;
+}
+
 int TAudioFile2::SampleRate() const
 {
     if (decoder_) return decoder_->SampleRate();

@@ -51,6 +51,8 @@ public:
     qint64 SampleCount() const;
     int FileSampleRate() const { return SampleRate(); }
     int FileChannels() const { return Channels(); }
+    // Stored bits per sample of a lossless file being read; 0 for a lossy one.
+    int FileBitsPerSample() const;
     // Format of the arrays ReadSamples returns (the file's own), or of the output being written.
     int SampleRate() const;
     int Channels() const;

@@ -243,7 +243,9 @@ void TfrmBurner::btnStartBurnClick()
     }
     RefreshMedium();
     if (DiscTypeForMedium(state_.DiscCode, state_.BurnType) != state_.BurnType) {
-        context_.ShowMessage(InsertDiscMessage(state_.BurnType));
+        const bool closedImage = FindImageDevice(state_.BurnDevices) == state_.SelectedDevice &&
+                                 state_.MFox.Medium().Status == kMediumClosed;
+        context_.ShowMessage(InsertDiscMessage(state_.BurnType, closedImage));
         return;
     }
     TfrmBurningProgress* progress = &context_.BurningProgressWindow();

@@ -100,6 +100,13 @@ void TfrmBurningProgress::BuildControls()
     named(chkEjectAfterBurn2_, "chkEjectAfterBurn2");
     chkEjectAfterBurn2_->setChecked(true);
     chkEjectAfterBurn2_->setGeometry(104, 84, 140, 20);
+    chkPadShortTracks_ =
+        new QCheckBox(QStringLiteral("Pad short tracks with silence"), grpProgress_);
+    named(chkPadShortTracks_, "chkPadShortTracks");
+    chkPadShortTracks_->setToolTip(
+        QStringLiteral("An audio CD track lasts at least 4 seconds: a shorter one gets silence "
+                       "after it instead of stopping the burn."));
+    chkPadShortTracks_->setGeometry(250, 84, kWidth - 20 - 262, 20);
 
     buttonRow_ = new QWidget(this);
     buttonRow_->setGeometry(0, 0, kWidth, 36);
@@ -123,6 +130,7 @@ void TfrmBurningProgress::SetLayout(Layout layout)
     const bool audio = layout == Layout::Audio;
     grpSettings_->setVisible(!audio);
     chkEjectAfterBurn2_->setVisible(audio);
+    chkPadShortTracks_->setVisible(audio);
     const int progressTop = audio ? 48 : 138;
     const int buttonsTop = audio ? 162 : 251;
     const int height = audio ? kAudioHeight : kFullHeight;
@@ -195,6 +203,7 @@ void TfrmBurningProgress::btnStartClick()
         type == kBurnAudioCd ? chkEjectAfterBurn2_->isChecked() : chkEjectAfterBurn_->isChecked();
     request.SetVolumeLabel = edVolumeLabel_->isEnabled();
     request.VolumeLabel = edVolumeLabel_->text();
+    request.PadShortTracks = type == kBurnAudioCd && chkPadShortTracks_->isChecked();
 
     auto job = std::make_unique<BurnJob>(state_->MFox, request);
     connect(job.get(), &BurnJob::StatusText, lbActivity_, &QLabel::setText);
@@ -246,7 +255,9 @@ void TfrmBurningProgress::BurnFinished(JobOutcome outcome)
 void TfrmBurningProgress::btnAbortClick()
 {
     if (!burning_ || !job_) return;
-    if (!context_.AskYesNo(QStringLiteral("Do you want to abort?"))) return;
+    if (!context_.AskYesNo(QStringLiteral("Do you want to abort?"),
+                           QStringLiteral("  DVD burning Abort ?")))
+        return;
     job_->Cancel();
 }
 

@@ -76,6 +76,7 @@ private:
     QCheckBox* chkEjectAfterBurn_ = nullptr;
     QCheckBox* chkFinalize_ = nullptr;
     QCheckBox* chkJoliet_ = nullptr;
+    QCheckBox* chkPadShortTracks_ = nullptr;
     QCheckBox* chkEjectAfterBurn2_ = nullptr;
     QLabel* lbActivity_ = nullptr;
     QLabel* lbTime_ = nullptr;

@@ -61,6 +61,10 @@ TfrmDevice::TfrmDevice(WindowContext& context, QWidget* parent) : QDialog(parent
     QPushButton* btnEraseQuick = makeButton("btnEraseQuick", QStringLiteral("Erase (Quick)"));
     QPushButton* btnOk = makeButton("btnOk", QStringLiteral("Ok"));
     QPushButton* btnCancel = makeButton("btnCancel", QStringLiteral("Cancel"));
+    // Enter and the first focus go to Ok: erasing takes a deliberate click.
+    for (QPushButton* erase : {btnEraseFull, btnEraseQuick})
+        erase->setAutoDefault(false);
+    btnOk->setDefault(true);
     connect(btnEraseFull, &QPushButton::clicked, this, [this] { btnEraseClick(false); });
     connect(btnEraseQuick, &QPushButton::clicked, this, [this] { btnEraseClick(true); });
     connect(btnOk, &QPushButton::clicked, this, &TfrmDevice::btnOkClick);
@@ -86,6 +90,7 @@ void TfrmDevice::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     rediscovered_ = false;
+    findChild<QPushButton*>(QStringLiteral("btnOk"))->setFocus();
     if (state_) edImageFolder_->setText(state_->ImageFolder);
     FillDrives();
 }

@@ -52,7 +52,11 @@ void DispatchClient::Connect(HResult result, const Guid& eventIid, const QString
 {
     if (Failed(result)) {
         control_.Reset();
-        errorText_ = missingText + QStringLiteral(" (") + detail + QStringLiteral(")");
+        // An unregistered class is all missingText says; a library that failed adds its reason.
+        const bool unregistered = result == kClassNotRegistered || result == kInvalidClassString;
+        errorText_ = unregistered
+                         ? missingText
+                         : missingText + QStringLiteral(" (") + detail + QStringLiteral(")");
         return;
     }
     Ptr<IConnectionPointContainer> container =

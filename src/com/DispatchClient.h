@@ -22,7 +22,8 @@ class DispatchClient
 public:
     using EventHandler = std::function<void(DispId event, const std::vector<Variant>& args)>;
 
-    // missingText begins the message shown when the class is not registered.
+    // missingText is the message shown when the class is not registered, and begins the one shown
+    // when its library fails.
     DispatchClient(const Guid& classId, const Guid& eventIid, const QString& missingText);
     // The same by program identifier.
     DispatchClient(const QString& progId, const Guid& eventIid, const QString& missingText);

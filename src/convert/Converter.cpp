@@ -5,6 +5,7 @@
 #include "jobs/OutputFormats.h"
 #include "jobs/RunRules.h"
 #include "platform/Desktop.h"
+#include "platform/Help.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SleepInhibitor.h"
 #include "settings/PublishedSettings.h"
@@ -16,11 +17,14 @@
 #include "widgets/ToolWindowControls.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 TfrmConverter::TfrmConverter(WindowContext& context, QWidget* parent)
     : QDialog(parent), context_(context)
@@ -34,7 +38,10 @@ TfrmConverter::TfrmConverter(WindowContext& context, QWidget* parent)
     connect(&run_, &BatchRun::JobStatusChanged, this, &TfrmConverter::ShowJobStatus);
     connect(&run_, &BatchRun::OverallProgress, this, &TfrmConverter::ShowOverall);
     connect(&run_, &BatchRun::JobFinished, this,
-            [this](int row, JobOutcome outcome) { emit JobFinished(row, outcome); });
+            [this](int row, JobOutcome outcome, const QString& target) {
+                if (outcome == JobOutcome::Done) written_ << target;
+                emit JobFinished(row, outcome);
+            });
     connect(&run_, &BatchRun::Finished, this, &TfrmConverter::RunFinished);
     // The priority is the one setting that reaches a run under way.
     connect(&context_.Store(), &SettingsStore::ConversionPriorityChanged, &run_,
@@ -42,11 +49,6 @@ TfrmConverter::TfrmConverter(WindowContext& context, QWidget* parent)
 }
 
 TfrmConverter::~TfrmConverter() = default;
-
-QString TfrmConverter::HomePage()
-{
-    return QStringLiteral("https://www.example.org/vireo-audio-converter/");
-}
 
 void TfrmConverter::BuildControls()
 {
@@ -164,7 +166,7 @@ void TfrmConverter::btnHelpClick()
 
 void TfrmConverter::btnHomeClick()
 {
-    platform::ShellOpen(HomePage());
+    platform::OpenHelp(QStringLiteral("about.html"));
 }
 
 void TfrmConverter::SetRunningLook(bool running)
@@ -188,6 +190,7 @@ void TfrmConverter::btnStartConvertClick()
         panel_->SetJobStatus(row, QStringLiteral(" "));
     }
     SetRunningLook(true);
+    written_.clear();
     // The machine stays awake for the run; the lock goes when the run ends.
     sleepLock_ =
         std::make_unique<platform::SleepInhibitor>(QStringLiteral("Converting audio files"));
@@ -218,15 +221,27 @@ void TfrmConverter::RunFinished(bool cancelled)
     SetRunningLook(false);
     emit FilesWritten();
     emit RunEnded();
+    // The listing shows what the run wrote into the folder it lists.
+    const QString listed = QDir::cleanPath(panel_->CurrentFolder());
+    if (!listed.isEmpty() &&
+        std::any_of(written_.begin(), written_.end(), [&](const QString& file) {
+            return QDir::cleanPath(QFileInfo(file).absolutePath()) == listed;
+        })) {
+        panel_->ForgetFolder();
+        panel_->ListFolder();
+    }
     if (cancelled) {
         closeWhenDone_ = false;
         return;
     }
+    const WrittenPlace place = WrittenPlaceOf(written_);
     NotifyRunEnded(this, QStringLiteral("Conversion finished"), run_.EndMessage());
     if (run_.Settings().ShutDown)
         platform::PowerOff();
-    else
+    else if (written_.isEmpty())
         context_.ShowMessage(run_.EndMessage());
+    else
+        context_.ShowFinished(run_.EndMessage() + QStringLiteral("\n") + place.Text, place.Folder);
     if (closeWhenDone_) {
         closeWhenDone_ = false;
         QDialog::reject();

@@ -46,9 +46,6 @@ public:
     void btnHelpClick();
     void btnHomeClick();
 
-    // The product's home page.
-    static QString HomePage();
-
 signals:
     // A job's worker or control conversion has been started.
     void JobStarted(int row);
@@ -81,5 +78,6 @@ private:
 
     BatchRun run_;
     std::unique_ptr<platform::SleepInhibitor> sleepLock_; // while a run goes on
+    QStringList written_; // targets of the run, as they were completed
     bool closeWhenDone_ = false;
 };

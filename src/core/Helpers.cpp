@@ -114,6 +114,13 @@ QString FormatSplitTime(qint64 milliseconds)
            ZeroPad(milliseconds % 1000, 3);
 }
 
+QString FormatClockTime(qint64 milliseconds)
+{
+    milliseconds = NonNegative(milliseconds);
+    return QString::number(milliseconds / 60000) + QLatin1Char(':') +
+           TwoDigits(milliseconds / 1000 % 60) + QLatin1Char('.') + ZeroPad(milliseconds % 1000, 3);
+}
+
 QString ZeroPad(qint64 value, int width)
 {
     return PadLeft(QString::number(value), width, QLatin1Char('0'));

@@ -14,6 +14,8 @@ QString FormatDurationWords(qint64 milliseconds);
 QString FormatDurationShort(qint64 milliseconds);
 QString FormatMinutesSeconds(qint64 milliseconds);
 QString FormatSplitTime(qint64 milliseconds);
+// "1:02.050": minutes, seconds and milliseconds, as the command line takes and shows times.
+QString FormatClockTime(qint64 milliseconds);
 
 // String utilities.
 QString ZeroPad(qint64 value, int width);

@@ -22,6 +22,12 @@ public:
 
     void SetConfirmMessage(const QString& text) { text_ = text; }
     void SetMessageMode(bool messageMode) { messageMode_ = messageMode; }
+    // A message that names where a run wrote: "Open folder" beside "Ok" opens `folder`. Empty
+    // (as after every showing) gives the plain message.
+    void SetFolderToOpen(const QString& folder) { folder_ = folder; }
+    const QString& FolderToOpen() const { return folder_; }
+    // A title of the question's own instead of "Message" / "Confirm"; empty gives those back.
+    void SetTitle(const QString& title) { title_ = title; }
     bool MessageMode() const { return messageMode_; }
     const QString& Text() const { return text_; }
 
@@ -41,6 +47,8 @@ private:
     QPushButton* btnYes_;
     QPushButton* btnNo_;
     QString text_;
+    QString title_;
+    QString folder_;
     bool messageMode_ = true;
     ConfirmLayout layout_;
 };

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 ConfirmLayout ComputeConfirmLayout(int labelWidth, int labelHeight, bool messageMode,
-                                   int screenWidth)
+                                   int screenWidth, bool openFolder)
 {
     ConfirmLayout layout;
     layout.WindowHeight = labelHeight + 121;
     layout.ButtonTop = layout.WindowHeight - 46;
-    if (messageMode) {
+    if (messageMode && !openFolder) {
         layout.Title = QStringLiteral("Message");
         layout.WindowWidth = std::max(labelWidth + 30, kConfirmMinimumWidth);
         layout.LabelLeft = (layout.WindowWidth - labelWidth) / 2 - 2;
@@ -16,13 +16,14 @@ ConfirmLayout ComputeConfirmLayout(int labelWidth, int labelHeight, bool message
         layout.FirstVisible = false;
         layout.SecondCaption = QStringLiteral("&Ok");
     } else {
-        layout.Title = QStringLiteral("Confirm");
+        layout.Title = messageMode ? QStringLiteral("Message") : QStringLiteral("Confirm");
         layout.WindowWidth = std::max(labelWidth + 40, kConfirmMinimumWidth);
         layout.LabelLeft = (layout.WindowWidth - labelWidth) / 2;
         layout.FirstLeft = (layout.WindowWidth - 2 * kConfirmButtonWidth - 10) / 2;
         layout.SecondLeft = layout.FirstLeft + kConfirmButtonWidth + 10;
         layout.FirstVisible = true;
-        layout.SecondCaption = QStringLiteral("&No");
+        layout.FirstCaption = messageMode ? QStringLiteral("Open &folder") : QStringLiteral("&Yes");
+        layout.SecondCaption = messageMode ? QStringLiteral("&Ok") : QStringLiteral("&No");
     }
     layout.WindowLeft = (screenWidth - layout.WindowWidth) / 2;
     return layout;

@@ -6,6 +6,7 @@
 struct ConfirmLayout
 {
     QString Title;
+    QString FirstCaption;
     QString SecondCaption;
     bool FirstVisible = false;
     int WindowLeft = 0;
@@ -24,5 +25,13 @@ constexpr int kConfirmMinimumWidth = 220;
 constexpr int kConfirmDesignWidth = 307;
 constexpr int kConfirmDesignHeight = 128;
 
+// The widest a message may stand on a screen that wide before it wraps: room for the dialog's
+// margins and frame.
+constexpr int ConfirmLabelLimit(int screenWidth)
+{
+    return screenWidth * 9 / 10 - 60;
+}
+
+// `openFolder`: a message with an "Open folder" button beside its "Ok".
 ConfirmLayout ComputeConfirmLayout(int labelWidth, int labelHeight, bool messageMode,
-                                   int screenWidth);
+                                   int screenWidth, bool openFolder = false);

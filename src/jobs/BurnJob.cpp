@@ -4,9 +4,11 @@
 #include "core/Helpers.h"
 #include "jobs/BurnerDrives.h"
 #include "jobs/FoxBurnerSDK.h"
+#include "jobs/PaddedTrack.h"
 #include "platform/SleepInhibitor.h"
 #include "platform/TickCount.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cmath>
 
@@ -68,9 +70,40 @@ bool BurnJob::Refuse(const QString& reason)
     return Job::Refuse(reason);
 }
 
+bool BurnJob::CheckTrackLengths()
+{
+    if (request_.BurnType != kBurnAudioCd) return true;
+    audio::TAudioInformation2 information;
+    information.SetUseWMA(true);
+    for (int i = 0; i < request_.Files.size(); ++i) {
+        QString& path = request_.Files[i];
+        information.OpenFile(path);
+        const int64_t duration = information.Duration();
+        if (duration <= 0 || duration >= kShortestAudioCdTrackMs) continue;
+        if (!request_.PadShortTracks)
+            return Refuse(ShortTrackText(path, duration) +
+                          QStringLiteral(" Choose \"Pad short tracks with silence\" to burn it "
+                                         "padded to 4 seconds, or remove it."));
+        if (!paddedFolder_) paddedFolder_ = std::make_unique<QTemporaryDir>();
+        // One folder per track keeps the name, which becomes the track's title without tags.
+        const QString folder = paddedFolder_->filePath(QString::number(i));
+        const QString padded =
+            folder + '/' + QFileInfo(path).completeBaseName() + QStringLiteral(".wav");
+        QString error;
+        if (!paddedFolder_->isValid() || !QDir().mkpath(folder) ||
+            !WritePaddedTrack(path, padded, &error))
+            return Refuse(error.isEmpty() ? ShortTrackText(path, duration) +
+                                                QStringLiteral(" It cannot be padded here.")
+                                          : error);
+        path = padded;
+    }
+    return true;
+}
+
 bool BurnJob::Start()
 {
     if (Running()) return false;
+    if (!CheckTrackLengths()) return false;
     try {
         sdk_.RequireActive();
         sdk_.SelectDevice(request_.Device);

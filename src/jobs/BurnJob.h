@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 class TFoxBurnerSDK;
@@ -26,6 +27,9 @@ struct BurnRequest
     bool Eject = true;
     bool SetVolumeLabel = false; // the label is used for data discs only
     QString VolumeLabel;
+    // An audio CD's track shorter than kShortestAudioCdTrackMs is burned with silence after it up
+    // to that length; without this the burn is refused.
+    bool PadShortTracks = false;
 };
 
 // The size of the files as a project: their CD audio space (audioCd) or their bytes, and their
@@ -75,6 +79,8 @@ signals:
 
 private:
     bool Refuse(const QString& reason);
+    // An audio CD's short tracks: refused, or padded copies put in their place in request_.
+    bool CheckTrackLengths();
     void PrepareProject();
     void BurnDone(const QString& error);
 
@@ -83,4 +89,6 @@ private:
     std::unique_ptr<platform::SleepInhibitor> sleepLock_;
     int64_t startTick_ = 0;
     QString resultText_;
+    // The padded copies of short tracks, for as long as the engine may read them.
+    std::unique_ptr<QTemporaryDir> paddedFolder_;
 };

@@ -7,15 +7,16 @@
 
 QStringList BurnTypeNames()
 {
-    return {QStringLiteral("Audio CD"), QStringLiteral("MP3 CD"), QStringLiteral("WMA CD")};
+    return {QStringLiteral("Audio CD"), QStringLiteral("MP3 CD"), QStringLiteral("WMA CD"),
+            QStringLiteral("Data CD")};
 }
 
 bool BurnTypeAccepts(int burnType, const QString& format)
 {
     switch (burnType) {
     case kBurnAudioCd:
-        return format == QLatin1String("WAV") || format == QLatin1String("MP3") ||
-               format == QLatin1String("WMA") || format == QLatin1String("OGG");
+        // The engine decodes every format the program reads.
+        return !format.isEmpty();
     case kBurnMp3Cd:
         return format == QLatin1String("MP3");
     case kBurnWmaCd:
@@ -147,8 +148,11 @@ QString BurningActivity(int burnType)
     }
 }
 
-QString InsertDiscMessage(int burnType)
+QString InsertDiscMessage(int burnType, bool closedImage)
 {
+    if (closedImage)
+        return QStringLiteral("The image folder already holds a closed disc: erase it (Select "
+                              "Burning Device) or choose an empty folder.");
     return burnType == kBurnAudioCd ? QStringLiteral("Please insert a blank CD disc to burn.")
                                     : QStringLiteral("Please insert a writable CD disc.");
 }

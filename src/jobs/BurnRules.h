@@ -8,13 +8,13 @@
 // The burner's pure rules: burn types, the project's size, the capacity bar's pixels and text,
 // the medium checks, the project file's name and the erase window's simulated progress.
 
-// 1 Audio CD, 2 MP3 CD, 3 WMA CD: the burn type list's position + 1.
+// 1 Audio CD, 2 MP3 CD, 3 WMA CD, 4 Data CD: the burn type list's position + 1.
 enum BurnTypeCode : int
 {
     kBurnAudioCd = 1,
     kBurnMp3Cd = 2,
     kBurnWmaCd = 3,
-    // Any files on a data disc; offered by the vireo command, not by the burn type list.
+    // Any files on a data disc.
     kBurnDataDisc = 4,
 };
 
@@ -99,7 +99,9 @@ bool MediumUsable(int mediumCode, int mediumStatus, int burnType);
 // The texts of a burn type in the progress window.
 QString BurnTitle(int burnType);
 QString BurningActivity(int burnType);
-QString InsertDiscMessage(int burnType);
+// Why a burn cannot start on the medium there; `closedImage`: the image recorder's folder holds a
+// closed disc, which no blank disc can replace.
+QString InsertDiscMessage(int burnType, bool closedImage = false);
 extern const QString kNotEnoughSpace;
 
 // The erase window's simulated progress `elapsedMs` after the start: 100 % after 20 minutes

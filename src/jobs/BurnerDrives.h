@@ -28,6 +28,9 @@ struct MediumCheck
 };
 MediumCheck RefreshMedium(TFoxBurnerSDK& sdk, int burnType);
 
+// The medium status of a closed disc (0 blank, 1 appendable).
+constexpr int kMediumClosed = 2;
+
 // Why the medium in the selected drive cannot be erased; empty when it can.
 QString EraseCheck(TFoxBurnerSDK& sdk);
 

@@ -1,5 +1,6 @@
 #include "jobs/ConversionControl.h"
 
+#include "jobs/BundledControl.h"
 #include "pavo/PavoInterface.h"
 
 namespace {
@@ -12,9 +13,8 @@ bool Truth(const com::Variant& value)
 } // namespace
 
 TPAVO::TPAVO()
-    : client_(pavo::kClsidPAVO, pavo::kIidDPAVOEvents,
-              QStringLiteral("The conversion component is not registered: run vireo-regsvr %1")
-                  .arg(QString::fromLatin1(pavo::kLibraryFileName)))
+    : client_(RegisteredControl(pavo::kClsidPAVO), pavo::kIidDPAVOEvents,
+              MissingControlText(QStringLiteral("convert to this format")))
 {
     client_.SetEventHandler([this](com::DispId event, const std::vector<com::Variant>& args) {
         if (event == pavo::kEventProcess && args.size() == 2 && OnProcess)

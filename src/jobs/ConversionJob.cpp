@@ -102,7 +102,8 @@ bool ConversionJob::Start()
                 return Refuse(problem);
     } else {
         if (!PrepareControl()) return false;
-        writtenChannels_ = std::max(0, ControlParametersFor(request_.Format, settings_)->Channels);
+        writtenChannels_ =
+            std::max(0, ControlParametersFor(request_.Format, settings_, source_)->Channels);
     }
     BeginRun();
     RunStep();
@@ -115,7 +116,6 @@ void ConversionJob::PrepareComponents()
     writer_.SetUseWMA(true);
     reader_.CloseFile();
     writer_.CloseFile();
-    SetUpWriter(request_.Format, settings_, writer_);
 }
 
 QString ConversionJob::OpenComponents()
@@ -125,6 +125,8 @@ QString ConversionJob::OpenComponents()
         reader_.CloseFile();
         return UnreadableSourceText();
     }
+    // "Same as source" settings need the source open first.
+    SetUpWriter(request_.Format, settings_, SourceAudioOf(reader_), writer_);
     writer_.CreateFile(writePath_, 0);
     if (writer_.ErrorCode() != audio::TAudioFile2::kNoError) {
         reader_.CloseFile();
@@ -282,6 +284,7 @@ bool ConversionJob::PrepareControl()
         probe.OpenFile(request_.Source, 0, 1);
         if (probe.ErrorCode() != audio::TAudioFile2::kNoError)
             return Refuse(UnreadableSourceText());
+        source_ = SourceAudioOf(probe);
     }
     if (!QFileInfo(QFileInfo(target_).absolutePath()).isWritable())
         return Refuse(
@@ -293,7 +296,7 @@ bool ConversionJob::StartControl(const QString& source)
 {
     TPAVO& pavo = control_->Control();
     const std::optional<ControlParameters> parameters =
-        ControlParametersFor(request_.Format, settings_);
+        ControlParametersFor(request_.Format, settings_, source_);
     pavo.SetFormat(parameters->FormatString, parameters->FormatID, parameters->BitRate,
                    parameters->SampleRate, int16_t(parameters->Channels));
     // The control appends the format string, which is the extension of the file to write.

@@ -114,6 +114,7 @@ private:
     PublishedSettings settings_;
     ControlSession* control_;
     bool componentEngine_ = true;
+    SourceAudio source_; // of a control job, from Start on
 
     QString target_;
     QString note_;

@@ -75,18 +75,28 @@ QString ConversionWritePath(const QString& target)
 bool SetUpWriter(const QString& format, const PublishedSettings& settings,
                  audio::TAudioFile2& writer)
 {
+    return SetUpWriter(format, settings, SourceAudio{}, writer);
+}
+
+bool SetUpWriter(const QString& format, const PublishedSettings& settings,
+                 const SourceAudio& source, audio::TAudioFile2& writer)
+{
     const OutputFormat* entry = FindOutputFormat(format);
     if (!entry || !entry->SetUpWriter) return false;
-    entry->SetUpWriter(settings, writer);
+    entry->SetUpWriter(settings, source, writer);
     return true;
 }
 
 std::optional<ControlParameters> ControlParametersFor(const QString& format,
-                                                      const PublishedSettings& settings)
+                                                      const PublishedSettings& settings,
+                                                      const SourceAudio& source)
 {
     const OutputFormat* entry = FindOutputFormat(format);
     if (!entry || !entry->ControlValues) return std::nullopt;
     const EncoderFormat& values = settings.*(entry->ControlValues);
+    // A published 0 is "Same as source".
     return ControlParameters{ControlFormatNumber(format), entry->Extension(), values.BitRate,
-                             values.SampleRate, values.Channels};
+                             values.SampleRate > 0 ? values.SampleRate : source.SampleRate,
+                             values.Channels > 0 ? values.Channels
+                                                 : SourceChannelsUpToStereo(source)};
 }

@@ -28,10 +28,13 @@ QString FileKey(const QString& path);
 // complete, so that a file under a final name is always whole and a leftover shows by its name.
 QString ConversionWritePath(const QString& target);
 
-// Chooses the writer's output format from the settings, as the next CreateFile writes it. False
-// for a format that is not a component format.
+// Chooses the writer's output format from the settings, as the next CreateFile writes it, with
+// "Same as source" values taken from `source` (CD audio when not given). False for a format that
+// is not a component format.
 bool SetUpWriter(const QString& format, const PublishedSettings& settings,
                  audio::TAudioFile2& writer);
+bool SetUpWriter(const QString& format, const PublishedSettings& settings,
+                 const SourceAudio& source, audio::TAudioFile2& writer);
 
 // What the conversion control receives for a control format.
 struct ControlParameters
@@ -42,5 +45,7 @@ struct ControlParameters
     int SampleRate = 0;   // Hz
     int Channels = 0;
 };
+// "Same as source" values are taken from `source`.
 std::optional<ControlParameters> ControlParametersFor(const QString& format,
-                                                      const PublishedSettings& settings);
+                                                      const PublishedSettings& settings,
+                                                      const SourceAudio& source = {});

@@ -308,7 +308,7 @@ void EffectsRun::SetUpOutput()
     case 0:
     case 2:
     case 3:
-        OutputFormats()[output_.FormatPosition].SetUpWriter(s, writer_);
+        OutputFormats()[output_.FormatPosition].SetUpWriter(s, SourceAudio{}, writer_);
         break;
     }
 }

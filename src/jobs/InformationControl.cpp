@@ -1,12 +1,11 @@
 #include "jobs/InformationControl.h"
 
+#include "jobs/BundledControl.h"
 #include "pavo/PavoInterface.h"
 
 TPAVOI::TPAVOI()
-    : client_(
-          pavo::kClsidPAVOI, pavo::kIidDPAVOIEvents,
-          QStringLiteral("The media information component is not registered: run vireo-regsvr %1")
-              .arg(QString::fromLatin1(pavo::kLibraryFileName)))
+    : client_(RegisteredControl(pavo::kClsidPAVOI), pavo::kIidDPAVOIEvents,
+              MissingControlText(QStringLiteral("read the details of this file")))
 {
 }
 

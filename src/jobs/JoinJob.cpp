@@ -39,7 +39,8 @@ bool JoinJob::Start()
     writePath_ = ConversionWritePath(target_);
     reader_.SetUseWMA(true);
     writer_.SetUseWMA(true);
-    SetUpWriter(format_, settings_, writer_);
+    // "Same as source" is the first file's format; the others are converted to it.
+    SetUpWriter(format_, settings_, ReadSourceAudio(sources_.front()), writer_);
     writer_.CreateFile(writePath_, 0);
     if (writer_.ErrorCode() != audio::TAudioFile2::kNoError)
         return Refuse(QStringLiteral("%1 cannot be created: %2")

@@ -3,17 +3,27 @@
 #include "audio/AudioFile2.h"
 #include "audio/AudioFile2LameEnc.h"
 
+#include <algorithm>
+
 namespace {
 
 // The writer's Ogg call takes three fixed values that the components define and ignore.
 constexpr int kOggFixedA = 128;
 
-void SetUpWav(const PublishedSettings& s, audio::TAudioFile2& writer)
+// A published 0 is "Same as source".
+int OrSource(int value, int source)
 {
-    writer.SetWAVFormat(s.WavFreq, s.WavChannels, s.WavSampleRate);
+    return value > 0 ? value : source;
 }
 
-void SetUpMp3(const PublishedSettings& s, audio::TAudioFile2& writer)
+void SetUpWav(const PublishedSettings& s, const SourceAudio& source, audio::TAudioFile2& writer)
+{
+    writer.SetWAVFormat(OrSource(s.WavFreq, source.SampleRate),
+                        OrSource(s.WavChannels, SourceChannelsUpToStereo(source)),
+                        OrSource(s.WavSampleRate, WavWidthFor(source)));
+}
+
+void SetUpMp3(const PublishedSettings& s, const SourceAudio&, audio::TAudioFile2& writer)
 {
     audio::TAudioFile2LameEnc encoder;
     if (s.MP3VBREnable) {
@@ -29,14 +39,19 @@ void SetUpMp3(const PublishedSettings& s, audio::TAudioFile2& writer)
     writer.SetMP3Format(s.MP3Freq, s.MP3BitRate, s.MP3Channels, encoder);
 }
 
-void SetUpOgg(const PublishedSettings& s, audio::TAudioFile2& writer)
+void SetUpOgg(const PublishedSettings& s, const SourceAudio&, audio::TAudioFile2& writer)
 {
     writer.SetOGGFormat(s.OggFreq, s.OggChannels, kOggFixedA, 0, 0, s.OggBitRate);
 }
 
-void SetUpWma(const PublishedSettings& s, audio::TAudioFile2& writer)
+void SetUpWma(const PublishedSettings& s, const SourceAudio&, audio::TAudioFile2& writer)
 {
     writer.SetWMAFormat(s.WmaFormat);
+}
+
+void SetUpOpus(const PublishedSettings& s, const SourceAudio& source, audio::TAudioFile2& writer)
+{
+    writer.SetOpusFormat(SourceChannelsUpToStereo(source), s.OpusBitRate);
 }
 
 using S = PublishedSettings;
@@ -54,9 +69,34 @@ const OutputFormat kFormats[] = {
     {QLatin1String("AC3"), E::Control, nullptr, &S::AC3Format},
     {QLatin1String("3G2"), E::Control, nullptr, &S::Format3G2},
     {QLatin1String("3GP"), E::Control, nullptr, &S::Format3GP},
+    {QLatin1String("OPUS"), E::Components, &SetUpOpus},
 };
 
 } // namespace
+
+SourceAudio SourceAudioOf(const audio::TAudioFile2& reader)
+{
+    return {reader.FileSampleRate(), reader.FileChannels(), reader.FileBitsPerSample()};
+}
+
+SourceAudio ReadSourceAudio(const QString& path)
+{
+    audio::TAudioFile2 reader;
+    reader.OpenFile(path, 0, 1);
+    if (reader.ErrorCode() != audio::TAudioFile2::kNoError) return {};
+    return SourceAudioOf(reader);
+}
+
+int SourceChannelsUpToStereo(const SourceAudio& source)
+{
+    return std::clamp(source.Channels, 1, 2);
+}
+
+int WavWidthFor(const SourceAudio& source)
+{
+    if (source.BitsPerSample == 8) return 8;
+    return source.BitsPerSample > 16 ? 24 : 16;
+}
 
 QString OutputFormat::Extension() const
 {

@@ -2,7 +2,9 @@
 
 #include "jobs/ConversionRules.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 int64_t RoundHalfEven(int64_t numerator, int64_t denominator)
@@ -64,4 +66,17 @@ QString FinishedMessage(int failedCount, int jobCount)
         .arg(failedCount)
         .arg(jobCount)
         .arg(jobCount == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+}
+
+WrittenPlace WrittenPlaceOf(const QStringList& written)
+{
+    if (written.isEmpty()) return {QStringLiteral("No file was written."), {}};
+    const QString first = QFileInfo(written.first()).absolutePath();
+    if (written.size() == 1) return {QStringLiteral("Written: %1").arg(written.first()), first};
+    const bool oneFolder = std::all_of(written.begin(), written.end(), [&](const QString& file) {
+        return QFileInfo(file).absolutePath() == first;
+    });
+    if (oneFolder)
+        return {QStringLiteral("%1 files written in %2").arg(written.size()).arg(first), first};
+    return {QStringLiteral("%1 files written next to their sources").arg(written.size()), first};
 }

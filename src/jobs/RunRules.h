@@ -3,6 +3,7 @@
 #include "platform/ThreadPriority.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The nearest whole number of numerator / denominator, a half going to the even neighbour;
@@ -28,3 +29,11 @@ bool MayDeleteSource(const QString& source, const QString& target);
 
 // The message at the end of a run that was not cancelled.
 QString FinishedMessage(int failedCount, int jobCount);
+
+// Where a run's files went, for its end message, and the folder its "Open folder" opens.
+struct WrittenPlace
+{
+    QString Text;   // "Written: FILE", "3 files written in FOLDER", "3 files written next to ..."
+    QString Folder; // the one folder of them all, else the first file's; empty when none
+};
+WrittenPlace WrittenPlaceOf(const QStringList& written);

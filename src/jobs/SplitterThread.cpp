@@ -48,7 +48,7 @@ void TSplitterThread::Execute()
 bool TSplitterThread::WritePiece(int k, const QString& name)
 {
     const QString scratch = ConversionWritePath(name);
-    SetUpWriter(plan_.Format, settings_, writer_);
+    SetUpWriter(plan_.Format, settings_, SourceAudioOf(reader_), writer_);
     writer_.CreateFile(scratch, 0);
     if (writer_.ErrorCode() != audio::TAudioFile2::kNoError) {
         Fail(QStringLiteral("cannot create %1: %2").arg(name, writer_.ErrorText()));

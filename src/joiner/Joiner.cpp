@@ -3,6 +3,7 @@
 #include "jobs/JoinJob.h"
 #include "jobs/JoinRules.h"
 #include "jobs/OutputFormats.h"
+#include "jobs/RunRules.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
@@ -169,9 +170,10 @@ void TfrmJoiner::MergeFinished(JobOutcome outcome)
         NotifyRunEnded(this, QStringLiteral("Merge finished"), QFileInfo(job->Target()).fileName());
     else if (outcome == JobOutcome::Failed)
         NotifyRunEnded(this, QStringLiteral("Merge failed"), job->ErrorText());
-    if (outcome == JobOutcome::Done)
-        context_.ShowMessage(QStringLiteral("Merge finished"));
-    else if (outcome == JobOutcome::Failed)
+    if (outcome == JobOutcome::Done) {
+        const WrittenPlace place = WrittenPlaceOf({job->Target()});
+        context_.ShowFinished(QStringLiteral("Merge finished\n") + place.Text, place.Folder);
+    } else if (outcome == JobOutcome::Failed)
         context_.ShowMessage(QStringLiteral("The merge failed: %1").arg(job->ErrorText()));
     emit MergeEnded(outcome, outcome == JobOutcome::Failed ? QString() : job->Target());
     if (closeWhenDone_) {

@@ -14,6 +14,7 @@
 #include "widgets/AudioDisplay.h"
 #include "widgets/FileDrops.h"
 #include "widgets/FolderTree.h"
+#include "widgets/RowRoom.h"
 #include "widgets/WindowHabits.h"
 
 #include <QCloseEvent>
@@ -81,10 +82,10 @@ constexpr int kDisplayInsetLeftTop = 4;
 constexpr int kDisplayInsetRightBottom = 5;
 
 // Draws the list's grid lines under each cell.
-class GridLines : public QStyledItemDelegate
+class GridLines : public RoomyRowDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RoomyRowDelegate::RoomyRowDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
@@ -417,10 +418,10 @@ QWidget* TfrmMain::CreateFileArea()
     popPlayList_ = new QMenu(this);
     popPlayList_->setObjectName(QStringLiteral("popPlayList"));
     static const char* const names[kMenuItemCount] = {
-        "muConvertWAV", "muConvertMP3", "muConvertOGG", "muConvertWMA",
+        "muConvertWAV", "muConvertMP3", "muConvertOGG", "muConvertWMA", "muConvertOPUS",
         "muCancel",     "muEmail",      "muRename",     "muDelete"};
     static const char* const texts[kMenuItemCount] = {
-        "Convert to WAV", "Convert to MP3", "Convert to OGG", "Convert to WMA",
+        "Convert to WAV", "Convert to MP3", "Convert to OGG", "Convert to WMA", "Convert to Opus",
         "Cancel",         "Email",          "Rename",         "Delete"};
     for (int item = 0; item < kMenuItemCount; ++item) {
         if (item == kMenuEmail) popPlayList_->addSeparator();
@@ -483,7 +484,7 @@ void TfrmMain::FirstShowing()
     btnFocusSink_->setFocus();
     PublishedSettings& published = context_.Settings();
     if (!QFileInfo(published.RipOutputPath).isDir())
-        published.RipOutputPath = platform::DefaultsFolder();
+        published.RipOutputPath = platform::MusicFolder();
     tvFolders_->SelectFolder(startFolder_.isEmpty() ? published.ConvertOutputPath : startFolder_);
     tbProgress_->setValue(0);
     tbProgress_->setEnabled(false);

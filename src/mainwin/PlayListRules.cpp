@@ -62,8 +62,8 @@ bool PlayListLess(int column, const QStringList& a, const QStringList& b)
 
 QString ConvertItemFormat(int item)
 {
-    static const char* const formats[] = {"WAV", "MP3", "OGG", "WMA"};
-    return item >= kMenuConvertWAV && item <= kMenuConvertWMA
+    static const char* const formats[] = {"WAV", "MP3", "OGG", "WMA", "OPUS"};
+    return item >= kMenuConvertWAV && item <= kMenuConvertOPUS
                ? QString::fromLatin1(formats[item - kMenuConvertWAV])
                : QString();
 }
@@ -73,7 +73,7 @@ MenuEnabling PlayListMenuEnabling(bool rowSelected, RowState state, bool convers
 {
     MenuEnabling enabled{};
     if (!rowSelected) return enabled;
-    for (int item = kMenuConvertWAV; item <= kMenuConvertWMA; ++item)
+    for (int item = kMenuConvertWAV; item <= kMenuConvertOPUS; ++item)
         enabled[item] = !conversionRuns && ConvertItemFormat(item) != rowFormat;
     enabled[kMenuCancel] = state == RowState::Converting;
     enabled[kMenuRename] = state == RowState::Idle;

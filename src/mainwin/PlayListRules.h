@@ -56,6 +56,7 @@ enum PlayListMenuItem
     kMenuConvertMP3,
     kMenuConvertOGG,
     kMenuConvertWMA,
+    kMenuConvertOPUS,
     kMenuCancel,
     kMenuEmail,
     kMenuRename,

@@ -173,8 +173,8 @@ QWidget* MakeOutputFormatPage(QTabWidget* pages, OptionsBindings& bindings)
     QWidget* wav = AddPage(tabs, QStringLiteral("tsWAV"), QStringLiteral("WAV"));
     AddFormatRows(MakeForm(wav), wav,
                   {{"Frequency:", "cboxWavFreq", WavFrequencies, &S::WavFreq},
-                   {"Channels:", "cboxWavChannels", Channels, &S::WavChannels},
-                   {"Sampling Rate:", "cboxWavSampleRate", WavSampleWidths, &S::WavSampleRate}},
+                   {"Channels:", "cboxWavChannels", WavChannels, &S::WavChannels},
+                   {"Sample size:", "cboxWavSampleRate", WavSampleWidths, &S::WavSampleRate}},
                   bindings);
 
     AddMp3Page(tabs, bindings);
@@ -194,17 +194,19 @@ QWidget* MakeOutputFormatPage(QTabWidget* pages, OptionsBindings& bindings)
     {
         const char* title;
         int S::*value;
+        const QStringList& (*list)();
     };
     const ControlFormat formats[] = {
-        {"AAC", &S::AACFormat}, {"FLAC", &S::FLACFormat}, {"AIFF", &S::AIFFFormat},
-        {"AU", &S::AUFormat},   {"M4A", &S::M4AFormat},   {"AC3", &S::AC3Format},
-        {"3G2", &S::Format3G2}, {"3GP", &S::Format3GP},
+        {"AAC", &S::AACFormat, EncoderFormats},    {"FLAC", &S::FLACFormat, LosslessFormats},
+        {"AIFF", &S::AIFFFormat, LosslessFormats}, {"AU", &S::AUFormat, LosslessFormats},
+        {"M4A", &S::M4AFormat, EncoderFormats},    {"AC3", &S::AC3Format, EncoderFormats},
+        {"3G2", &S::Format3G2, EncoderFormats},    {"3GP", &S::Format3GP, EncoderFormats},
     };
     for (const ControlFormat& format : formats) {
         QWidget* page = AddPage(tabs, Name("ts", format.title), QLatin1String(format.title));
         const QString name = Name("cbox", format.title) + QLatin1String("Format");
         MakeForm(page)->addRow(QStringLiteral("Format:"),
-                               MakeList(page, name, EncoderFormats(), bindings, format.value));
+                               MakeList(page, name, format.list(), bindings, format.value));
     }
     return tabs;
 }

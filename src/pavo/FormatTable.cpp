@@ -49,6 +49,13 @@ EncoderRequest RequestFor(const ConversionSettings& settings, const AVOutputForm
     return request;
 }
 
+AVCodecID CodecForSourceWidth(const AVOutputFormat& container, AVCodecID codec, int sourceBits)
+{
+    const bool aiff = std::strcmp(container.name, "aiff") == 0;
+    return aiff && sourceBits > 16 && codec == AV_CODEC_ID_PCM_S16BE ? AV_CODEC_ID_PCM_S24BE
+                                                                     : codec;
+}
+
 int NearestSupportedRate(const AVCodec& encoder, int rate)
 {
     if (!encoder.supported_samplerates || !encoder.supported_samplerates[0]) return rate;

@@ -27,6 +27,10 @@ struct EncoderRequest
 // defaults; channels 1 or 2, anything else 2.
 EncoderRequest RequestFor(const ConversionSettings& settings, const AVOutputFormat& container);
 
+// An AIFF's 16-bit PCM becomes 24-bit PCM for a source of more than 16 bits, so the target keeps
+// the source's resolution; every other codec stays (FLAC follows the decoder's sample format).
+AVCodecID CodecForSourceWidth(const AVOutputFormat& container, AVCodecID codec, int sourceBits);
+
 // The rate nearest to rate that the encoder takes (the higher one on a tie); rate itself when the
 // encoder names no list.
 int NearestSupportedRate(const AVCodec& encoder, int rate);

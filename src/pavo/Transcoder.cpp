@@ -2,6 +2,8 @@
 
 #include "pavo/FormatTable.h"
 
+#include "audio/ChannelMix.h"
+
 extern "C" {
 #include <libavutil/opt.h>
 #include <libavutil/samplefmt.h>
@@ -122,6 +124,7 @@ bool TTranscoder::SetUp()
                                      encoder_->sample_rate, &decodedLayout_, decoder_->sample_fmt,
                                      decoder_->sample_rate, 0, nullptr);
         resampler_.reset(raw);
+        if (result >= 0) result = audio::SetChannelMix(raw, decodedLayout_, encoder_->ch_layout);
         if (result >= 0) result = swr_init(resampler_.get());
         if (result < 0)
             return Fail(QStringLiteral("The resampler cannot be made: %1").arg(ErrorText(result)));
@@ -132,8 +135,9 @@ bool TTranscoder::SetUp()
 bool TTranscoder::OpenEncoder(const AVOutputFormat& container)
 {
     const EncoderRequest request = RequestFor(settings_, container);
-    const AVCodec* codec =
-        request.codec == AV_CODEC_ID_NONE ? nullptr : avcodec_find_encoder(request.codec);
+    const AVCodecID codecId =
+        CodecForSourceWidth(container, request.codec, decoder_->bits_per_raw_sample);
+    const AVCodec* codec = codecId == AV_CODEC_ID_NONE ? nullptr : avcodec_find_encoder(codecId);
     if (!codec)
         return Fail(QStringLiteral("No encoder for format %1 in '%2'")
                         .arg(settings_.formatId)

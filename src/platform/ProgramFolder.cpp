@@ -1,6 +1,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <unistd.h>
@@ -8,6 +9,9 @@
 namespace platform {
 
 namespace {
+
+// user-dirs.dirs is a handful of short lines; anything longer is not one.
+constexpr qint64 kUserDirsLimit = 64 * 1024;
 
 QString ExecutablePath()
 {
@@ -25,15 +29,6 @@ bool IsWritableFolder(const QString& folder)
     return access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
-QString UserFolder(QStandardPaths::StandardLocation location)
-{
-    // GenericConfigLocation / GenericDataLocation honour $XDG_CONFIG_HOME and $XDG_DATA_HOME.
-    const QString folder = WithSlash(QStandardPaths::writableLocation(location)) +
-                           QStringLiteral("VireoAudioConverter/");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 } // namespace
 
 QString ProgramFolder()
@@ -46,10 +41,16 @@ QString ProgramFileName()
     return QFileInfo(ExecutablePath()).fileName();
 }
 
-QString SettingsFolder()
+QString SettingsFolder(const QString& fileName)
 {
     const QString program = ProgramFolder();
-    return IsWritableFolder(program) ? program : UserFolder(QStandardPaths::GenericConfigLocation);
+    if (QFileInfo(program + fileName).isFile() && IsWritableFolder(program)) return program;
+    // GenericConfigLocation honours $XDG_CONFIG_HOME.
+    const QString folder =
+        WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) +
+        QStringLiteral("VireoAudioConverter/");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString CacheFolder()
@@ -58,10 +59,33 @@ QString CacheFolder()
            QStringLiteral("VireoAudioConverter/");
 }
 
-QString DefaultsFolder()
+QString MusicFolderEntry(const QByteArray& userDirs, const QString& home)
 {
-    const QString program = ProgramFolder();
-    return IsWritableFolder(program) ? program : UserFolder(QStandardPaths::GenericDataLocation);
+    for (QByteArray line : userDirs.split('\n')) {
+        line = line.trimmed();
+        if (!line.startsWith("XDG_MUSIC_DIR=")) continue;
+        QByteArray value = line.mid(int(sizeof "XDG_MUSIC_DIR=") - 1);
+        if (value.size() < 2 || !value.startsWith('"') || !value.endsWith('"')) return {};
+        value = value.mid(1, value.size() - 2);
+        const QString path = QFile::decodeName(value);
+        if (path == QLatin1String("$HOME")) return home;
+        if (path.startsWith(QLatin1String("$HOME/"))) return home + path.mid(5);
+        return path.startsWith('/') ? path : QString();
+    }
+    return {};
+}
+
+QString MusicFolder()
+{
+    const QString home = QDir::homePath();
+    QFile userDirs(
+        WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) +
+        QStringLiteral("user-dirs.dirs"));
+    if (userDirs.open(QIODevice::ReadOnly)) {
+        const QString music = MusicFolderEntry(userDirs.read(kUserDirsLimit), home);
+        if (!music.isEmpty() && QFileInfo(music).isDir()) return WithSlash(QDir::cleanPath(music));
+    }
+    return WithSlash(home);
 }
 
 } // namespace platform

@@ -5,7 +5,9 @@
 #include "jobs/NormalizeRules.h"
 #include "jobs/RipJob.h"
 #include "jobs/RipRules.h"
+#include "jobs/RunRules.h"
 #include "platform/Desktop.h"
+#include "platform/Help.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SleepInhibitor.h"
 #include "player/AudioPlayer2.h"
@@ -14,6 +16,7 @@
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
 #include "shell/WindowContext.h"
+#include "widgets/RowRoom.h"
 #include "widgets/RunNotice.h"
 #include "widgets/WindowHabits.h"
 
@@ -67,8 +70,6 @@ std::function<QString()>& ImagePicker()
     static std::function<QString()> picker;
     return picker;
 }
-
-const QString kHomePage = QStringLiteral("https://www.example.org/vireo-audio-converter/");
 
 } // namespace
 
@@ -147,6 +148,7 @@ void TfrmRipper::BuildControls()
 
     lvTrackList_ = new QTreeWidget(this);
     lvTrackList_->setObjectName(QStringLiteral("lvTrackList"));
+    GiveRowsRoom(lvTrackList_);
     lvTrackList_->setRootIsDecorated(false);
     lvTrackList_->setSelectionMode(QAbstractItemView::SingleSelection);
     lvTrackList_->setHeaderLabels({"Track No.", "Artist", "Title", "Type", "Length", "Percent"});
@@ -418,10 +420,12 @@ void TfrmRipper::cboxDriveChange(int position)
 {
     if (cboxDrive_->itemText(position) == kOpenImageText) {
         const QString path =
-            ImagePicker()
-                ? ImagePicker()()
-                : QFileDialog::getOpenFileName(this, QStringLiteral("Open disc image"), QString(),
-                                               QStringLiteral("Disc images (*.cue *.toc)"));
+            ImagePicker() ? ImagePicker()()
+                          : QFileDialog::getOpenFileName(
+                                this, QStringLiteral("Open disc image"),
+                                imageFolder_.isEmpty() ? platform::MusicFolder() : imageFolder_,
+                                QStringLiteral("Disc images (*.cue *.toc)"));
+        if (!path.isEmpty()) imageFolder_ = QFileInfo(path).absolutePath();
         if (path.isEmpty() || !OpenImage(path)) {
             if (!path.isEmpty())
                 Message(QStringLiteral("%1 is not a disc image that can be read:\n%2")
@@ -893,6 +897,10 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
 {
     const QString reason = job_ ? job_->ErrorText() : QString();
     const int ripped = job_ ? int(job_->Results().size()) : 0;
+    QStringList written;
+    if (job_)
+        for (const RipResult& result : job_->Results())
+            written << result.Path;
     job_.release()->deleteLater();
     sleepLock_.reset();
     extractionIndex_ = -1;
@@ -909,9 +917,12 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
     lvTrackList_->viewport()->update();
     EnableControls(true);
     EnableFields();
-    if (outcome == JobOutcome::Done)
+    if (outcome == JobOutcome::Done) {
         NotifyRunEnded(this, QStringLiteral("Extraction finished"),
                        RipEndedText(ripped, context_.Settings().RipOutputPath));
+        const WrittenPlace place = WrittenPlaceOf(written);
+        context_.ShowFinished(QStringLiteral("Extraction finished\n") + place.Text, place.Folder);
+    }
     if (outcome == JobOutcome::Failed) {
         NotifyRunEnded(this, QStringLiteral("Extraction failed"), reason);
         Message(QStringLiteral("Extraction failed: %1").arg(reason));
@@ -940,7 +951,7 @@ void TfrmRipper::btnHelpClick()
 
 void TfrmRipper::btnHomeClick()
 {
-    platform::ShellOpen(kHomePage);
+    platform::OpenHelp(QStringLiteral("about.html"));
 }
 
 void TfrmRipper::reject()

@@ -169,6 +169,7 @@ private:
     bool listing_ = false;
     std::function<void(RipJob&)> jobHook_;
     QString serverHost_;
+    QString imageFolder_; // of the last disc image opened
     int serverPort_ = 0;
     std::function<bool()> hasAnyEffect_;
     EffectsPassFunction effectsPass_;

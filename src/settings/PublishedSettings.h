@@ -16,7 +16,8 @@ enum class PlaybackGainMode
     Album
 };
 
-// Bit rate, sample rate and channel count of one control output format.
+// Bit rate, sample rate and channel count of one control output format. A sample rate or channel
+// count of 0 is "Same as source".
 struct EncoderFormat
 {
     int BitRate = 0;    // bit/s
@@ -30,6 +31,7 @@ struct EncoderFormat
 // nothing that the run writes.
 struct PublishedSettings
 {
+    // 0 in any of the three is "Same as source".
     int WavFreq = 44100; // Hz
     int WavChannels = 2;
     int WavSampleRate = 16; // bits per sample
@@ -93,5 +95,5 @@ struct PublishedSettings
     PlaybackGainMode PlaybackGain = PlaybackGainMode::Off;
     bool RipWriteSheets = true;
     int FlacLevel = 5;     // 0 fastest .. 8 smallest
-    int OpusBitRate = 160; // kbit/s
+    int OpusBitRate = 160; // kbit/s, of rips and conversions
 };

@@ -7,10 +7,20 @@
 
 namespace settings_lists {
 
+namespace {
+
+QStringList WithSameAsSource(QStringList list)
+{
+    list << QString(kSameAsSource);
+    return list;
+}
+
+} // namespace
+
 const QStringList& WavFrequencies()
 {
-    static const QStringList list{"8000 Hz",  "11025 Hz", "22050 Hz", "24000 Hz",
-                                  "32000 Hz", "44100 Hz", "48000 Hz"};
+    static const QStringList list = WithSameAsSource(
+        {"8000 Hz", "11025 Hz", "22050 Hz", "24000 Hz", "32000 Hz", "44100 Hz", "48000 Hz"});
     return list;
 }
 
@@ -20,9 +30,15 @@ const QStringList& Channels()
     return list;
 }
 
+const QStringList& WavChannels()
+{
+    static const QStringList list = WithSameAsSource(Channels());
+    return list;
+}
+
 const QStringList& WavSampleWidths()
 {
-    static const QStringList list{"8 bit", "16 bit"};
+    static const QStringList list = WithSameAsSource({"8 bit", "16 bit"});
     return list;
 }
 
@@ -102,6 +118,12 @@ const QStringList& EncoderFormats()
     return list;
 }
 
+const QStringList& LosslessFormats()
+{
+    static const QStringList list = WithSameAsSource(EncoderFormats());
+    return list;
+}
+
 const QStringList& RipPatterns()
 {
     static const QStringList list{
@@ -169,6 +191,12 @@ const QStringList& PlaybackGains()
 int MaxConversionsAtOnce()
 {
     return std::max(1, QThread::idealThreadCount());
+}
+
+int DefaultConversionsAtOnce()
+{
+    constexpr int kMostByDefault = 8;
+    return std::min(MaxConversionsAtOnce(), kMostByDefault);
 }
 
 } // namespace settings_lists

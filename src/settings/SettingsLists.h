@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
@@ -8,15 +9,20 @@
 // of the settings file's format.
 namespace settings_lists {
 
-const QStringList& WavFrequencies();    // A
+// The last entry of the lossless formats' lists: rate, channels or width of the source itself.
+inline constexpr QLatin1String kSameAsSource("Same as source");
+
+const QStringList& WavFrequencies();    // A, then kSameAsSource
 const QStringList& Channels();          // B
-const QStringList& WavSampleWidths();   // C
+const QStringList& WavChannels();       // B, then kSameAsSource
+const QStringList& WavSampleWidths();   // C, then kSameAsSource
 const QStringList& Mp3OggFrequencies(); // D
 const QStringList& Mp3BitRates();       // E
 const QStringList& Mp3Qualities();      // F
 const QStringList& OggQualities();      // G
 const QStringList& WmaProfiles();       // H
 const QStringList& EncoderFormats();    // J
+const QStringList& LosslessFormats();   // J, then kSameAsSource: FLAC, AIFF and AU
 const QStringList& RipPatterns();       // K
 const QStringList& FreeDbServers();     // L
 
@@ -25,6 +31,8 @@ const QStringList& NormalizeTargets();    // "Off" first, then the loudness targ
 double NormalizeTargetLufs(int position); // the target of a position other than 0
 const QStringList& PlaybackGains();       // "Off", "Track gain", "Album gain"
 int MaxConversionsAtOnce();               // the number of cores
+// The factory value: the number of cores, at most 8 (more jobs mostly wait for the disk).
+int DefaultConversionsAtOnce();
 
 // A FreeDB server entry is a host name, optionally followed by ":port"; a port named in the
 // entry stands in place of the port setting.

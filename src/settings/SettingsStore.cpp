@@ -59,7 +59,7 @@ const KeySpec kKeys[] = {
     {kFormat, "OggBitRate", K::Integer, &S::OggBitRate, 6},
     {kFormat, "WmaFormat", K::Integer, &S::WmaFormat, 0},
     {kFormat, "AACFormat", K::Integer, &S::AACFormat, 0},
-    {kFormat, "FLACFormat", K::Integer, &S::FLACFormat, 0},
+    {kFormat, "FLACFormat", K::Integer, &S::FLACFormat, StoredSettings().FLACFormat},
     {kFormat, "AIFFFormat", K::Integer, &S::AIFFFormat, 0},
     {kFormat, "AUFormat", K::Integer, &S::AUFormat, 0},
     {kFormat, "M4AFormat", K::Integer, &S::M4AFormat, 0},
@@ -94,7 +94,8 @@ const KeySpec kKeys[] = {
     {kFreeDb, "Port", K::IntegerText, &S::Port, 80},
     {kFreeDb, "TimeOut", K::IntegerText, &S::TimeOut, 7000},
 
-    {kVireo, "ConversionsAtOnce", K::Integer, &S::ConversionsAtOnce, 1},
+    {kVireo, "ConversionsAtOnce", K::Integer, &S::ConversionsAtOnce,
+     settings_lists::DefaultConversionsAtOnce()},
     {kVireo, "CddbEmail", K::Text, &S::CddbEmail},
     {kVireo, "NormalizeTarget", K::Integer, &S::NormalizeTarget, 0},
     {kVireo, "NormalizeAlbum", K::Flag, &S::NormalizeAlbum, 0},
@@ -151,15 +152,23 @@ const QString& Entry(const QStringList& list, int position, int factory)
     return list.at(Position(list, position, factory));
 }
 
-// "44100 Hz" -> 44100, "16 bit" -> 16, "112 kbps" -> 112: the entry without its unit.
+// "44100 Hz" -> 44100, "16 bit" -> 16, "112 kbps" -> 112: the entry without its unit;
+// "Same as source" -> 0.
 int EntryNumber(const QString& entry, int unitLength)
 {
-    return entry.chopped(unitLength).toInt();
+    return entry == kSameAsSource ? 0 : entry.chopped(unitLength).toInt();
+}
+
+// 1 or 2 from the list's "Mono" and "Stereo"; 0 for "Same as source".
+int ChannelCount(const QStringList& list, int position)
+{
+    const QString& entry = Entry(list, position, kFactoryChannels);
+    return entry == kSameAsSource ? 0 : entry == QLatin1String("Stereo") ? 2 : 1;
 }
 
 int ChannelCount(int position)
 {
-    return Entry(Channels(), position, kFactoryChannels) == QLatin1String("Stereo") ? 2 : 1;
+    return ChannelCount(Channels(), position);
 }
 
 int QualityDigit(int position)
@@ -167,13 +176,19 @@ int QualityDigit(int position)
     return Entry(Mp3Qualities(), position, kFactoryMp3Quality).at(0).digitValue();
 }
 
-EncoderFormat EncoderFormatAt(int position)
+EncoderFormat EncoderFormatAt(const QStringList& list, int position, int factory)
 {
-    const std::optional<FormatDescription> format =
-        ParseFormatDescription(Entry(EncoderFormats(), position, kFactoryEncoderFormat));
+    const QString& entry = Entry(list, position, factory);
+    if (entry == kSameAsSource) return {};
+    const std::optional<FormatDescription> format = ParseFormatDescription(entry);
     Q_ASSERT(format);
     if (!format) return {};
     return {format->BitRate, format->SampleRate, format->Channels};
+}
+
+EncoderFormat EncoderFormatAt(int position)
+{
+    return EncoderFormatAt(EncoderFormats(), position, kFactoryEncoderFormat);
 }
 
 } // namespace
@@ -198,6 +213,7 @@ StoredSettings SettingsStore::Factory(const QString& programFolder)
     values.ConvertOutputPath = programFolder;
     values.SplitOutputPath = programFolder;
     values.JoinOutputPath = programFolder;
+    values.ConversionsAtOnce = settings_lists::DefaultConversionsAtOnce();
     return values;
 }
 
@@ -348,7 +364,7 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     PublishedSettings& p = published_;
 
     p.WavFreq = EntryNumber(Entry(WavFrequencies(), v.WavFreq, kFactoryWavFreq), 3);
-    p.WavChannels = ChannelCount(v.WavChannels);
+    p.WavChannels = ChannelCount(WavChannels(), v.WavChannels);
     p.WavSampleRate =
         EntryNumber(Entry(WavSampleWidths(), v.WavSampleRate, kFactoryWavSampleWidth), 4);
 
@@ -371,9 +387,9 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     p.Format3GP = EncoderFormatAt(v.Format3GP);
     p.AACFormat = EncoderFormatAt(v.AACFormat);
     p.AC3Format = EncoderFormatAt(v.AC3Format);
-    p.AIFFFormat = EncoderFormatAt(v.AIFFFormat);
-    p.AUFormat = EncoderFormatAt(v.AUFormat);
-    p.FLACFormat = EncoderFormatAt(v.FLACFormat);
+    p.AIFFFormat = EncoderFormatAt(LosslessFormats(), v.AIFFFormat, kFactoryEncoderFormat);
+    p.AUFormat = EncoderFormatAt(LosslessFormats(), v.AUFormat, kFactoryEncoderFormat);
+    p.FLACFormat = EncoderFormatAt(LosslessFormats(), v.FLACFormat, StoredSettings().FLACFormat);
     p.M4AFormat = EncoderFormatAt(v.M4AFormat);
 
     p.RipOutputPath = AsFolder(v.RipOutputPath.trimmed());

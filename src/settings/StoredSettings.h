@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsLists.h"
+
 #include <QString>
 
 // The four choices of the options window's "Converter" page; not stored, every run starts at
@@ -35,7 +37,7 @@ struct StoredSettings
     int OggBitRate = 6;
     int WmaFormat = 14;
     int AACFormat = 3;
-    int FLACFormat = 3;
+    int FLACFormat = int(settings_lists::LosslessFormats().size()) - 1; // "Same as source"
     int AIFFFormat = 3;
     int AUFormat = 3;
     int M4AFormat = 3;
@@ -82,7 +84,7 @@ struct StoredSettings
     int PlaybackGain = 0;         // position in settings_lists::PlaybackGains(); 0 = off
     bool RipWriteSheets = true;   // a cue sheet and an M3U play list beside every rip
     int FlacLevel = 5;            // FLAC compression level of rips, 0 .. 8
-    int OpusBitRate = 160;        // kbit/s of Opus rips
+    int OpusBitRate = 160;        // kbit/s of Opus rips and conversions
 
     // Not stored.
     ConversionPriority Priority = ConversionPriority::Normal;

@@ -126,7 +126,8 @@ int RunProgram(int argc, char** argv)
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VireoAudioConverter"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vireo Audio Converter"));
+    // No display name: Qt would append it to every window title, and the titles name the
+    // program already ("Vireo Audio Converter: Converter").
     QGuiApplication::setDesktopFileName(kDesktopName);
     QApplication::setWindowIcon(ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);

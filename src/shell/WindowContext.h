@@ -24,9 +24,12 @@ public:
     virtual SettingsStore& Store() = 0;
     virtual PublishedSettings& Settings() = 0;
 
-    // The dialog service: a message with one "Ok" button; a yes/no question, true only for "Yes".
+    // The dialog service: a message with one "Ok" button; the end of a run that wrote files, with
+    // "Open folder" (which opens `folder`) beside "Ok"; a yes/no question under `title` when one is
+    // given ("Confirm" otherwise), true only for "Yes".
     virtual void ShowMessage(const QString& text) = 0;
-    virtual bool AskYesNo(const QString& question) = 0;
+    virtual void ShowFinished(const QString& text, const QString& folder) = 0;
+    virtual bool AskYesNo(const QString& question, const QString& title = {}) = 0;
 
     // The ripper's effects: whether any effect is ticked in their window now, and the table its
     // last "OK" took over.

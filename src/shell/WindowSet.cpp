@@ -31,7 +31,7 @@ template <typename Window, typename... Args> Window* WindowSet::Create(Args&&...
 
 WindowSet::WindowSet()
     : WindowSet(
-          std::make_unique<SettingsStore>(platform::SettingsFolder(), platform::DefaultsFolder()),
+          std::make_unique<SettingsStore>(platform::SettingsFolder(), platform::MusicFolder()),
           nullptr)
 {
 }
@@ -148,9 +148,18 @@ void WindowSet::ShowMessage(const QString& text)
     Confirm->ShowModal();
 }
 
-bool WindowSet::AskYesNo(const QString& question)
+void WindowSet::ShowFinished(const QString& text, const QString& folder)
+{
+    Confirm->SetFolderToOpen(folder);
+    ShowMessage(text);
+}
+
+bool WindowSet::AskYesNo(const QString& question, const QString& title)
 {
     Confirm->SetConfirmMessage(question);
     Confirm->SetMessageMode(false);
-    return Confirm->ShowModal() == TfrmConfirm::kYes;
+    Confirm->SetTitle(title);
+    const bool yes = Confirm->ShowModal() == TfrmConfirm::kYes;
+    Confirm->SetTitle({});
+    return yes;
 }

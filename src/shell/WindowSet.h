@@ -48,7 +48,8 @@ public:
     SettingsStore& Store() override { return store_; }
     PublishedSettings& Settings() override;
     void ShowMessage(const QString& text) override;
-    bool AskYesNo(const QString& question) override;
+    void ShowFinished(const QString& text, const QString& folder) override;
+    bool AskYesNo(const QString& question, const QString& title = {}) override;
     bool HasAnyEffect() override;
     EffectTable Effects() override;
     CustomRipPattern CustomPattern() override;

@@ -2,6 +2,7 @@
 
 #include "audio/AudioInformation2.h"
 #include "core/Helpers.h"
+#include "jobs/RunRules.h"
 #include "jobs/SplitJob.h"
 #include "jobs/SplitRules.h"
 #include "platform/Desktop.h"
@@ -780,6 +781,7 @@ void TfrmSplitter::SplitFinished(JobOutcome outcome)
 {
     // The job is deleted once its signal has returned.
     const QString error = job_->ErrorText();
+    const WrittenPlace place = WrittenPlaceOf(job_->Written());
     job_.release()->deleteLater();
     SetSplitting(false);
     emit FilesWritten();
@@ -788,7 +790,7 @@ void TfrmSplitter::SplitFinished(JobOutcome outcome)
     else if (outcome == JobOutcome::Failed)
         NotifyRunEnded(this, QStringLiteral("Split failed"), error);
     if (outcome == JobOutcome::Done && !closeRequested_)
-        context_.ShowMessage(QStringLiteral("Split finished"));
+        context_.ShowFinished(QStringLiteral("Split finished\n") + place.Text, place.Folder);
     else if (outcome == JobOutcome::Failed && !closeRequested_)
         context_.ShowMessage(QStringLiteral("Split failed: ") + error);
     emit SplitEnded(outcome);

@@ -1,5 +1,7 @@
 #include "widgets/FolderTree.h"
 
+#include "widgets/RowRoom.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -58,6 +60,7 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent)
     header()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
+    GiveRowsRoom(this);
     setAnimated(false);
     setIndentation(14);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

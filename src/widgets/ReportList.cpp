@@ -1,5 +1,7 @@
 #include "widgets/ReportList.h"
 
+#include "widgets/RowRoom.h"
+
 #include <QEvent>
 #include <QHeaderView>
 
@@ -18,6 +20,7 @@ TReportList::TReportList(QWidget* parent) : QTreeWidget(parent)
     setTextElideMode(Qt::ElideMiddle);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    GiveRowsRoom(this);
 }
 
 void TReportList::SetColumns(const std::vector<Column>& columns)

@@ -25,6 +25,17 @@
 namespace {
 
 constexpr int kCheckRole = Qt::UserRole + 1;
+// A job row shows its file's name, which a long folder would push out of sight; the full path is
+// kept under this role and shown as the row's tool tip.
+constexpr int kPathRole = Qt::UserRole + 2;
+
+void SetJobPath(QTreeWidgetItem* item, const QString& path)
+{
+    item->setText(0, QFileInfo(path).fileName());
+    item->setData(0, kPathRole, path);
+    item->setToolTip(0, path);
+}
+
 constexpr int kStatusColumn = 4;
 
 QString WithSeparator(QString path)
@@ -308,7 +319,7 @@ int TSourcePanel::JobCount() const
 QString TSourcePanel::JobCaption(int row) const
 {
     const QTreeWidgetItem* item = jobList_->topLevelItem(row);
-    return item ? item->text(0) : QString();
+    return item ? item->data(0, kPathRole).toString() : QString();
 }
 
 bool TSourcePanel::JobChecked(int row) const
@@ -348,7 +359,9 @@ void TSourcePanel::AppendJob(const QString& path, const QString& format, const Q
 {
     QStringList texts{path, format, duration, size};
     if (config_.statusColumn) texts << QStringLiteral(" ");
-    SetChecked(jobList_->AppendRow(texts), true);
+    QTreeWidgetItem* item = jobList_->AppendRow(texts);
+    SetJobPath(item, path);
+    SetChecked(item, true);
 }
 
 bool TSourcePanel::HasJob(const QString& path) const
@@ -433,8 +446,8 @@ std::vector<PanelRow> TSourcePanel::ReadJobRows() const
     std::vector<PanelRow> rows;
     for (int row = 0; row < JobCount(); ++row) {
         const QTreeWidgetItem* item = jobList_->topLevelItem(row);
-        rows.push_back({item->text(0), item->text(1), item->text(2), item->text(3),
-                        config_.statusColumn ? item->text(kStatusColumn) : QString(),
+        rows.push_back({item->data(0, kPathRole).toString(), item->text(1), item->text(2),
+                        item->text(3), config_.statusColumn ? item->text(kStatusColumn) : QString(),
                         IsChecked(item), item->isSelected()});
     }
     return rows;
@@ -445,7 +458,7 @@ void TSourcePanel::WriteJobRows(const std::vector<PanelRow>& rows)
     for (int row = 0; row < int(rows.size()) && row < JobCount(); ++row) {
         QTreeWidgetItem* item = jobList_->topLevelItem(row);
         const PanelRow& from = rows[size_t(row)];
-        item->setText(0, from.caption);
+        SetJobPath(item, from.caption);
         item->setText(1, from.format);
         item->setText(2, from.duration);
         item->setText(3, from.size);
@@ -501,7 +514,7 @@ void TSourcePanel::JobListPress()
     const QList<QTreeWidgetItem*> selected = jobList_->selectedItems();
     if ((clickedJob_ == -1 || !clicked || !clicked->isSelected()) && selected.size() == 1) {
         clickedJob_ = jobList_->indexOfTopLevelItem(selected.front());
-        previewFile_ = selected.front()->text(0);
+        previewFile_ = selected.front()->data(0, kPathRole).toString();
         ShowDescription(previewFile_);
     }
 }

@@ -21,34 +21,6 @@ namespace {
 
 constexpr int kRate = 44100;
 
-void Put(QByteArray& bytes, uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes.append(char(value >> (8 * i)));
-}
-
-// A WAV file of raw sample bytes: format tag 1 (PCM) or 3 (IEEE float).
-void WriteRawWav(const QString& path, int tag, int bits, int channels, const QByteArray& data)
-{
-    const int align = channels * bits / 8;
-    QByteArray file("RIFF");
-    Put(file, uint32_t(36 + data.size()), 4);
-    file.append("WAVEfmt ");
-    Put(file, 16, 4);
-    Put(file, uint32_t(tag), 2);
-    Put(file, uint32_t(channels), 2);
-    Put(file, kRate, 4);
-    Put(file, uint32_t(kRate * align), 4);
-    Put(file, uint32_t(align), 2);
-    Put(file, uint32_t(bits), 2);
-    file.append("data");
-    Put(file, uint32_t(data.size()), 4);
-    file.append(data);
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(file);
-}
-
 // Every 16-bit value from -32768 to 32767 once, as stereo frames.
 std::vector<int16_t> EverySixteenBitValue()
 {
@@ -62,7 +34,7 @@ QByteArray ToBytes(const std::vector<int16_t>& samples)
 {
     QByteArray bytes;
     for (int16_t s : samples)
-        Put(bytes, uint16_t(s), 2);
+        testsupport::PutLittleEndian(bytes, uint16_t(s), 2);
     return bytes;
 }
 
@@ -181,7 +153,7 @@ TEST(FloatToInt16, BlocksConvertAsSampleBySample)
 TEST_F(Pcm16Route, SixteenBitInputComesBackUnchanged)
 {
     const std::vector<int16_t> values = EverySixteenBitValue();
-    WriteRawWav(Path("all.wav"), 1, 16, 2, ToBytes(values));
+    ASSERT_TRUE(testsupport::WriteRawWav(Path("all.wav"), 1, kRate, 16, 2, ToBytes(values)));
     const QByteArray data = ToBytes(values);
     for (const Route route : {Route::Direct, Route::Float}) {
         const QByteArray copy = CopyTo16BitWav(Path("all.wav"), Path("copy.wav"), route);
@@ -214,11 +186,12 @@ TEST_F(Pcm16Route, BothRoutesWriteTheSameFileForEveryKindOfSource)
         const float v = 1.3f * std::sin(float(i) * 0.01f);
         uint32_t bits;
         std::memcpy(&bits, &v, 4);
-        Put(floats, bits, 4);
-        Put(wide, uint32_t(int32_t(8388607.0 * std::sin(double(i) * 0.003))), 3);
+        testsupport::PutLittleEndian(floats, bits, 4);
+        testsupport::PutLittleEndian(wide,
+                                     uint32_t(int32_t(8388607.0 * std::sin(double(i) * 0.003))), 3);
     }
-    WriteRawWav(Path("float.wav"), 3, 32, 2, floats);
-    WriteRawWav(Path("wide.wav"), 1, 24, 1, wide);
+    ASSERT_TRUE(testsupport::WriteRawWav(Path("float.wav"), 3, kRate, 32, 2, floats));
+    ASSERT_TRUE(testsupport::WriteRawWav(Path("wide.wav"), 1, kRate, 24, 1, wide));
     for (const char* name :
          {"tone.mp3", "tone.ogg", "tone.wma", "tone8.wav", "tone16.wav", "float.wav", "wide.wav"}) {
         const QByteArray direct = CopyTo16BitWav(Path(name), Path("direct.wav"), Route::Direct);

@@ -22,16 +22,6 @@ namespace {
 
 constexpr int kRate = 44100;
 
-QByteArray TinyPng()
-{
-    static const char bytes[] =
-        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00"
-        "\x00\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63"
-        "\xf8\xdf\xc0\x00\x00\x04\x01\x01\x80\xc5\x2a\x18\x5d\x00\x00\x00\x00\x49\x45\x4e\x44\xae"
-        "\x42\x60\x82";
-    return QByteArray(bytes, sizeof bytes - 1);
-}
-
 TrackTags FullTags()
 {
     TrackTags tags;
@@ -51,7 +41,7 @@ TrackTags FullTags()
     tags.Extra.insert(QStringLiteral("MUSICBRAINZ_ALBUMID"),
                       QStringLiteral("9e8f2d4c-1a2b-4c3d-8e9f-0a1b2c3d4e5f"));
     tags.Extra.insert(QStringLiteral("ACCURATERIPRESULT"), QStringLiteral("accurate (5)"));
-    tags.Cover = {TinyPng(), QStringLiteral("image/png")};
+    tags.Cover = {testsupport::TinyPng(), QStringLiteral("image/png")};
     return tags;
 }
 
@@ -225,7 +215,7 @@ TEST(TrackTags, FieldsNotSetStayAsTheFileHasThem)
         const TrackTags back = ReadTrackTags(path);
         EXPECT_EQ(back.Title, FullTags().Title);
         EXPECT_EQ(back.TrackTotal, 12);
-        EXPECT_EQ(back.Cover.Data, TinyPng());
+        EXPECT_EQ(back.Cover.Data, testsupport::TinyPng());
         EXPECT_EQ(back.Extra.value("MUSICBRAINZ_TRACKID"), more.Extra.value("MUSICBRAINZ_TRACKID"));
         ASSERT_TRUE(back.Gain.TrackGainDb);
         EXPECT_NEAR(*back.Gain.TrackGainDb, -6.5, 0.01);

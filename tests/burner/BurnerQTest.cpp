@@ -105,8 +105,9 @@ private slots:
         // The same folder again adds nothing.
         AddFolder(Path("music"));
         QCOMPARE(panel_->JobCount(), 3);
-        QVERIFY(burner_->CapBar()->NeedMB() == 0); // under a megabyte of audio
-        QVERIFY(burner_->CapBar()->DurationMs() >= 3600);
+        // 12.8 s of CD audio: 1.97 MB.
+        QVERIFY(burner_->CapBar()->NeedMB() >= 1 && burner_->CapBar()->NeedMB() <= 2);
+        QVERIFY(burner_->CapBar()->DurationMs() >= 12700);
 
         // To MP3 CD: asked, saved under the old type (Audio CD, 0), and the list is emptied.
         savedAs_ = Path("mine");
@@ -173,10 +174,13 @@ private slots:
         QCOMPARE(progress->windowTitle(), QStringLiteral("  Burn Audio CD: "));
         QVERIFY(!progress->Burning());
 
-        // The disc is closed now: Start burn says so and opens nothing.
+        // The disc is closed now: Start burn says what to do, as no disc goes into a folder, and
+        // opens nothing.
         answers_->Clear();
         burner_->btnStartBurnClick();
-        QCOMPARE(answers_->Messages, QStringList({"Please insert a blank CD disc to burn."}));
+        QCOMPARE(answers_->Messages,
+                 QStringList({"The image folder already holds a closed disc: erase it (Select "
+                              "Burning Device) or choose an empty folder."}));
     }
 
     void anMp3CdIsADataDiscThatAMoreSessionKeeps()

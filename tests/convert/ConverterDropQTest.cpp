@@ -128,7 +128,10 @@ private slots:
         QVERIFY(ended.wait(120000));
         QCOMPARE(notices.size(), 1);
         QVERIFY2(notices[0].startsWith("Conversion finished: "), qPrintable(notices[0]));
-        QCOMPARE(answers.Messages, QStringList({"Convert finished"}));
+        QCOMPARE(answers.Messages.size(), 1);
+        QVERIFY2(answers.Messages[0].startsWith("Convert finished\nWritten: ") &&
+                     answers.Messages[0].endsWith("/tone.mp3"),
+                 qPrintable(answers.Messages[0]));
     }
 
 private:

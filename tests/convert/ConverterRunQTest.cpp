@@ -52,6 +52,9 @@ private slots:
         // A settings file of the test's own: what a test confirms never reaches the next one.
         store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
         QVERIFY(store_->StartUp());
+        // These runs follow their jobs one at a time; side by side is a test of its own.
+        store_->Values().ConversionsAtOnce = 1;
+        QVERIFY(store_->Confirm());
         windows_ = std::make_unique<WindowSet>(*store_);
         PublishedSettings& s = windows_->Settings();
         s.ConvertSaveToAppointed = false;
@@ -76,9 +79,10 @@ private slots:
         QCOMPARE(converter_->windowTitle(), QStringLiteral("Vireo Audio Converter: Converter"));
         auto* formats = converter_->findChild<QComboBox*>("comboxConvertOutputFormat");
         QCOMPARE(formats->currentText(), QStringLiteral("AAC"));
-        QCOMPARE(formats->count(), 12);
+        QCOMPARE(formats->count(), 13);
         QCOMPARE(formats->itemText(0), QStringLiteral("WAV"));
         QCOMPARE(formats->itemText(11), QStringLiteral("3GP"));
+        QCOMPARE(formats->itemText(12), QStringLiteral("OPUS"));
         // An empty list starts nothing.
         Button("btnStartConvert")->click();
         QVERIFY(!converter_->Running());
@@ -114,7 +118,9 @@ private slots:
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
         for (const char* name : {"one.mp3", "two.mp3", "three.mp3"})
             QVERIFY2(testsupport::DecodeWithFFmpeg(Path(name)).frames > 40000, name);
-        QCOMPARE(answers_.Messages, QStringList({"Convert finished"}));
+        QCOMPARE(answers_.Messages,
+                 QStringList({"Convert finished\n3 files written in " + dir_->path()}));
+        QCOMPARE(answers_.Folders, QStringList({dir_->path()}));
         QVERIFY(!Button("btnStartConvert")->isHidden());
         QVERIFY(Button("btnCancelConvert")->isHidden());
         QVERIFY(!panel_->JobList()->Locked());
@@ -150,7 +156,8 @@ private slots:
         QVERIFY(Run("MP3"));
         QCOMPARE(finishedWhenSecondStarted, finishedWhenSecondStarts);
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
-        QCOMPARE(answers_.Messages, QStringList({"Convert finished"}));
+        QCOMPARE(answers_.Messages,
+                 QStringList({"Convert finished\n3 files written in " + dir_->path()}));
     }
 
     void controlFormatsWriteFilesFFmpegDecodes_data()
@@ -276,7 +283,8 @@ private slots:
         QVERIFY(Run("MP3"));
         QCOMPARE(Statuses(), QStringList({"Done", "Done"}));
         QVERIFY(converter_->isVisible());
-        QCOMPARE(answers_.Messages, QStringList({"Convert finished"}));
+        QCOMPARE(answers_.Messages,
+                 QStringList({"Convert finished\n2 files written in " + dir_->path()}));
         converter_->close();
         QVERIFY(!converter_->isVisible());
     }

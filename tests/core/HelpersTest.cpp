@@ -75,22 +75,25 @@ TEST(TimeTexts, AllFormsOfOneDuration)
         const char* shortForm;
         const char* minutesSeconds;
         const char* splitTime;
+        const char* clock;
     };
     const Case cases[] = {
-        {0, "00 : 00 : 00", "00 hour 00 min 00 sec ", "00h 00m 00s ", "00:00", "000 : 00 : 000"},
-        {-1500, "00 : 00 : 00", "00 hour 00 min 00 sec ", "00h 00m 00s ", "00:00",
-         "000 : 00 : 000"},
-        {999, "00 : 00 : 00", "00 hour 00 min 00 sec ", "00h 00m 00s ", "00:00", "000 : 00 : 999"},
-        {83456, "00 : 01 : 23", "00 hour 01 min 23 sec ", "00h 01m 23s ", "01:23",
-         "001 : 23 : 456"},
+        {0, "00 : 00 : 00", "00 hour 00 min 00 sec ", "00h 00m 00s ", "00:00", "000 : 00 : 000",
+         "0:00.000"},
+        {-1500, "00 : 00 : 00", "00 hour 00 min 00 sec ", "00h 00m 00s ", "00:00", "000 : 00 : 000",
+         "0:00.000"},
+        {999, "00 : 00 : 00", "00 hour 00 min 00 sec ", "00h 00m 00s ", "00:00", "000 : 00 : 999",
+         "0:00.999"},
+        {83456, "00 : 01 : 23", "00 hour 01 min 23 sec ", "00h 01m 23s ", "01:23", "001 : 23 : 456",
+         "1:23.456"},
         {759000, "00 : 12 : 39", "00 hour 12 min 39 sec ", "00h 12m 39s ", "12:39",
-         "012 : 39 : 000"},
+         "012 : 39 : 000", "12:39.000"},
         {4503000, "01 : 15 : 03", "01 hour 15 min 03 sec ", "01h 15m 03s ", "75:03",
-         "075 : 03 : 000"},
+         "075 : 03 : 000", "75:03.000"},
         {3599999, "00 : 59 : 59", "00 hour 59 min 59 sec ", "00h 59m 59s ", "59:59",
-         "059 : 59 : 999"},
+         "059 : 59 : 999", "59:59.999"},
         {360000000, "100 : 00 : 00", "100 hour 00 min 00 sec ", "100h 00m 00s ", "6000:00",
-         "6000 : 00 : 000"},
+         "6000 : 00 : 000", "6000:00.000"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(S(FormatDuration(c.ms)), c.duration) << c.ms;
@@ -98,6 +101,7 @@ TEST(TimeTexts, AllFormsOfOneDuration)
         EXPECT_EQ(S(FormatDurationShort(c.ms)), c.shortForm) << c.ms;
         EXPECT_EQ(S(FormatMinutesSeconds(c.ms)), c.minutesSeconds) << c.ms;
         EXPECT_EQ(S(FormatSplitTime(c.ms)), c.splitTime) << c.ms;
+        EXPECT_EQ(S(FormatClockTime(c.ms)), c.clock) << c.ms;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "dialogs/Confirm.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -58,6 +60,36 @@ private slots:
         QCOMPARE(no->text(), QString("&No"));
         QCOMPARE(no->x() - (yes->x() + 80), 10);
         QCOMPARE(yes->x(), (dialog.width() - 170) / 2);
+    }
+
+    void aMessageWiderThanTheScreenWrapsWithinItAndATitleOfItsOwnStays()
+    {
+        const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+        TfrmConfirm dialog;
+        TfrmConfirm::SetAnswerHook([](const TfrmConfirm&) { return TfrmConfirm::kNo; });
+        QString text = "The file could not be converted:";
+        while (dialog.fontMetrics().horizontalAdvance(text) < 3 * screenWidth)
+            text += " /a/long/folder/name/that/goes/on";
+        dialog.SetConfirmMessage(text);
+        dialog.SetMessageMode(true);
+        dialog.SetTitle("  DVD burning Abort ?");
+        dialog.ShowModal();
+        TfrmConfirm::SetAnswerHook({});
+        auto* label = dialog.findChild<QLabel*>("lbMessage");
+        QVERIFY(dialog.width() <= screenWidth);
+        QVERIFY(dialog.x() >= 0);
+        QVERIFY2(label->height() >= 3 * dialog.fontMetrics().lineSpacing(),
+                 qPrintable(QString("the text is on several lines: %1 px").arg(label->height())));
+        QCOMPARE(dialog.windowTitle(), QString("  DVD burning Abort ?"));
+        // A short text after it is one line again, under the usual title.
+        dialog.SetConfirmMessage("Hi");
+        dialog.SetTitle({});
+        TfrmConfirm::SetAnswerHook([](const TfrmConfirm&) { return TfrmConfirm::kNo; });
+        dialog.ShowModal();
+        TfrmConfirm::SetAnswerHook({});
+        QCOMPARE(dialog.width(), 220);
+        QVERIFY(label->height() < 2 * dialog.fontMetrics().height());
+        QCOMPARE(dialog.windowTitle(), QString("Message"));
     }
 
     void buttonsAndTitleBarCloseGiveTheirResults()

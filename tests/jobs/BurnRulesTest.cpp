@@ -178,11 +178,13 @@ TEST(WriterTexts, CapabilitiesAndMediumAreNamed)
 
 TEST(BurnTypes, FilterAndProjectKind)
 {
-    EXPECT_EQ(BurnTypeNames(), QStringList({"Audio CD", "MP3 CD", "WMA CD"}));
-    for (const char* format : {"WAV", "MP3", "WMA", "OGG"})
+    EXPECT_EQ(BurnTypeNames(), QStringList({"Audio CD", "MP3 CD", "WMA CD", "Data CD"}));
+    // An audio CD takes every format the program reads; a data CD any file.
+    for (const char* format : {"WAV", "MP3", "WMA", "OGG", "FLAC", "OPUS", "APE", "M4A"})
         EXPECT_TRUE(BurnTypeAccepts(kBurnAudioCd, format)) << format;
     EXPECT_FALSE(BurnTypeAccepts(kBurnAudioCd, ""));
-    EXPECT_FALSE(BurnTypeAccepts(kBurnAudioCd, "FLAC"));
+    EXPECT_TRUE(BurnTypeAccepts(kBurnDataDisc, ""));
+    EXPECT_TRUE(BurnTypeAccepts(kBurnDataDisc, "FLAC"));
     EXPECT_TRUE(BurnTypeAccepts(kBurnMp3Cd, "MP3"));
     EXPECT_FALSE(BurnTypeAccepts(kBurnMp3Cd, "WAV"));
     EXPECT_TRUE(BurnTypeAccepts(kBurnWmaCd, "WMA"));
@@ -191,6 +193,10 @@ TEST(BurnTypes, FilterAndProjectKind)
     EXPECT_EQ(EngineProjectKind(kBurnAudioCd), 0);
     EXPECT_EQ(EngineProjectKind(kBurnMp3Cd), 2);
     EXPECT_EQ(BurnTitle(kBurnMp3Cd).toStdString(), "  Burn MP3 CD: ");
+    EXPECT_EQ(InsertDiscMessage(kBurnAudioCd), "Please insert a blank CD disc to burn.");
+    EXPECT_EQ(InsertDiscMessage(kBurnAudioCd, true),
+              "The image folder already holds a closed disc: erase it (Select Burning Device) "
+              "or choose an empty folder.");
 }
 
 TEST(EraseProgress, RunsToAHundredInTwentyOrTwoMinutes)

@@ -16,15 +16,18 @@ TEST(TPAVO, WithoutRegistrationIsUnavailableWithAMessageToShow)
     testsupport::TestRegistry registry(testsupport::TestRegistry::Pavo::Leave);
     TPAVO pavo;
     EXPECT_FALSE(pavo.IsAvailable());
-    EXPECT_TRUE(pavo.ErrorText().startsWith(
-        QStringLiteral("The conversion component is not registered: run vireo-regsvr")))
+    // This test's program folder holds no libPAVO.so to fall back on.
+    EXPECT_TRUE(pavo.ErrorText().startsWith(QStringLiteral(
+        "Vireo Audio Converter cannot convert to this format: its conversion library libPAVO.so "
+        "is missing from")))
         << pavo.ErrorText().toStdString();
+    EXPECT_FALSE(pavo.ErrorText().contains('{')) << "no class identifier in a user's message";
     EXPECT_FALSE(pavo.SetFormat(QStringLiteral(".flac"), 11, 0, 0, 2));
     EXPECT_FALSE(pavo.StartConvert());
     TPAVOI info;
     EXPECT_FALSE(info.IsAvailable());
     EXPECT_TRUE(info.ErrorText().startsWith(
-        QStringLiteral("The media information component is not registered: run vireo-regsvr")));
+        QStringLiteral("Vireo Audio Converter cannot read the details of this file")));
     EXPECT_FALSE(info.GetInformation(registry.FilePath(QStringLiteral("x.wav"))));
 }
 

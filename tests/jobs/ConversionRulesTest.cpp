@@ -19,12 +19,12 @@ void Touch(const QString& path)
 
 TEST(ConversionRules, EngineChoiceIsExactAndCaseSensitive)
 {
-    for (const char* name : {"WAV", "MP3", "OGG", "WMA"})
+    for (const char* name : {"WAV", "MP3", "OGG", "WMA", "OPUS"})
         EXPECT_TRUE(IsComponentFormat(name)) << name;
-    for (const char* name :
-         {"wav", "Mp3", "AAC", "FLAC", "AIFF", "AU", "M4A", "AC3", "3G2", "3GP", "", " WAV"})
+    for (const char* name : {"wav", "Mp3", "opus", "AAC", "FLAC", "AIFF", "AU", "M4A", "AC3", "3G2",
+                             "3GP", "", " WAV"})
         EXPECT_FALSE(IsComponentFormat(name)) << name;
-    EXPECT_EQ(OutputFormatNames().size(), 12);
+    EXPECT_EQ(OutputFormatNames().size(), 13);
 }
 
 TEST(ConversionRules, FormatNumberLookup)

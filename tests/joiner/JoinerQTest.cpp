@@ -46,7 +46,8 @@ private slots:
         QCOMPARE(joiner_->windowTitle(), QStringLiteral("Vireo Audio Converter: Joiner"));
         auto* formats = joiner_->findChild<QComboBox*>("comboxJoinOutputFormat");
         QCOMPARE(formats->currentText(), QStringLiteral("MP3"));
-        QCOMPARE(formats->count(), 4);
+        QCOMPARE(formats->count(), 5);
+        QCOMPARE(formats->itemText(4), QStringLiteral("OPUS"));
         QVERIFY(panel_->findChild<QWidget*>("lvJoinList"));
         QCOMPARE(Button("btnStartMerge")->toolTip(), QStringLiteral("Start merge"));
         QVERIFY(Button("btnCancelMerge")->isHidden());
@@ -63,7 +64,9 @@ private slots:
         QCOMPARE(outcome, JobOutcome::Done);
         QCOMPARE(merged, QVector<int>({0, 2}));
         QCOMPARE(Statuses(), QStringList({"Done", " ", "Done"}));
-        QCOMPARE(answers_.Messages, QStringList({"Merge finished"}));
+        // The message names the merged file and offers its folder.
+        QCOMPARE(answers_.Messages, QStringList({"Merge finished\nWritten: " + target}));
+        QCOMPARE(answers_.Folders, QStringList({Path("out")}));
         QVERIFY(target.startsWith(Path("out/Merged ")));
         QVERIFY(std::llabs(testsupport::DecodeWithFFmpeg(target).frames - 5 * 44100) < 64);
         QVERIFY(!Button("btnStartMerge")->isHidden());

@@ -26,7 +26,7 @@ QStringList EnabledItems(TfrmMain* main)
     main->popPlayListPopup();
     QStringList enabled;
     for (const char* name : {"muConvertWAV", "muConvertMP3", "muConvertOGG", "muConvertWMA",
-                             "muCancel", "muEmail", "muRename", "muDelete"}) {
+                             "muConvertOPUS", "muCancel", "muEmail", "muRename", "muDelete"}) {
         auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
         if (action && action->isEnabled()) enabled << QString::fromLatin1(name);
     }
@@ -111,13 +111,14 @@ private slots:
         QCOMPARE(EnabledItems(main), QStringList());
 
         QVERIFY(session.Select("idle.wav"));
-        QCOMPARE(EnabledItems(main), QStringList({"muConvertMP3", "muConvertOGG", "muConvertWMA",
-                                                  "muEmail", "muRename", "muDelete"}));
+        QCOMPARE(EnabledItems(main),
+                 QStringList({"muConvertMP3", "muConvertOGG", "muConvertWMA", "muConvertOPUS",
+                              "muEmail", "muRename", "muDelete"}));
 
         Play(session, "tone.wav");
         QCOMPARE(main->PlayingRow(), session.List()->indexOfTopLevelItem(session.Row("tone.wav")));
-        QCOMPARE(EnabledItems(main),
-                 QStringList({"muConvertMP3", "muConvertOGG", "muConvertWMA", "muEmail"}));
+        QCOMPARE(EnabledItems(main), QStringList({"muConvertMP3", "muConvertOGG", "muConvertWMA",
+                                                  "muConvertOPUS", "muEmail"}));
 
         QVERIFY(session.Select("long.wav"));
         main->findChild<QAction*>("muConvertOGG")->trigger();

@@ -69,20 +69,22 @@ TEST(PlayListRules, MenuEnablingFollowsTheRowState)
         RowState state;
         bool conversionRuns;
         QString format;
-        MenuEnabling expected; // WAV MP3 OGG WMA Cancel Email Rename Delete
+        MenuEnabling expected; // WAV MP3 OGG WMA OPUS Cancel Email Rename Delete
     };
     const Case cases[] = {
-        {false, RowState::Idle, false, "WAV", {0, 0, 0, 0, 0, 0, 0, 0}},
-        {true, RowState::Idle, false, "WAV", {0, 1, 1, 1, 0, 1, 1, 1}},
-        {true, RowState::Idle, false, "MP3", {1, 0, 1, 1, 0, 1, 1, 1}},
-        {true, RowState::Playing, false, "OGG", {1, 1, 0, 1, 0, 1, 0, 0}},
-        {true, RowState::Converting, true, "WMA", {0, 0, 0, 0, 1, 1, 0, 0}},
-        {true, RowState::Idle, true, "WAV", {0, 0, 0, 0, 0, 1, 1, 1}},
+        {false, RowState::Idle, false, "WAV", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {true, RowState::Idle, false, "WAV", {0, 1, 1, 1, 1, 0, 1, 1, 1}},
+        {true, RowState::Idle, false, "MP3", {1, 0, 1, 1, 1, 0, 1, 1, 1}},
+        {true, RowState::Playing, false, "OGG", {1, 1, 0, 1, 1, 0, 1, 0, 0}},
+        {true, RowState::Idle, false, "OPUS", {1, 1, 1, 1, 0, 0, 1, 1, 1}},
+        {true, RowState::Converting, true, "WMA", {0, 0, 0, 0, 0, 1, 1, 0, 0}},
+        {true, RowState::Idle, true, "WAV", {0, 0, 0, 0, 0, 0, 1, 1, 1}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlayListMenuEnabling(c.selected, c.state, c.conversionRuns, c.format), c.expected)
             << c.format.toStdString() << " state " << int(c.state);
     EXPECT_EQ(ConvertItemFormat(kMenuConvertOGG), QString("OGG"));
+    EXPECT_EQ(ConvertItemFormat(kMenuConvertOPUS), QString("OPUS"));
     EXPECT_TRUE(ConvertItemFormat(kMenuCancel).isEmpty());
 }
 

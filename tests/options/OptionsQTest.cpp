@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(Find<QSpinBox>("spinConversionsAtOnce")->maximum(),
                  settings_lists::MaxConversionsAtOnce());
         QVERIFY(HasLabel("FreeDB Sever:"));
-        QVERIFY(HasLabel("Sampling Rate:"));
+        QVERIFY(HasLabel("Sample size:"));
         QVERIFY(HasLabel("Conversions at once:"));
         QVERIFY(HasLabel("CDDB e-mail address:"));
         // The rip's file-exists choice on its page, its sheets and encoders on "More".
@@ -185,7 +185,8 @@ private slots:
         QCOMPARE(Find<QComboBox>("cboxMP3BitRate")->currentIndex(), stored.MP3BitRate);
         QCOMPARE(Find<QLineEdit>("edComments")->text(), QString());
         QVERIFY(Find<QRadioButton>("rbPriorityNormal")->isChecked());
-        QCOMPARE(Find<QSpinBox>("spinConversionsAtOnce")->value(), 1);
+        QCOMPARE(Find<QSpinBox>("spinConversionsAtOnce")->value(),
+                 settings_lists::DefaultConversionsAtOnce());
         options_->reject();
     }
 
@@ -269,7 +270,8 @@ private slots:
         QCOMPARE(ini.ReadInteger("FreeDB", "Port", -1), 80);
         QCOMPARE(ini.ReadString("OutputPath", "JoinPreName", ""), QString("Merged"));
         QCOMPARE(ini.ReadString("OutputPath", "ConvertOutputPath", ""), program_);
-        QCOMPARE(ini.ReadInteger("Vireo", "ConversionsAtOnce", -1), 1);
+        QCOMPARE(ini.ReadInteger("Vireo", "ConversionsAtOnce", -1),
+                 settings_lists::DefaultConversionsAtOnce());
         QVERIFY(store_->Values() == SettingsStore::Factory(program_));
         QCOMPARE(windows_->Settings().WmaFormat, 15);
         QCOMPARE(windows_->Settings().ConvertOutputPath, program_);

@@ -1,6 +1,7 @@
 #include "support/CdImage.h"
 #include "support/CddbTestServer.h"
 #include "support/Decode.h"
+#include "support/DialogAnswers.h"
 #include "support/Loudness.h"
 
 #include "audio/AudioInformation2.h"
@@ -61,6 +62,7 @@ private slots:
         s.WavChannels = 2;
         s.WavSampleRate = 16;
         messages_.clear();
+        answers_.Clear();
         TfrmRipper::SetMessageHook([this](const QString& text) { messages_ << text; });
         ripper_ = std::make_unique<TfrmRipper>(*windows_, nullptr,
                                                [] { return std::vector<audio::cd::CdDrive>{}; });
@@ -376,6 +378,10 @@ private slots:
         QCOMPARE(notes, (QStringList{"Extraction finished",
                                      "1 track ripped to " + windows_->Settings().RipOutputPath}));
         const QString file = windows_->Settings().RipOutputPath + "01.Session1_Track2.wav";
+        // The window says so too, naming the track, with its folder to open.
+        QCOMPARE(answers_.Messages, QStringList{"Extraction finished\nWritten: " + file});
+        QCOMPARE(answers_.Folders,
+                 QStringList{QDir::cleanPath(windows_->Settings().RipOutputPath)});
         QVERIFY(std::abs(MeasureWithMeter(file).IntegratedLufs - -23) < 0.2);
         QCOMPARE(windows_->Settings().NormalizeLufs, -16.0);
         ripper_->hide();
@@ -868,6 +874,7 @@ private:
     std::unique_ptr<WindowSet> windows_;
     std::unique_ptr<TfrmRipper> ripper_;
     QStringList messages_;
+    testsupport::DialogAnswers answers_{TfrmConfirm::kNo};
 };
 
 QTEST_MAIN(RipperQTest)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -83,7 +85,7 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"OutputFormat", "OggBitRate", "6"},
         {"OutputFormat", "WmaFormat", "14"},
         {"OutputFormat", "AACFormat", "3"},
-        {"OutputFormat", "FLACFormat", "3"},
+        {"OutputFormat", "FLACFormat", QString::number(settings_lists::EncoderFormats().size())},
         {"OutputFormat", "AIFFFormat", "3"},
         {"OutputFormat", "AUFormat", "3"},
         {"OutputFormat", "M4AFormat", "3"},
@@ -114,7 +116,9 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"FreeDB", "Server", "0"},
         {"FreeDB", "Port", "80"},
         {"FreeDB", "TimeOut", "7000"},
-        {"Vireo", "ConversionsAtOnce", "1"},
+        // The cores, at most 8: a first batch uses the machine as the command line does.
+        {"Vireo", "ConversionsAtOnce",
+         QString::number(std::min(8, std::max(1, QThread::idealThreadCount())))},
         {"Vireo", "CddbEmail", ""},
         {"Vireo", "NormalizeTarget", "0"},
         {"Vireo", "NormalizeAlbum", "0"},
@@ -275,7 +279,7 @@ TEST_F(SettingsStoreTest, ListPositionsPublishTheirEntriesAndOutsideTheListTheFa
     const Key keys[] = {
         {"WavFreq", &StoredSettings::WavFreq, WavFrequencies().size(),
          [](auto& a, auto& b) { return a.WavFreq == b.WavFreq; }},
-        {"WavChannels", &StoredSettings::WavChannels, Channels().size(),
+        {"WavChannels", &StoredSettings::WavChannels, WavChannels().size(),
          [](auto& a, auto& b) { return a.WavChannels == b.WavChannels; }},
         {"WavSampleRate", &StoredSettings::WavSampleRate, WavSampleWidths().size(),
          [](auto& a, auto& b) { return a.WavSampleRate == b.WavSampleRate; }},
@@ -301,11 +305,11 @@ TEST_F(SettingsStoreTest, ListPositionsPublishTheirEntriesAndOutsideTheListTheFa
          [](auto& a, auto& b) { return a.WmaFormat == b.WmaFormat; }},
         {"AACFormat", &StoredSettings::AACFormat, EncoderFormats().size(),
          [](auto& a, auto& b) { return a.AACFormat == b.AACFormat; }},
-        {"FLACFormat", &StoredSettings::FLACFormat, EncoderFormats().size(),
+        {"FLACFormat", &StoredSettings::FLACFormat, LosslessFormats().size(),
          [](auto& a, auto& b) { return a.FLACFormat == b.FLACFormat; }},
-        {"AIFFFormat", &StoredSettings::AIFFFormat, EncoderFormats().size(),
+        {"AIFFFormat", &StoredSettings::AIFFFormat, LosslessFormats().size(),
          [](auto& a, auto& b) { return a.AIFFFormat == b.AIFFFormat; }},
-        {"AUFormat", &StoredSettings::AUFormat, EncoderFormats().size(),
+        {"AUFormat", &StoredSettings::AUFormat, LosslessFormats().size(),
          [](auto& a, auto& b) { return a.AUFormat == b.AUFormat; }},
         {"M4AFormat", &StoredSettings::M4AFormat, EncoderFormats().size(),
          [](auto& a, auto& b) { return a.M4AFormat == b.M4AFormat; }},
@@ -377,12 +381,38 @@ TEST_F(SettingsStoreTest, DerivedValuesOfChosenEntries)
     EXPECT_EQ(published_.OggBitRate, 999);
 }
 
+TEST_F(SettingsStoreTest, SameAsSourcePublishesZero)
+{
+    using namespace settings_lists;
+    SettingsStore store = MakeStore();
+    store.ResetToFactory();
+    store.Publish();
+    // The factory FLAC entry is "Same as source"; the other formats keep theirs.
+    EXPECT_TRUE((published_.FLACFormat == EncoderFormat{}));
+    EXPECT_TRUE((published_.AIFFFormat == EncoderFormat{192000, 44100, 2}));
+    EXPECT_EQ(published_.WavFreq, 44100);
+    StoredSettings& v = store.Values();
+    v.WavFreq = int(WavFrequencies().size()) - 1;
+    v.WavChannels = int(WavChannels().size()) - 1;
+    v.WavSampleRate = int(WavSampleWidths().size()) - 1;
+    v.AIFFFormat = int(LosslessFormats().size()) - 1;
+    v.AUFormat = int(LosslessFormats().size()) - 1;
+    v.AACFormat = int(LosslessFormats().size()) - 1; // outside AAC's list: its factory entry
+    store.Publish();
+    EXPECT_EQ(published_.WavFreq, 0);
+    EXPECT_EQ(published_.WavChannels, 0);
+    EXPECT_EQ(published_.WavSampleRate, 0);
+    EXPECT_TRUE((published_.AIFFFormat == EncoderFormat{}));
+    EXPECT_TRUE((published_.AUFormat == EncoderFormat{}));
+    EXPECT_TRUE((published_.AACFormat == EncoderFormat{192000, 44100, 2}));
+}
+
 TEST_F(SettingsStoreTest, SettingsBeyondTheOptionsArePublishedWithinTheirRanges)
 {
     SettingsStore store = MakeStore();
     store.ResetToFactory();
     store.Publish();
-    EXPECT_EQ(published_.ConversionsAtOnce, 1);
+    EXPECT_EQ(published_.ConversionsAtOnce, std::min(8, std::max(1, QThread::idealThreadCount())));
     EXPECT_FALSE(published_.Normalize);
     EXPECT_EQ(published_.PlaybackGain, PlaybackGainMode::Off);
 
@@ -654,15 +684,18 @@ TEST(SettingsLists, SizesAndEntriesThatValuesDependOn)
         const char* last;
     };
     const Case cases[] = {
-        {"A", WavFrequencies(), 7, "8000 Hz", "48000 Hz"},
+        // The lossless formats' lists end in "Same as source", past the original positions.
+        {"A", WavFrequencies(), 8, "8000 Hz", "Same as source"},
         {"B", Channels(), 2, "Mono", "Stereo"},
-        {"C", WavSampleWidths(), 2, "8 bit", "16 bit"},
+        {"B+", WavChannels(), 3, "Mono", "Same as source"},
+        {"C", WavSampleWidths(), 3, "8 bit", "Same as source"},
         {"D", Mp3OggFrequencies(), 3, "32000 Hz", "48000 Hz"},
         {"E", Mp3BitRates(), 9, "320 kbps", "80 kbps"},
         {"F", Mp3Qualities(), 10, "0 (best quality)", "9 (best speed)"},
         {"G", OggQualities(), 10, "0 (best speed)", "9 (best quality)"},
         {"H", WmaProfiles(), 60, "8000Hz,mono,4kbps", "44100Hz,stereo,128kbps"},
         {"J", EncoderFormats(), 108, "320 kbit/s 44100Hz Stereo", "8 kbit/s 8000 Mono"},
+        {"J+", LosslessFormats(), 109, "320 kbit/s 44100Hz Stereo", "Same as source"},
         {"K", RipPatterns(), 11, "track <number>", "<artist> - <album> - <number> - <title>"},
         {"L", FreeDbServers(), 10, "gnudb.gnudb.org", nullptr},
     };

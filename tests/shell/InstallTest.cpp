@@ -209,4 +209,33 @@ TEST_F(Installed, AUserWhoCannotWriteTheProgramFolderKeepsSettingsInTheConfigHom
     EXPECT_TRUE(QFileInfo(work.filePath("tone New.wav")).isFile()) << result.output.toStdString();
 }
 
+// A ZULCfg.ini beside the program in a folder the user may write is kept in use (portable use):
+// its join folder takes the merge, and no settings folder is made in the config home.
+TEST_F(Installed, APortableSettingsFileBesideTheProgramIsStillUsed)
+{
+    ASSERT_EQ(install_->exitCode, 0) << install_->output.toStdString();
+    if (getuid() == 0 && !QFileInfo(ProgramFolder()).isWritable())
+        GTEST_SKIP() << "the program folder cannot be written";
+    QDir work(dir_->filePath("portable"));
+    ASSERT_TRUE(work.mkpath("config"));
+    ASSERT_TRUE(work.mkpath("home"));
+    ASSERT_TRUE(work.mkpath("joined"));
+    QFile settings(ProgramFolder() + "/ZULCfg.ini");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[OutputPath]\nJoinOutputPath=" + work.filePath("joined").toUtf8() + "/\n");
+    settings.close();
+    const QString a = work.filePath("a.wav"), b = work.filePath("b.wav");
+    ASSERT_TRUE(testsupport::WriteWavTone(a, kRate, 2, kRate / 2));
+    ASSERT_TRUE(testsupport::WriteWavTone(b, kRate, 2, kRate / 2));
+    QProcessEnvironment environment = *environment_;
+    environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
+    environment.insert("HOME", work.filePath("home"));
+    const Result result = RunTool(Prefixed("bin/vireo"), {"join", a, b}, environment);
+    settings.remove();
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(result.output.startsWith(work.filePath("joined") + "/Merged "))
+        << result.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(work.filePath("config/VireoAudioConverter/ZULCfg.ini")));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -89,6 +90,10 @@ TEST(Scripts, RunSaysWhenTheProgramAlreadyRuns)
     copy.start(stand, {"60"});
     ASSERT_TRUE(copy.waitForStarted());
     const Result during = RunScript("running-copy", {}, environment);
+    // scripts/run asks first, before it installs or builds anything.
+    QProcessEnvironment runEnvironment = environment;
+    runEnvironment.insert("VIREO_BUILD_DIR", dir.filePath("build"));
+    const Result run = RunScript("run", {}, runEnvironment);
     copy.kill();
     copy.waitForFinished();
     // A copy of the program may run on the machine that runs the tests; it is told apart by pid.
@@ -98,6 +103,9 @@ TEST(Scripts, RunSaysWhenTheProgramAlreadyRuns)
     EXPECT_TRUE(during.err.contains("already running")) << during.err.toStdString();
     EXPECT_TRUE(during.err.contains(QString::number(copy.processId())) ||
                 during.err.contains("process"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("already running")) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("build"))) << "nothing was built";
 }
 
 TEST(Scripts, TheProgramFolderHoldsNoTestPrograms)

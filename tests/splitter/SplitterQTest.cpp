@@ -111,7 +111,9 @@ private slots:
         QVERIFY(!Button("btnPlay")->isEnabled());
         QVERIFY(Button("btnForward")->isEnabled());
         QVERIFY(ended.wait(kTimeoutMs));
-        QCOMPARE(answers_.Messages, QStringList({"Split finished"}));
+        QCOMPARE(answers_.Messages,
+                 QStringList({"Split finished\n2 files written in " + dir_->path()}));
+        QCOMPARE(answers_.Folders, QStringList({dir_->path()}));
         QCOMPARE(splitter_->RowStatus(0), SplitJob::kDone);
         QCOMPARE(splitter_->RowStatus(1), QString());
         QCOMPARE(splitter_->RowStatus(2), SplitJob::kDone);

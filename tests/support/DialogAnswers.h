@@ -17,6 +17,7 @@ public:
         TfrmConfirm::SetAnswerHook([this, answer](const TfrmConfirm& dialog) {
             Texts << dialog.Text();
             (dialog.MessageMode() ? Messages : Questions) << dialog.Text();
+            if (!dialog.FolderToOpen().isEmpty()) Folders << dialog.FolderToOpen();
             return answer;
         });
     }
@@ -29,11 +30,13 @@ public:
         Texts.clear();
         Messages.clear();
         Questions.clear();
+        Folders.clear();
     }
 
     QStringList Texts; // every text, in order
     QStringList Messages;
     QStringList Questions;
+    QStringList Folders; // of the messages that offered "Open folder", in order
 };
 
 } // namespace testsupport

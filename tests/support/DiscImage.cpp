@@ -17,6 +17,8 @@ namespace testsupport {
 namespace {
 
 constexpr int kRate = 44100;
+// Every track lasts the 4 seconds an audio CD track must, and a little more.
+constexpr int kLeast = 4 * kRate;
 constexpr int64_t kFramesPerSector = 588; // 2352 bytes of 16-bit stereo
 
 bool TagFile(const QString& path, const QString& title, const QString& artist, const QString& album)
@@ -48,13 +50,14 @@ TaggedSources MakeTaggedAudioCdSources(const QString& folder)
                                                     "code")},
         {dir.filePath("three.ogg"), QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac Night")}};
     const bool written =
-        WriteWavTone(made.Tracks[0].Path, kRate, 2, kRate * 3 / 2 + 101, 8) &&
+        WriteWavTone(made.Tracks[0].Path, kRate, 2, kLeast + kRate / 2 + 101, 8) &&
         MakeTone(
             made.Tracks[1].Path, [](audio::TAudioFile2& w) { w.SetMP3Format(kRate, 128, 2); },
-            kRate) &&
+            kLeast + kRate / 10) &&
         MakeTone(
             made.Tracks[2].Path,
-            [](audio::TAudioFile2& w) { w.SetOGGFormat(kRate, 2, 128, 0, 0, 599); }, kRate * 6 / 5);
+            [](audio::TAudioFile2& w) { w.SetOGGFormat(kRate, 2, 128, 0, 0, 599); },
+            kLeast + kRate / 5);
     if (!written) return {};
     for (const TaggedSource& track : made.Tracks)
         if (!TagFile(track.Path, track.Title, made.Artist, made.Album)) return {};
@@ -67,13 +70,14 @@ QStringList MakeAudioCdSources(const QString& folder)
     const QDir dir(folder);
     const QStringList paths = {dir.filePath("one.wav"), dir.filePath("two.mp3"),
                                dir.filePath("three.ogg")};
-    if (!WriteWavTone(paths[0], kRate, 2, kRate * 3 / 2)) return {};
+    if (!WriteWavTone(paths[0], kRate, 2, kLeast + kRate / 2)) return {};
     if (!MakeTone(
-            paths[1], [](audio::TAudioFile2& w) { w.SetMP3Format(kRate, 128, 2); }, kRate))
+            paths[1], [](audio::TAudioFile2& w) { w.SetMP3Format(kRate, 128, 2); },
+            kLeast + kRate / 10))
         return {};
     if (!MakeTone(
             paths[2], [](audio::TAudioFile2& w) { w.SetOGGFormat(kRate, 2, 128, 0, 0, 599); },
-            kRate * 6 / 5))
+            kLeast + kRate / 5))
         return {};
     return paths;
 }

@@ -8,8 +8,8 @@
 
 namespace testsupport {
 
-// A WAV, an MP3 and an OGG tone at 44100 Hz stereo in `folder`, short, of different lengths;
-// empty when one cannot be written.
+// A WAV, an MP3 and an OGG tone at 44100 Hz stereo in `folder`, of different lengths a little
+// over the 4 seconds of the shortest audio CD track; empty when one cannot be written.
 QStringList MakeAudioCdSources(const QString& folder);
 
 // Sources for a burn read back by the ripper: an 8-bit WAV (whose low bytes are all zero once

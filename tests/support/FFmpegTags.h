@@ -19,4 +19,8 @@ struct FFmpegTags
 
 FFmpegTags ReadTagsWithFFmpeg(const QString& path);
 
+// A whole 1 x 1 PNG picture, small enough for a cover in every tag format and whole enough for
+// FFmpeg to decode.
+QByteArray TinyPng();
+
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #include "support/Tone.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +46,33 @@ bool WriteWavTone(const QString& path, int rate, int channels, int64_t frames, i
     return MakeTone(
         path, [=](audio::TAudioFile2& w) { w.SetWAVFormat(rate, channels, bits); }, frames, rate,
         channels);
+}
+
+void PutLittleEndian(QByteArray& bytes, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.append(char(value >> (8 * i)));
+}
+
+bool WriteRawWav(const QString& path, int tag, int rate, int bits, int channels,
+                 const QByteArray& data)
+{
+    const int align = channels * bits / 8;
+    QByteArray file("RIFF");
+    PutLittleEndian(file, uint32_t(36 + data.size()), 4);
+    file.append("WAVEfmt ");
+    PutLittleEndian(file, 16, 4);
+    PutLittleEndian(file, uint32_t(tag), 2);
+    PutLittleEndian(file, uint32_t(channels), 2);
+    PutLittleEndian(file, uint32_t(rate), 4);
+    PutLittleEndian(file, uint32_t(rate * align), 4);
+    PutLittleEndian(file, uint32_t(align), 2);
+    PutLittleEndian(file, uint32_t(bits), 2);
+    file.append("data");
+    PutLittleEndian(file, uint32_t(data.size()), 4);
+    file.append(data);
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
 }
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 
 #include "audio/AudioFile2.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -29,5 +30,13 @@ bool MakeTone(const QString& path, const ChooseFormat& choose, int64_t frames, i
 
 // The Sine tone as a PCM WAV file of `bits` bits per sample.
 bool WriteWavTone(const QString& path, int rate, int channels, int64_t frames, int bits = 16);
+
+// Appends the `size` low bytes of `value`, least significant first.
+void PutLittleEndian(QByteArray& bytes, uint32_t value, int size);
+
+// A WAV file of raw sample bytes, made by hand rather than by our writer: format tag 1 (PCM) or
+// 3 (IEEE float).
+bool WriteRawWav(const QString& path, int tag, int rate, int bits, int channels,
+                 const QByteArray& data);
 
 } // namespace testsupport

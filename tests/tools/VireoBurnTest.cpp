@@ -1,10 +1,13 @@
 #include "support/DiscImage.h"
+#include "support/Media.h"
 #include "support/Tone.h"
 #include "support/VireoProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,10 +48,12 @@ TEST_F(VireoBurn, AnAudioCdOfThreeFormatsHoldsTheirSamples)
     ASSERT_TRUE(cue.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(cue.readAll()).count("TRACK "), 3);
 
-    // The disc is no longer blank: a second audio CD is refused, and nothing is changed.
+    // The disc is closed: a second audio CD is refused, and nothing is changed. No disc can be
+    // inserted into a folder: the message says what to do instead.
     const Result again = Vireo({"burn", "--drive", Image(), "--type", "audio", sources[0]});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_TRUE(again.err.contains("Please insert a blank CD disc to burn."))
+    EXPECT_TRUE(again.err.contains("The image folder already holds a closed disc: erase it "
+                                   "(Select Burning Device) or choose an empty folder."))
         << again.err.toStdString();
     EXPECT_EQ(testsupport::CompareAudioImage(Disc("disc.bin"), sources).toStdString(), "");
 
@@ -60,6 +65,64 @@ TEST_F(VireoBurn, AnAudioCdOfThreeFormatsHoldsTheirSamples)
     EXPECT_FALSE(QFile::exists(Disc("disc.bin")));
     EXPECT_EQ(Vireo({"burn", "--drive", Image(), "--type", "audio", sources[1]}).exitCode, 0);
     EXPECT_EQ(testsupport::CompareAudioImage(Disc("disc.bin"), {sources[1]}).toStdString(), "");
+}
+
+// The frames of each track of an image's cue sheet, from its INDEX 01 times and the bin's size.
+std::vector<int64_t> TrackFrames(const QString& cuePath, const QString& binPath)
+{
+    QFile cue(cuePath);
+    if (!cue.open(QIODevice::ReadOnly)) return {};
+    std::vector<int64_t> starts;
+    for (const QString& line : QString::fromUtf8(cue.readAll()).split('\n')) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith("INDEX 01 ")) continue;
+        const QStringList msf = trimmed.mid(9).split(':');
+        starts.push_back(
+            ((msf[0].toLongLong() * 60 + msf[1].toLongLong()) * 75 + msf[2].toLongLong()) * 588);
+    }
+    starts.push_back(QFileInfo(binPath).size() / 4);
+    std::vector<int64_t> frames;
+    for (size_t i = 0; i + 1 < starts.size(); ++i)
+        frames.push_back(starts[i + 1] - starts[i]);
+    return frames;
+}
+
+TEST_F(VireoBurn, AnAudioCdTakesFlacAndRefusesOrPadsATrackShorterThanFourSeconds)
+{
+    const QString flac = dir_.filePath("long.flac");
+    WriteMedia(flac, {{AVMEDIA_TYPE_AUDIO, AV_CODEC_ID_FLAC, 44100, 2}}, 6.0);
+    const QString shortTrack = dir_.filePath("short.wav");
+    WriteSineWav(shortTrack, 44100, 2, 2.0);
+    const Result refused = Vireo({"burn", "--drive", Image(), "--type", "audio", flac, shortTrack});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(
+        "short.wav (0:02.000) is shorter than the 4 seconds an audio CD track must last."))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Disc("disc.bin")));
+
+    const Result padded =
+        Vireo({"burn", "--drive", Image(), "--type", "audio", "--pad", flac, shortTrack});
+    ASSERT_EQ(padded.exitCode, 0) << padded.err.toStdString();
+    const std::vector<int64_t> frames = TrackFrames(Disc("disc.cue"), Disc("disc.bin"));
+    ASSERT_EQ(frames.size(), 2u);
+    // Tracks end on whole sectors of 588 frames: 6 s is 450 sectors; the padded one at least 4 s.
+    EXPECT_EQ(frames[0], 6 * 44100);
+    EXPECT_GE(frames[1], 4 * 44100);
+    EXPECT_LT(frames[1], 4 * 44100 + 588);
+    QFile bin(Disc("disc.bin"));
+    ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
+    const QByteArray bytes = bin.readAll();
+    std::vector<int16_t> samples(size_t(bytes.size()) / 2);
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * 2); // little-endian CD audio
+    ASSERT_EQ(int64_t(samples.size()), 2 * (frames[0] + frames[1]));
+    // The short track's sound, then silence to the end.
+    const size_t second = size_t(2 * frames[0]);
+    int16_t loudest = 0;
+    for (size_t i = second; i < second + 2 * 44100 * 2; ++i)
+        loudest = std::max<int16_t>(loudest, samples[i]);
+    EXPECT_GT(loudest, 1000);
+    for (size_t i = second + 2 * (2 * 44100 + 64); i < samples.size(); ++i)
+        ASSERT_EQ(samples[i], 0) << "at sample " << i;
 }
 
 TEST_F(VireoBurn, DataDiscsAppendSessionsKeepingTheEarlierFiles)

@@ -124,7 +124,7 @@ TEST_P(VireoConvert, OneFailureIsReportedAndTheRestConverted)
 
 TEST_P(VireoConvert, UsageErrorsAndHelp)
 {
-    EXPECT_EQ(Run({"--to", "OPUS", Tone("u.wav", 100)}).exitCode, 2);
+    EXPECT_EQ(Run({"--to", "APE", Tone("u.wav", 100)}).exitCode, 2);
     EXPECT_EQ(Run({"--to", "MP3"}).exitCode, 2);
     const Result help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
@@ -160,13 +160,17 @@ TEST_P(VireoConvert, ControlFormatsGoThroughTheConversionLibrary)
     }
 }
 
-TEST_P(VireoConvert, UnregisteredLibraryIsNamedAndLeavesNoTarget)
+// With an empty registry the library beside the program is used, and entered for the next run.
+TEST_P(VireoConvert, AnUnregisteredLibraryBesideTheProgramIsRegisteredAndUsed)
 {
     const QString source = Tone("tone.wav", kRate);
-    const Result result = Run({"--to", "AAC", source}, dir_.filePath("empty-registry.ini"));
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains("not registered")) << result.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("tone.aac")));
+    const QString registry = dir_.filePath("empty-registry.ini");
+    const Result result = Run({"--to", "FLAC", source}, registry);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(testsupport::DecodeWithFFmpeg(dir_.filePath("tone.flac")).codec, "flac");
+    QFile written(registry);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains(VIREO_BINARY_DIR "/libPAVO.so"));
 }
 
 TEST_P(VireoConvert, DeleteSourceOnlyAfterACompleteTarget)

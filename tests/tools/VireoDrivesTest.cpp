@@ -48,7 +48,7 @@ TEST(VireoDrives, TheImageRecorderShowsItsDiscBlankThenClosed)
     for (int i = 2; i < 5; ++i)
         EXPECT_TRUE(lines[i].startsWith(QStringLiteral("  track 0%1\tAUDIO\t").arg(i - 1)))
             << lines[i].toStdString();
-    EXPECT_TRUE(lines[0].startsWith(recorder + "CD-RW closed, 1 session, 0 MB used, 0 MB free"))
+    EXPECT_TRUE(lines[0].startsWith(recorder + "CD-RW closed, 1 session, 1 MB used, 0 MB free"))
         << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2").arg(folder, cue));
 

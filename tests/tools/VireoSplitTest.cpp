@@ -71,6 +71,25 @@ TEST(VireoSplit, TakenNamesGetNew)
                                         dir.filePath("Track-Splitted1 New.wav")}));
 }
 
+TEST(VireoSplit, MinutesAndSecondsOutputFolderAndOverwrite)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Track.wav");
+    ASSERT_TRUE(testsupport::WriteWavTone(source, kRate, 2, 3 * kRate));
+    const QString pieces = dir.filePath("pieces");
+    const Result first = Split({"--at", "0:01.500", "-o", pieces, source});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const QStringList names = {pieces + "/Track-Splitted0.wav", pieces + "/Track-Splitted1.wav"};
+    EXPECT_EQ(first.lines, names);
+    EXPECT_EQ(testsupport::DecodeWithFFmpeg(names[0]).frames, kRate * 3 / 2);
+    // --overwrite replaces the pieces instead of adding " New".
+    const Result again = Split({"--at", "0:02", "--output-dir", pieces, "--overwrite", source});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(again.lines, names);
+    EXPECT_EQ(testsupport::DecodeWithFFmpeg(names[0]).frames, kRate * 2);
+    EXPECT_EQ(QDir(pieces).entryList(QDir::Files).size(), 2);
+}
+
 TEST(VireoSplit, UsageAndFailures)
 {
     QTemporaryDir dir;
@@ -89,7 +108,11 @@ TEST(VireoSplit, UsageAndFailures)
         {{"--at", "500", "--unused", "3", source}, 2, "no section 3"},
         {{"--at", "500", "--bogus", source}, 2, "Unknown option 'bogus'"},
         {{"--at", "500", dir.filePath("none.wav")}, 1, "no such file"},
-        {{"--at", "5000", source}, 1, "no split point"},
+        // A point past the end would silently give fewer pieces than asked for.
+        {{"--at", "5000", source}, 2, "the split point 0:05.000 is at or past the end (0:01.000)"},
+        {{"--at", "500,0:01", source}, 2, "the split point 0:01.000 is at or past the end"},
+        {{"--at", "1:5", source}, 2, "--at 1:5: give times"},
+        {{"--at", "500", "-o", source + "/x", source}, 2, "--output-dir"},
     };
     for (const Case& c : cases) {
         const Result result = Split(c.arguments);

@@ -26,6 +26,15 @@ QStringList Column(QTreeWidget* list, int column)
     return texts;
 }
 
+// The full paths of the job rows, which show only their names.
+QStringList JobPaths(const TSourcePanel& panel)
+{
+    QStringList paths;
+    for (int row = 0; row < panel.JobCount(); ++row)
+        paths << panel.JobCaption(row);
+    return paths;
+}
+
 QString Label2(const TSourcePanel& panel)
 {
     return panel.findChild<QLabel*>(QStringLiteral("Label2"))->text();
@@ -98,11 +107,13 @@ private slots:
         ListAndWait(panel);
         Select(panel.FolderList(), {0, 2});
         Click(panel, "btnAdd");
-        QCOMPARE(Column(panel.JobList(), 0), QStringList({Few("a.wav"), Few("c.wav")}));
+        QCOMPARE(JobPaths(panel), QStringList({Few("a.wav"), Few("c.wav")}));
+        // A row shows the file's name first; its folder is in the tool tip.
+        QCOMPARE(Column(panel.JobList(), 0), QStringList({"a.wav", "c.wav"}));
+        QCOMPARE(panel.JobList()->topLevelItem(1)->toolTip(0), Few("c.wav"));
         QCOMPARE(Column(panel.JobList(), 4), QStringList({" ", " "}));
         Click(panel, "btnAddAll");
-        QCOMPARE(Column(panel.JobList(), 0),
-                 QStringList({Few("a.wav"), Few("c.wav"), Few("b.wav")}));
+        QCOMPARE(JobPaths(panel), QStringList({Few("a.wav"), Few("c.wav"), Few("b.wav")}));
         Click(panel, "btnAddAll");
         QCOMPARE(panel.JobCount(), 3);
         QCOMPARE(Label2(panel), ConverterSummary(3, 3));

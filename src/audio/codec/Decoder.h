@@ -17,6 +17,8 @@ public:
     virtual int Channels() const = 0;
     // Length in frames: exact where the file states it, else the container's estimate.
     virtual int64_t SampleCount() const = 0;
+    // Stored bits per sample of a lossless file; 0 for a lossy one.
+    virtual int BitsPerSample() const = 0;
     // Appends up to maxFrames frames to `out`; returns the frames appended, 0 only at the end.
     virtual size_t Read(std::vector<float>& out, size_t maxFrames) = 0;
     // The same frames as 16-bit samples: each the value its float sample is stored as in a

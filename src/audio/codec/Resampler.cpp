@@ -1,5 +1,7 @@
 #include "audio/codec/Resampler.h"
 
+#include "audio/ChannelMix.h"
+
 extern "C" {
 #include <libavutil/opt.h>
 }
@@ -22,12 +24,7 @@ bool Resampler::Configure(int inRate, int inChannels, int outRate, int outChanne
                             AV_SAMPLE_FMT_FLT, inRate, 0, nullptr) < 0)
         return false;
     swr_.reset(raw);
-    if (inChannels != outChannels && (inChannels <= 2 && outChannels <= 2)) {
-        const double upmix[2] = {1.0, 1.0};
-        const double downmix[2] = {0.5, 0.5};
-        swr_set_matrix(raw, inChannels == 1 ? upmix : downmix, inChannels);
-    }
-    if (swr_init(raw) < 0) {
+    if (SetChannelMix(raw, inLayout, outLayout) < 0 || swr_init(raw) < 0) {
         swr_.reset();
         return false;
     }

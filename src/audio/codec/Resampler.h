@@ -7,8 +7,8 @@
 namespace audio::codec {
 
 // Converts interleaved float frames from one rate and channel count to another through
-// libswresample. Mono becomes stereo at full level on both sides; stereo becomes mono as the
-// mean of both sides. Equal formats pass through untouched.
+// libswresample, channels mixed by the one rule of ChannelMix.h. Equal formats pass through
+// untouched.
 class Resampler
 {
 public:

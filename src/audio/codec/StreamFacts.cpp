@@ -103,6 +103,11 @@ StreamFacts ReadStreamFacts(AVFormatContext* input, int streamIndex, const QStri
     facts.SampleRate = par->sample_rate;
     facts.Channels = par->ch_layout.nb_channels;
     facts.BitRate = par->bit_rate > 0 ? par->bit_rate : 0;
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(par->codec_id);
+    if (descriptor && (descriptor->props & AV_CODEC_PROP_LOSSLESS))
+        facts.BitsPerSample = par->bits_per_raw_sample > 0
+                                  ? par->bits_per_raw_sample
+                                  : av_get_exact_bits_per_sample(par->codec_id);
 
     if (par->codec_id == AV_CODEC_ID_FLAC && par->extradata_size >= 18) {
         const uint8_t* s = par->extradata;

@@ -14,6 +14,7 @@ struct StreamFacts
     int Channels = 0;
     int64_t SampleCount = 0; // frames; exact where the header states it
     int64_t BitRate = 0;     // bit/s, 0 when unknown
+    int BitsPerSample = 0;   // of a lossless stream (PCM, FLAC, ...); 0 for a lossy one
     QString Format;          // short codec name for people, "MPEG Layer-3", "FLAC", ...
 
     bool Complete() const { return SampleRate > 0 && Channels > 0; }

@@ -48,6 +48,17 @@ public:
             ConvertFloatsToInt16(samples, count, samples16_.data());
             return Write16(samples16_.data(), frames);
         }
+        if (format_.BitsPerSample == 24) {
+            buffer_.resize(count * 3);
+            for (size_t i = 0; i < count; ++i) {
+                const uint32_t value = uint32_t(FloatToInt24(samples[i]));
+                buffer_[i * 3] = uint8_t(value);
+                buffer_[i * 3 + 1] = uint8_t(value >> 8);
+                buffer_[i * 3 + 2] = uint8_t(value >> 16);
+            }
+            dataBytes_ += buffer_.size();
+            return file_.Write(buffer_.data(), buffer_.size());
+        }
         buffer_.resize(count);
         for (size_t i = 0; i < count; ++i)
             buffer_[i] = uint8_t(std::clamp(std::lrint(samples[i] * 128.0f) + 128, 0L, 255L));
@@ -122,7 +133,8 @@ std::unique_ptr<Encoder> CreateWavEncoder(const QString& path, const WavFormat& 
                                           QString* error)
 {
     if (format.SampleRate < 1000 || format.SampleRate > 384000 || format.Channels < 1 ||
-        format.Channels > 8 || (format.BitsPerSample != 8 && format.BitsPerSample != 16)) {
+        format.Channels > 8 ||
+        (format.BitsPerSample != 8 && format.BitsPerSample != 16 && format.BitsPerSample != 24)) {
         *error = QStringLiteral("unsupported WAV format %1 Hz, %2 channels, %3 bit")
                      .arg(format.SampleRate)
                      .arg(format.Channels)

@@ -10,7 +10,7 @@ struct WavFormat
 {
     int SampleRate = 44100;
     int Channels = 2;
-    int BitsPerSample = 16; // 8 (unsigned) or 16 (signed)
+    int BitsPerSample = 16; // 8 (unsigned), 16 or 24 (signed)
 };
 
 // PCM WAV; the RIFF and data sizes are written at Finish().
