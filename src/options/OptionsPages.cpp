@@ -1,6 +1,6 @@
 #include "options/OptionsPages.h"
 
-#include "options/NameCharFilter.h"
+#include "widgets/NameCharFilter.h"
 #include "options/OptionsBindings.h"
 #include "settings/SettingsLists.h"
 

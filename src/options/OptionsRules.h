@@ -5,13 +5,6 @@
 
 // The rules of the options window and its folder picker that need no widgets.
 
-// The characters a file name part typed by the user may not hold: \ / : * ? " < > |
-bool IsForbiddenNameChar(QChar c);
-
-// Removes every forbidden character from text and moves cursor (a position in text) back by the
-// number of those removed in front of it. True when anything was removed.
-bool DropForbiddenNameChars(QString& text, int& cursor);
-
 // The folder picker's result: the folder with exactly one trailing '/'; empty stays empty.
 QString WithOneTrailingSeparator(const QString& folder);
 

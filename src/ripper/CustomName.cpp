@@ -1,6 +1,6 @@
 #include "ripper/CustomName.h"
 
-#include "options/NameCharFilter.h"
+#include "widgets/NameCharFilter.h"
 #include "platform/IniFile.h"
 #include "settings/SettingsStore.h"
 #include "shell/WindowContext.h"

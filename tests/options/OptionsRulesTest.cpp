@@ -12,36 +12,6 @@ std::string S(const QString& text)
     return text.toStdString();
 }
 
-TEST(OptionsRules, ForbiddenNameCharactersAreDroppedAndTheCursorFollows)
-{
-    struct Case
-    {
-        QString text;
-        int cursor;
-        QString kept;
-        int keptCursor;
-    };
-    const Case cases[] = {
-        {"a:b", 2, "ab", 1}, // the colon just typed
-        {"a:b", 3, "ab", 2}, // cursor behind the whole text
-        {"ab:", 1, "ab", 1}, // removed behind the cursor: the cursor stays
-        {"Merged", 6, "Merged", 6},
-        {"\\/:*?\"<>|x", 10, "x", 1},
-        {"a - b.", 6, "a - b.", 6}, // blanks, dashes and dots are fine
-        {"", 0, "", 0},
-    };
-    for (const Case& c : cases) {
-        QString text = c.text;
-        int cursor = c.cursor;
-        EXPECT_EQ(DropForbiddenNameChars(text, cursor), c.kept != c.text) << S(c.text);
-        EXPECT_EQ(S(text), S(c.kept));
-        EXPECT_EQ(cursor, c.keptCursor) << S(c.text);
-    }
-    for (const char c : {'\\', '/', ':', '*', '?', '"', '<', '>', '|'})
-        EXPECT_TRUE(IsForbiddenNameChar(QChar(c))) << c;
-    EXPECT_FALSE(IsForbiddenNameChar(QChar('-')));
-}
-
 TEST(OptionsRules, PickedFolderHasExactlyOneTrailingSeparator)
 {
     const std::pair<QString, QString> cases[] = {

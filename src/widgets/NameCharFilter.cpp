@@ -1,6 +1,6 @@
-#include "options/NameCharFilter.h"
+#include "widgets/NameCharFilter.h"
 
-#include "options/OptionsRules.h"
+#include "widgets/NameCharRules.h"
 
 QValidator::State TNameCharFilter::validate(QString& input, int& pos) const
 {
