@@ -13,7 +13,7 @@ constexpr int kMostItems = 100000;
 
 bool SaveBurnProject(const QString& path, int position, const QStringList& items)
 {
-    platform::IniFile file(path);
+    platform::IniFile file(path, platform::kBurnListDocument, platform::Links::Follow);
     if (!file.Load()) return false;
     file.WriteInteger(kSection, QStringLiteral("Project"), position);
     file.WriteInteger(kSection, QStringLiteral("ItemCount"), int(items.size()));
@@ -25,8 +25,11 @@ bool SaveBurnProject(const QString& path, int position, const QStringList& items
 BurnProjectFile LoadBurnProject(const QString& path)
 {
     BurnProjectFile project;
-    platform::IniFile file(path);
-    if (!file.Load()) return project;
+    platform::IniFile file(path, platform::kBurnListDocument, platform::Links::Follow);
+    if (!file.Load()) {
+        project.Error = file.LoadError();
+        return project;
+    }
     project.Position = file.ReadInteger(kSection, QStringLiteral("Project"), 0);
     const int count =
         std::min(file.ReadInteger(kSection, QStringLiteral("ItemCount"), 0), kMostItems);

@@ -35,8 +35,11 @@ MediumCheck RefreshMedium(TFoxBurnerSDK& sdk, int burnType)
 {
     MediumCheck check;
     if (!sdk.DeviceReady()) return check;
-    if (!sdk.ReadMediumInfo())
+    if (!sdk.ReadMediumInfo()) {
+        const QString reason = sdk.ErrorText();
         check.Message = QStringLiteral("Burner Get Medium Information Error");
+        if (!reason.isEmpty()) check.Message += QStringLiteral(": ") + reason;
+    }
     check.DiscCode = DiscCodeForMedium(sdk.Medium().Code, sdk.Medium().Status, burnType);
     return check;
 }
