@@ -43,12 +43,10 @@ struct PartFile
         if (fd >= 0) ::close(fd);
         if (!keep && !path.empty()) ::unlink(path.c_str());
     }
-    // A stale part file (or a link in its place) is removed first: unlink does not follow links,
-    // and O_EXCL | O_NOFOLLOW make sure the file written is a new one of our own.
+    // A stale part file, or a link in its place, is replaced by a new file of our own.
     bool Open()
     {
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return false;
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd = platform::CreateFreshFile(QString::fromStdString(path));
         return fd >= 0;
     }
     bool CloseAndPlace(const std::string& target)

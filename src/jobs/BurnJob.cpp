@@ -71,6 +71,7 @@ bool BurnJob::Refuse(const QString& reason)
 
 bool BurnJob::Start()
 {
+    const EndReport::Starting starting(end_);
     if (running_) return false;
     try {
         sdk_.RequireActive();
@@ -162,5 +163,5 @@ void BurnJob::BurnDone(const QString& error)
         resultText_ = QStringLiteral("Burn Time: ") + FormatMinutesSeconds(ElapsedMs()) +
                       QStringLiteral("\r\n") + kSuccess;
     }
-    emit Finished(outcome_);
+    end_.Send([this, outcome = outcome_] { emit Finished(outcome); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/EndReport.h"
 #include "jobs/BurnRules.h"
 #include "jobs/JobOutcome.h"
 
@@ -90,4 +91,5 @@ private:
     JobOutcome outcome_ = JobOutcome::Failed;
     QString errorText_;
     QString resultText_;
+    EndReport end_{this};
 };

@@ -70,6 +70,7 @@ bool ConversionJob::Refuse(const QString& reason)
 
 bool ConversionJob::Start()
 {
+    const EndReport::Starting starting(end_);
     if (running_) return false;
     const OutputFormat* format = FindOutputFormat(request_.Format);
     if (!format) return Refuse(QStringLiteral("%1 is not an output format").arg(request_.Format));
@@ -410,5 +411,5 @@ void ConversionJob::Complete(JobOutcome outcome, const QString& reason)
     emit StatusChanged(outcome == JobOutcome::Done       ? kDone
                        : outcome == JobOutcome::Canceled ? kCanceled
                                                          : kFailed);
-    emit Finished(outcome);
+    end_.Send([this, outcome] { emit Finished(outcome); });
 }

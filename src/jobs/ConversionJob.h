@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/EndReport.h"
 #include "audio/AudioFile2.h"
 #include "audio/LoudnessMeter.h"
 #include "jobs/ConversionRules.h"
@@ -141,4 +142,5 @@ private:
     bool cancelRequested_ = false;
     JobOutcome outcome_ = JobOutcome::Failed;
     QString errorText_;
+    EndReport end_{this};
 };

@@ -20,6 +20,7 @@ QString EraseJob::Check()
 
 bool EraseJob::Start()
 {
+    const EndReport::Starting starting(end_);
     if (running_) return false;
     errorText_ = Check();
     if (!errorText_.isEmpty()) return false;
@@ -43,5 +44,5 @@ void EraseJob::EraseDone(const QString& error)
     running_ = false;
     outcome_ = error.isEmpty() ? JobOutcome::Done : JobOutcome::Failed;
     errorText_ = error;
-    emit Finished(outcome_);
+    end_.Send([this, outcome = outcome_] { emit Finished(outcome); });
 }

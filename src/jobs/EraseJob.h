@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/EndReport.h"
 #include "jobs/JobOutcome.h"
 
 #include <QObject>
@@ -41,4 +42,5 @@ private:
     bool running_ = false;
     JobOutcome outcome_ = JobOutcome::Failed;
     QString errorText_;
+    EndReport end_{this};
 };

@@ -38,6 +38,7 @@ bool JoinJob::Refuse(const QString& reason)
 
 bool JoinJob::Start()
 {
+    const EndReport::Starting starting(end_);
     if (worker_) return false;
     if (sources_.size() < 2) return Refuse(QStringLiteral("give at least two files to merge"));
     if (!IsComponentFormat(format_))
@@ -117,5 +118,5 @@ void JoinJob::WorkerEnded(TJoinerThread* worker)
     if (outcome == JobOutcome::Failed) QFile::remove(writePath_);
     outcome_ = outcome;
     errorText_ = reason;
-    emit Finished(outcome);
+    end_.Send([this, outcome] { emit Finished(outcome); });
 }

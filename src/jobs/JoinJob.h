@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/EndReport.h"
 #include "audio/AudioFile2.h"
 #include "jobs/JobOutcome.h"
 #include "settings/PublishedSettings.h"
@@ -69,4 +70,5 @@ private:
     bool cancelRequested_ = false;
     JobOutcome outcome_ = JobOutcome::Failed;
     QString errorText_;
+    EndReport end_{this};
 };

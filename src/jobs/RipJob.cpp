@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <unistd.h>
 
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
@@ -72,6 +73,7 @@ RipJob::~RipJob()
 
 bool RipJob::Start()
 {
+    const EndReport::Starting starting(end_);
     if (running_) return false;
     errorText_.clear();
     if (request_.Tracks.empty()) {
@@ -370,7 +372,7 @@ void RipJob::End(JobOutcome outcome, const QString& reason)
     errorText_ = reason;
     if (request_.LockTray) grabber_.UnlockTray();
     if (request_.AutoEject) grabber_.EjectTray();
-    emit Finished(outcome);
+    end_.Send([this, outcome] { emit Finished(outcome); });
 }
 
 bool RipJob::WriteTags(const QString& path, const RipTrack& track) const
@@ -430,8 +432,13 @@ void RipJob::WriteLog()
     }
     out.flush();
     const QString scratch = ConversionWritePath(logFile_);
-    QFile file(scratch);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    QFile file;
+    const int fd = platform::CreateFreshFile(scratch);
+    if (fd < 0) return;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
     file.write(text.toUtf8());
     file.close();
     if (!platform::PutFileInPlace(scratch, logFile_)) QFile::remove(scratch);

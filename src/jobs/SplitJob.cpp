@@ -35,6 +35,7 @@ bool SplitJob::Refuse(const QString& reason)
 
 bool SplitJob::Start()
 {
+    const EndReport::Starting starting(end_);
     if (running_) return false;
     if (request_.Points.size() <= 2) return Refuse(QStringLiteral("there is no split point"));
     cuts_ = CutList(request_.Points);
@@ -100,5 +101,5 @@ void SplitJob::WorkerEnded(TSplitterThread* worker)
     errorText_ = outcome_ == JobOutcome::Failed ? worker->ErrorText() : QString();
     if (outcome_ != JobOutcome::Done && rowInProgress_ >= 0)
         emit StatusChanged(rowInProgress_, outcome_ == JobOutcome::Canceled ? kCanceled : kFailed);
-    emit Finished(outcome_);
+    end_.Send([this, outcome = outcome_] { emit Finished(outcome); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/EndReport.h"
 #include "jobs/JobOutcome.h"
 #include "jobs/SplitRules.h"
 #include "settings/PublishedSettings.h"
@@ -95,4 +96,5 @@ private:
     bool cancelRequested_ = false;
     JobOutcome outcome_ = JobOutcome::Failed;
     QString errorText_;
+    EndReport end_{this};
 };
