@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -18,3 +19,5 @@ struct BurnProjectFile
 bool SaveBurnProject(const QString& path, int position, const QStringList& items);
 // A file that cannot be read gives position 0, no items and the reason in Error.
 BurnProjectFile LoadBurnProject(const QString& path);
+// The same for the text of a file (kept apart for the fuzz target).
+BurnProjectFile ParseBurnProject(const QByteArray& content);

@@ -8,12 +8,13 @@ namespace platform {
 // What a document is called in messages, and the most bytes one may hold.
 struct DocumentKind
 {
-    const char* name; // "a burn list", as in "… is larger than the 4 MB a burn list may be"
+    const char* name; // "a burn list", as in "… is larger than the 16 MB a burn list may be"
     qint64 maxBytes;
 };
 
 inline constexpr DocumentKind kSettingsDocument{"a settings file", qint64(32) << 20};
-inline constexpr DocumentKind kBurnListDocument{"a burn list", qint64(4) << 20};
+// The most items a burn list is read with (100 000) at the length of usual paths.
+inline constexpr DocumentKind kBurnListDocument{"a burn list", qint64(16) << 20};
 inline constexpr DocumentKind kDiscStateDocument{"a disc state file", qint64(64) << 10};
 inline constexpr DocumentKind kCddbAnswerDocument{"a CDDB answer", qint64(1) << 20};
 

@@ -182,11 +182,11 @@ TEST(HostileDocuments, EachReaderRefusesAtOnceWithItsMessage)
 
         // A burn list, which the user picks: its links are followed, to what must be a file.
         const QString list = dir.filePath("project.vpl");
-        ASSERT_TRUE(MakeHostile(c.kind, list, (qint64(4) << 20) + 1));
+        ASSERT_TRUE(MakeHostile(c.kind, list, (qint64(16) << 20) + 1));
         const BurnProjectFile project = LoadBurnProject(list);
         EXPECT_TRUE(project.Items.isEmpty());
         EXPECT_TRUE(project.Error.contains(
-            Expected(c.kind, "is larger than the 4 MB a burn list may be")))
+            Expected(c.kind, "is larger than the 16 MB a burn list may be")))
             << project.Error.toStdString();
     }
 }
