@@ -2,8 +2,8 @@
 // object, the equalizer on the "Pop" gains, and at every player tick the sound display drawing
 // the spectrum of the samples sounding now. Run it with VIREO_AUDIO_OUTPUT=null and the
 // offscreen platform; the caller measures the CPU time. Exits non-zero when nothing plays.
-#include "audio/AudioDisplay2.h"
-#include "audio/AudioPlayer2.h"
+#include "player/AudioPlayer2.h"
+#include "widgets/AudioDisplay.h"
 #include "widgets/PreviewFeeder.h"
 
 #include <QApplication>

@@ -2,18 +2,18 @@
 // generated tones, and writes them as PNG files into the folder given as the only argument.
 // Run through scripts/help-screenshots (offscreen, null audio output, a scratch settings folder).
 
-#include "app/WindowSet.h"
 #include "burner/Burner.h"
 #include "burner/BurnerState.h"
 #include "burner/Device.h"
 #include "convert/Converter.h"
-#include "effects/TransUt.h"
+#include "effects/Effects.h"
 #include "joiner/Joiner.h"
-#include "mainwin/Main.h"
+#include "mainwin/MainWindow.h"
+#include "options/Options.h"
 #include "ripper/CustomName.h"
 #include "ripper/Ripper.h"
-#include "settings/Options.h"
 #include "settings/SettingsStore.h"
+#include "shell/WindowSet.h"
 #include "splitter/Splitter.h"
 #include "support/CdImage.h"
 #include "support/Tone.h"

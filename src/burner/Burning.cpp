@@ -1,9 +1,9 @@
 #include "burner/Burning.h"
 
-#include "app/WindowSet.h"
 #include "burner/BurnerState.h"
 #include "core/Helpers.h"
 #include "jobs/BurnJob.h"
+#include "shell/WindowSet.h"
 #include "widgets/RunNotice.h"
 
 #include <QCheckBox>

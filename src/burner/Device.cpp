@@ -1,10 +1,10 @@
 #include "burner/Device.h"
 
-#include "app/WindowSet.h"
 #include "burner/BurnerState.h"
 #include "burner/EraseProgress.h"
 #include "jobs/BurnerDrives.h"
 #include "jobs/EraseJob.h"
+#include "shell/WindowSet.h"
 #include "widgets/ToolWindowControls.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "burner/EraseProgress.h"
 
-#include "app/WindowSet.h"
 #include "core/Helpers.h"
 #include "jobs/BurnRules.h"
 #include "jobs/EraseJob.h"
 #include "jobs/FoxBurnerSDK.h"
 #include "platform/TickCount.h"
+#include "shell/WindowSet.h"
 
 #include <QGridLayout>
 #include <QLabel>

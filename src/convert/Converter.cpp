@@ -1,6 +1,5 @@
 #include "convert/Converter.h"
 
-#include "app/WindowSet.h"
 #include "jobs/ConversionJob.h"
 #include "jobs/NormalizeRules.h"
 #include "jobs/OutputFormats.h"
@@ -11,6 +10,7 @@
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
 #include "settings/SettingsStore.h"
+#include "shell/WindowSet.h"
 #include "widgets/RunNotice.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"

@@ -1,6 +1,6 @@
 #include "jobs/ControlSession.h"
 
-#include "jobs/PAVO.h"
+#include "jobs/ConversionControl.h"
 #include "jobs/RunRules.h"
 #include "platform/MessageEvent.h"
 

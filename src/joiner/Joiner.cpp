@@ -1,12 +1,12 @@
 #include "joiner/Joiner.h"
 
-#include "app/WindowSet.h"
 #include "jobs/JoinJob.h"
 #include "jobs/JoinRules.h"
 #include "jobs/OutputFormats.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
+#include "shell/WindowSet.h"
 #include "widgets/RunNotice.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"

@@ -1,11 +1,11 @@
 // Conversion of single play-list files, as a conversion job.
 
-#include "mainwin/Main.h"
+#include "mainwin/MainWindow.h"
 
-#include "app/WindowSet.h"
 #include "jobs/ConversionJob.h"
 #include "platform/SleepInhibitor.h"
 #include "settings/PublishedSettings.h"
+#include "shell/WindowSet.h"
 
 #include <QDir>
 #include <QEventLoop>

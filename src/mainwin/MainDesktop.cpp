@@ -1,7 +1,7 @@
 // What the main window does as a desktop program: files handed to it from outside, the play
 // list's keys, and what it remembers between runs.
 
-#include "mainwin/Main.h"
+#include "mainwin/MainWindow.h"
 
 #include "mainwin/PlayerIcons.h"
 #include "platform/IniFile.h"

@@ -1,10 +1,10 @@
 // The main window's folder browser and play list.
 
-#include "mainwin/Main.h"
+#include "mainwin/MainWindow.h"
 
-#include "app/WindowSet.h"
 #include "core/Helpers.h"
 #include "platform/Desktop.h"
+#include "shell/WindowSet.h"
 #include "widgets/FolderTree.h"
 
 #include <QDir>

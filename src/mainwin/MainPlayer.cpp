@@ -1,13 +1,13 @@
 // The main window's player, equalizer and display.
 
-#include "mainwin/Main.h"
+#include "mainwin/MainWindow.h"
 
-#include "audio/AudioDisplay2.h"
 #include "audio/ReplayGain.h"
 #include "core/Helpers.h"
 #include "mainwin/PlayerIcons.h"
 #include "mainwin/SeekBar.h"
 #include "settings/PublishedSettings.h"
+#include "widgets/AudioDisplay.h"
 
 #include <QComboBox>
 #include <QFileInfo>

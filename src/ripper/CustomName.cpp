@@ -1,8 +1,8 @@
 #include "ripper/CustomName.h"
 
-#include "app/WindowSet.h"
+#include "options/NameCharFilter.h"
 #include "platform/IniFile.h"
-#include "settings/NameCharFilter.h"
+#include "shell/WindowSet.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,5 @@
 #include "ripper/Ripper.h"
 
-#include "app/WindowSet.h"
-#include "audio/AudioPlayer2.h"
 #include "core/Helpers.h"
 #include "jobs/EffectsPass.h"
 #include "jobs/NormalizeRules.h"
@@ -10,10 +8,12 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SleepInhibitor.h"
-#include "ripper/RProgressUt.h"
-#include "ripper/RipUt.h"
+#include "player/AudioPlayer2.h"
+#include "ripper/RipProgress.h"
+#include "ripper/RipperRules.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
+#include "shell/WindowSet.h"
 #include "widgets/RunNotice.h"
 #include "widgets/WindowHabits.h"
 

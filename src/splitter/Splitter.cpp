@@ -1,6 +1,5 @@
 #include "splitter/Splitter.h"
 
-#include "app/WindowSet.h"
 #include "audio/AudioInformation2.h"
 #include "core/Helpers.h"
 #include "jobs/SplitJob.h"
@@ -8,7 +7,8 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
-#include "splitter/MyTrackBar.h"
+#include "shell/WindowSet.h"
+#include "splitter/TrackBar.h"
 #include "splitter/WaveOverview.h"
 #include "widgets/DrawnIcon.h"
 #include "widgets/FileDrops.h"

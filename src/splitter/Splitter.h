@@ -1,9 +1,9 @@
 #pragma once
 
 #include "audio/AudioFile2.h"
-#include "audio/AudioPlayer2.h"
 #include "audio/AudioTransform2.h"
 #include "jobs/JobOutcome.h"
+#include "player/AudioPlayer2.h"
 
 #include <QDialog>
 #include <memory>

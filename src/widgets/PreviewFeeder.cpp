@@ -1,6 +1,6 @@
 #include "widgets/PreviewFeeder.h"
 
-#include "audio/AudioPlayer2.h"
+#include "player/AudioPlayer2.h"
 
 PreviewFeeder::PreviewFeeder(audio::TAudioPlayer2& player, int blockMs, Feeding feeding)
     : player_(player), blockMs_(blockMs), feeding_(feeding)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/AudioInformation2.h"
-#include "audio/AudioPlayer2.h"
+#include "player/AudioPlayer2.h"
 #include "widgets/FolderListing.h"
 #include "widgets/PanelRules.h"
 #include "widgets/PreviewFeeder.h"

@@ -1,5 +1,5 @@
 #include "audio/dsp/Equalizer.h"
-#include "PlayerTestSignals.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "PlayerTestSignals.h"
 #include "audio/AudioTransform2.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 

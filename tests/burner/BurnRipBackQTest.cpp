@@ -2,11 +2,11 @@
 // ripper window as a disc image and ripped to WAV: every sample of the sources comes back at its
 // place, and the ripper names the tracks and the disc from the CD-TEXT the burn wrote.
 
-#include "app/WindowSet.h"
 #include "burner/Burner.h"
 #include "dialogs/Confirm.h"
 #include "ripper/Ripper.h"
 #include "settings/PublishedSettings.h"
+#include "shell/WindowSet.h"
 #include "support/BurnerDriver.h"
 #include "support/Decode.h"
 #include "support/DialogAnswers.h"

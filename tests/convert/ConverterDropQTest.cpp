@@ -1,12 +1,12 @@
 // Files dropped from a file manager onto the converter's job list, and the desktop's notice at
 // the end of a run the user is not watching.
 
-#include "app/WindowSet.h"
 #include "convert/Converter.h"
 #include "dialogs/Confirm.h"
 #include "platform/Notifications.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsStore.h"
+#include "shell/WindowSet.h"
 #include "support/DialogAnswers.h"
 #include "support/Drops.h"
 #include "support/Tone.h"

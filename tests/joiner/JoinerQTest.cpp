@@ -1,7 +1,7 @@
-#include "app/WindowSet.h"
 #include "dialogs/Confirm.h"
 #include "joiner/Joiner.h"
 #include "settings/PublishedSettings.h"
+#include "shell/WindowSet.h"
 #include "support/Decode.h"
 #include "support/DialogAnswers.h"
 #include "support/Tone.h"

@@ -1,5 +1,5 @@
 #include "dialogs/Confirm.h"
-#include "mainwin/Main.h"
+#include "mainwin/MainWindow.h"
 #include "settings/PublishedSettings.h"
 #include "support/Junk.h"
 #include "support/MainFixtures.h"

@@ -1,15 +1,15 @@
 // The main window as a desktop program: the play list's keys, files dropped on it or handed to
 // it from outside, and what it remembers from one run to the next.
 
-#include "app/WindowSet.h"
 #include "burner/Burner.h"
 #include "convert/Converter.h"
-#include "mainwin/Main.h"
+#include "mainwin/MainWindow.h"
 #include "mainwin/PlayerRules.h"
 #include "platform/IniFile.h"
 #include "ripper/Ripper.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsStore.h"
+#include "shell/WindowSet.h"
 #include "support/DialogAnswers.h"
 #include "support/Drops.h"
 #include "support/MainFixtures.h"

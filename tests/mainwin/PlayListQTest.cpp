@@ -1,7 +1,7 @@
 #include "audio/AudioFile2LameEnc.h"
 #include "core/Helpers.h"
 #include "dialogs/Confirm.h"
-#include "mainwin/Main.h"
+#include "mainwin/MainWindow.h"
 #include "support/Junk.h"
 #include "support/MainFixtures.h"
 #include "support/Tone.h"

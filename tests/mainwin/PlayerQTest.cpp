@@ -1,8 +1,8 @@
-#include "audio/AudioDisplay2.h"
-#include "mainwin/Main.h"
+#include "mainwin/MainWindow.h"
 #include "support/Junk.h"
 #include "support/MainFixtures.h"
 #include "support/Tone.h"
+#include "widgets/AudioDisplay.h"
 
 #include <QComboBox>
 #include <QSlider>

@@ -1,4 +1,4 @@
-#include "mainwin/Main.h"
+#include "mainwin/MainWindow.h"
 #include "mainwin/PlayListRules.h"
 #include "support/Decode.h"
 #include "support/MainFixtures.h"

@@ -1,8 +1,8 @@
-#include "app/WindowSet.h"
 #include "dialogs/Confirm.h"
 #include "platform/IniFile.h"
 #include "ripper/CustomName.h"
 #include "settings/SettingsStore.h"
+#include "shell/WindowSet.h"
 #include "support/DialogAnswers.h"
 
 #include <QComboBox>

@@ -3,14 +3,14 @@
 #include "support/Decode.h"
 #include "support/Loudness.h"
 
-#include "app/WindowSet.h"
 #include "audio/cd/CdChecksums.h"
 #include "jobs/RipJob.h"
 #include "platform/Notifications.h"
-#include "ripper/RProgressUt.h"
+#include "ripper/RipProgress.h"
 #include "ripper/Ripper.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
+#include "shell/WindowSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 // One input through the burn list loader: the item count is bounded, and what was read saves
-// and loads back unchanged.
+// and loads back unchanged (but for a carriage return inside a path, which a saved line cannot
+// hold and which is saved as a blank).
 #include "jobs/BurnProjectFile.h"
 #include "platform/IniFile.h"
 
@@ -20,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int k = 0; k < project.Items.size(); ++k)
         saved.WriteString(QStringLiteral("BurnProject"), QStringLiteral("Item%1").arg(k + 1),
                           project.Items[k]);
+    QStringList expected = project.Items;
+    expected.replaceInStrings(QStringLiteral("\r"), QStringLiteral(" "));
     const BurnProjectFile again = ParseBurnProject(saved.Content());
-    if (again.Position != project.Position || again.Items != project.Items) std::abort();
+    if (again.Position != project.Position || again.Items != expected) std::abort();
     return 0;
 }

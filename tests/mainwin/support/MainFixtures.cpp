@@ -1,7 +1,7 @@
 #include "MainFixtures.h"
 
 #include "dialogs/Confirm.h"
-#include "mainwin/Main.h"
+#include "mainwin/MainWindow.h"
 #include "settings/PublishedSettings.h"
 #include "support/Timeouts.h"
 #include "support/Tone.h"

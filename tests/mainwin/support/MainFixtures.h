@@ -4,7 +4,7 @@
 // Fixtures of the main window's tests: a ramp whose samples name their frames, and a window set
 // showing a temporary folder. Tones and junk files come from tests/support.
 
-#include "app/WindowSet.h"
+#include "shell/WindowSet.h"
 
 #include <QString>
 #include <QTemporaryDir>

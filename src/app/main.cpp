@@ -1,6 +1,0 @@
-#include "app/StartUp.h"
-
-int main(int argc, char** argv)
-{
-    return RunProgram(argc, argv);
-}

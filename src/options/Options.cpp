@@ -1,0 +1,130 @@
+#include "options/Options.h"
+
+#include "options/OptionsPages.h"
+#include "options/OptionsRules.h"
+#include "options/PathSelect.h"
+#include "settings/CustomPattern.h"
+#include "shell/WindowSet.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TfrmOptions::TfrmOptions(SettingsStore& store, QWidget* parent) : QDialog(parent), store_(store)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setModal(true);
+
+    OptionsPageActions actions;
+    actions.chooseFolder = [this](QLineEdit* field) { ChooseOutputFolder(field); };
+    actions.setCustomPattern = [this](QLineEdit* field) { SetCustomPattern(field); };
+    pages_ = MakeOptionsPages(bindings_, actions, this);
+
+    auto* btnDefault = new QPushButton(QStringLiteral("&Default"), this);
+    btnDefault->setObjectName(QStringLiteral("btnDefault"));
+    btnDefault->setToolTip(QStringLiteral("Set all setting to default"));
+    auto* btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnDefault, &QPushButton::clicked, this, &TfrmOptions::btnDefaultClick);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmOptions::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmOptions::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnDefault);
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_, 1);
+    layout->addLayout(buttons);
+
+    bindings_.Show(store_.Values());
+    snapshot_ = store_.Values();
+    resize(680, 400);
+}
+
+void TfrmOptions::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return; // shown again by the window system, not opened
+    // The store is the truth: start from what it holds now.
+    snapshot_ = store_.Values();
+    bindings_.Show(snapshot_);
+    confirmed_ = false;
+    publishedUnsaved_ = false;
+}
+
+void TfrmOptions::done(int result)
+{
+    if (!confirmed_) {
+        store_.Values() = snapshot_;
+        bindings_.Show(snapshot_);
+        if (publishedUnsaved_) store_.Publish();
+        publishedUnsaved_ = false;
+    }
+    QDialog::done(result);
+}
+
+void TfrmOptions::btnOkClick()
+{
+    StoredSettings values = store_.Values();
+    bindings_.Take(values);
+    store_.Values() = values;
+    const StoreResult result = store_.Confirm();
+    if (!result) {
+        // A failed write comes after the publishing; a text that is not a number before it.
+        if (result.kind == StoreResult::WriteFailed) publishedUnsaved_ = true;
+        ShowMessage(result.message);
+        return;
+    }
+    confirmed_ = true;
+    publishedUnsaved_ = false;
+    accept();
+}
+
+void TfrmOptions::btnDefaultClick()
+{
+    // The store's reset also makes the output folders it names; its values stay as they were
+    // until "&Ok".
+    const StoredSettings current = store_.Values();
+    store_.ResetToFactory();
+    const StoredSettings factory = store_.Values();
+    store_.Values() = current;
+    bindings_.Show(factory);
+}
+
+void TfrmOptions::ChooseOutputFolder(QLineEdit* pathField)
+{
+    const QString folder = Windows().PathSelect->Choose(pathField->text().trimmed());
+    if (folder.isEmpty()) return;
+    if (!FolderTakesFiles(folder)) {
+        ShowMessage(QStringLiteral("The path can't set as output path"));
+        return;
+    }
+    pathField->setText(folder);
+}
+
+void TfrmOptions::SetCustomPattern(QLineEdit* customField)
+{
+    OpenCustomFileName();
+    customField->setText(CustomPatternInForce().DisplayText());
+}
+
+bool TfrmOptions::SaveAtExit()
+{
+    const StoreResult result = store_.Save();
+    if (!result) ShowMessage(result.message);
+    return bool(result);
+}
+
+void TfrmOptions::ShowMessage(const QString& text)
+{
+    ::ShowMessage(text);
+}
