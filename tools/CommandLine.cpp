@@ -6,6 +6,7 @@
 #include "platform/SafeRead.h"
 #include "settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -166,7 +167,9 @@ std::optional<int> Parse(QCommandLineParser& parser, const QString& name,
 void OnInterrupt(std::function<void()> onInterrupt)
 {
     if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read);
+    // Owned by the application, so that it goes with it.
+    auto* notifier =
+        new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                      [callback = std::move(onInterrupt)] {
                          char bytes[16];
