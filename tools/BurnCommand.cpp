@@ -118,12 +118,12 @@ int RunBurn(const QString& name, const QStringList& arguments)
 
     BurnJob job(sdk, request);
     int shown = -1;
-    QObject::connect(&job, &BurnJob::ActivityChanged,
+    QObject::connect(&job, &BurnJob::StatusText,
                      [](const QString& text) { cli::Print(stdout, text + QLatin1Char('\n')); });
     QObject::connect(&job, &BurnJob::Notice, [&](const QString& text) {
         cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, text));
     });
-    QObject::connect(&job, &BurnJob::Progress, [&](int percent, int buffer, qint64 elapsed) {
+    QObject::connect(&job, &BurnJob::BurnProgress, [&](int percent, int buffer, qint64 elapsed) {
         if (percent == shown) return;
         shown = percent;
         cli::Print(stdout, QStringLiteral("%1 % done, drive buffer %2 %, %3\n")
@@ -135,7 +135,7 @@ int RunBurn(const QString& name, const QStringList& arguments)
     bool interrupted = false;
     cli::OnInterrupt([&] {
         interrupted = true;
-        job.Abort();
+        job.Cancel();
     });
     if (!job.Start()) {
         cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, job.ErrorText()));

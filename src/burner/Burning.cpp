@@ -196,10 +196,10 @@ void TfrmBurningProgress::btnStartClick()
     request.VolumeLabel = edVolumeLabel_->text();
 
     auto job = std::make_unique<BurnJob>(state_->MFox, request);
-    connect(job.get(), &BurnJob::ActivityChanged, lbActivity_, &QLabel::setText);
+    connect(job.get(), &BurnJob::StatusText, lbActivity_, &QLabel::setText);
     connect(job.get(), &BurnJob::ProgressCaptionChanged, lbProgressCaption_, &QLabel::setText);
     connect(job.get(), &BurnJob::Notice, this, [](const QString& text) { ShowMessage(text); });
-    connect(job.get(), &BurnJob::Progress, this, [this](int percent, int buffer, qint64 elapsed) {
+    connect(job.get(), &BurnJob::BurnProgress, this, [this](int percent, int buffer, qint64 elapsed) {
         pbProgress_->setValue(percent);
         pbBuffer_->setValue(buffer);
         lbTime_->setText(FormatMinutesSeconds(elapsed));
@@ -244,7 +244,7 @@ void TfrmBurningProgress::btnAbortClick()
 {
     if (!burning_ || !job_) return;
     if (!AskYesNo(QStringLiteral("Do you want to abort?"))) return;
-    job_->Abort();
+    job_->Cancel();
 }
 
 void TfrmBurningProgress::btnCloseClick()

@@ -146,7 +146,7 @@ void BatchRun::StartJob(int index)
     ConversionJob* job = slot.job.get();
     connect(job, &ConversionJob::Progress, this,
             [this, index](int percent) { ReportProgress(index, percent); });
-    connect(job, &ConversionJob::StatusChanged, this,
+    connect(job, &ConversionJob::StatusText, this,
             [this, index](const QString& text) { emit JobStatusChanged(index, text); });
     connect(job, &ConversionJob::Finished, this,
             [this, index](JobOutcome outcome) { JobEnded(index, outcome); });

@@ -35,17 +35,18 @@ const QString BurnJob::kSuccess = QStringLiteral("Burn Success!");
 const QString BurnJob::kAborted = QStringLiteral("Burn Abort!");
 
 BurnJob::BurnJob(TFoxBurnerSDK& sdk, BurnRequest request, QObject* parent)
-    : QObject(parent), sdk_(sdk), request_(std::move(request))
+    : Job(parent), sdk_(sdk), request_(std::move(request))
 {
     connect(&sdk_, &TFoxBurnerSDK::Process, this,
             [this](float percent, float deviceBuffer, float, double, double) {
-                if (!running_) return;
+                if (!Running()) return;
                 const int p = std::clamp(int(percent), 0, 100);
                 const int buffer = std::clamp(int(deviceBuffer), 0, 100);
-                emit Progress(p, buffer, ElapsedMs());
+                emit BurnProgress(p, buffer, ElapsedMs());
+                emit Progress(p);
             });
     connect(&sdk_, &TFoxBurnerSDK::Finalize, this, [this] {
-        if (running_) emit ActivityChanged(QStringLiteral("Finalize Disc..."));
+        if (Running()) emit StatusText(QStringLiteral("Finalize Disc..."));
     });
     connect(&sdk_, &TFoxBurnerSDK::BurnDone, this, &BurnJob::BurnDone);
 }
@@ -53,7 +54,7 @@ BurnJob::BurnJob(TFoxBurnerSDK& sdk, BurnRequest request, QObject* parent)
 BurnJob::~BurnJob()
 {
     // The engine must not go on writing for a job nobody follows.
-    if (running_ && sdk_.Active()) sdk_.AbortBurn();
+    if (Running() && sdk_.Active()) sdk_.AbortBurn();
 }
 
 int64_t BurnJob::ElapsedMs() const
@@ -63,16 +64,14 @@ int64_t BurnJob::ElapsedMs() const
 
 bool BurnJob::Refuse(const QString& reason)
 {
-    errorText_ = reason;
-    running_ = false;
     sleepLock_.reset();
-    return false;
+    return Job::Refuse(reason);
 }
 
 bool BurnJob::Start()
 {
-    const EndReport::Starting starting(end_);
-    if (running_) return false;
+    const EndReport::Starting starting(endReport_);
+    if (Running()) return false;
     try {
         sdk_.RequireActive();
         sdk_.SelectDevice(request_.Device);
@@ -84,8 +83,7 @@ bool BurnJob::Start()
             return Refuse(QStringLiteral("Please insert a writable disc!"));
         if (double(request_.ProjectBytes) > medium.Free) return Refuse(kNotEnoughSpace);
 
-        running_ = true;
-        aborted_ = false;
+        BeginRun();
         startTick_ = platform::TickCount();
         sleepLock_ = std::make_unique<platform::SleepInhibitor>(QStringLiteral("Burning a disc"));
         PrepareProject();
@@ -107,7 +105,7 @@ void BurnJob::PrepareProject()
     sdk_.ClearProject();
     if (request_.BurnType == kBurnAudioCd) {
         sdk_.NewProject(0);
-        emit ActivityChanged(QStringLiteral("Preparing Audio CD ..."));
+        emit StatusText(QStringLiteral("Preparing Audio CD ..."));
         emit ProgressCaptionChanged(QStringLiteral("Decode Progress:"));
         for (const QString& path : request_.Files) {
             if (sdk_.AddProjectFile(path, QStringLiteral("\\"), QString(), false, 0)) continue;
@@ -115,7 +113,7 @@ void BurnJob::PrepareProject()
                             .arg(sdk_.LastError())
                             .arg(sdk_.ErrorText()));
         }
-        emit ActivityChanged(QStringLiteral("Burning Audio CD ..."));
+        emit StatusText(QStringLiteral("Burning Audio CD ..."));
         emit ProgressCaptionChanged(QStringLiteral("Burn Progress:"));
     } else {
         sdk_.NewProject(2);
@@ -124,7 +122,7 @@ void BurnJob::PrepareProject()
             sdk_.Options().SetSessionToImport(sdk_.Medium().LastSession);
         for (const QString& path : request_.Files)
             sdk_.AddProjectFile(path, QString(), QString(), false, 0);
-        emit ActivityChanged(BurningActivity(request_.BurnType));
+        emit StatusText(BurningActivity(request_.BurnType));
     }
     sdk_.SelectDevice(request_.Device);
     TBurningOptions& options = sdk_.Options();
@@ -135,10 +133,10 @@ void BurnJob::PrepareProject()
     if (request_.SetVolumeLabel) options.SetVolumeLabel(request_.VolumeLabel);
 }
 
-void BurnJob::Abort()
+void BurnJob::Cancel()
 {
-    if (!running_) return;
-    aborted_ = true;
+    if (!Running()) return;
+    RequestCancel();
     try {
         sdk_.AbortBurn();
     } catch (const EFoxBurnerSDK&) {
@@ -147,21 +145,18 @@ void BurnJob::Abort()
 
 void BurnJob::BurnDone(const QString& error)
 {
-    if (!running_) return;
-    running_ = false;
+    if (!Running()) return;
     sleepLock_.reset();
-    if (aborted_) {
-        outcome_ = JobOutcome::Canceled;
+    if (CancelRequested()) {
         resultText_ = kAborted;
+        EndRun(JobOutcome::Canceled);
     } else if (!error.isEmpty()) {
         // The engine said the burn failed: its words, never a success.
-        outcome_ = JobOutcome::Failed;
-        errorText_ = error;
         resultText_ = QStringLiteral("Burn failed: ") + error;
+        EndRun(JobOutcome::Failed, error);
     } else {
-        outcome_ = JobOutcome::Done;
         resultText_ = QStringLiteral("Burn Time: ") + FormatMinutesSeconds(ElapsedMs()) +
                       QStringLiteral("\r\n") + kSuccess;
+        EndRun(JobOutcome::Done);
     }
-    end_.Send([this, outcome = outcome_] { emit Finished(outcome); });
 }

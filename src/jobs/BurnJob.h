@@ -1,8 +1,7 @@
 #pragma once
 
-#include "jobs/EndReport.h"
 #include "jobs/BurnRules.h"
-#include "jobs/JobOutcome.h"
+#include "jobs/Job.h"
 
 #include <QObject>
 #include <QString>
@@ -41,7 +40,7 @@ ProjectSizeResult MeasureProject(const QStringList& paths, bool audioCd, bool an
 // Threads: lives on the binding's thread, which must run an event loop. The binding's signals are
 // queued there from the engine's thread, so every slot and signal of the job runs on that thread
 // and no lock is needed; the job only calls the binding from that thread.
-class BurnJob : public QObject
+class BurnJob : public Job
 {
     Q_OBJECT
 public:
@@ -51,14 +50,11 @@ public:
     // False when the medium is refused, the project does not fit or the engine refuses to prepare
     // or start (ErrorText says which; AddFile messages may have come first); then no Finished
     // follows. True: the burn runs and Finished follows once.
-    bool Start();
+    bool Start() override;
     // Asks the engine to stop; the run ends Canceled when the engine reports its end.
-    void Abort();
+    void Cancel() override;
 
-    bool Running() const { return running_; }
-    JobOutcome Outcome() const { return outcome_; }
-    // Why Start refused, or the engine's error text of a failed burn.
-    const QString& ErrorText() const { return errorText_; }
+    // ErrorText() says why Start refused, or is the engine's error text of a failed burn.
     // "Burn Time: m:ss" CR LF "Burn Success!", "Burn Abort!" or the failure, once finished.
     const QString& ResultText() const { return resultText_; }
     int64_t ElapsedMs() const;
@@ -67,15 +63,15 @@ public:
     static const QString kAborted;
 
 signals:
-    void ActivityChanged(const QString& text);
-    // "Decode Progress:" while an audio CD's files are decoded, then "Burn Progress:".
+    // StatusText is the activity: "Preparing Audio CD ...", "Burning Audio CD ...", "Finalize
+    // Disc..." "Decode Progress:" while an audio CD's files are decoded, then "Burn Progress:".
     void ProgressCaptionChanged(const QString& caption);
     // A message for the user on the way: a medium that could not be read, or a file the engine
     // refused for an audio CD ("AddFile failed - error N (text)").
     void Notice(const QString& message);
-    // percent 0..100, bufferPercent the drive's buffer level 0..100, elapsed since Start.
-    void Progress(int percent, int bufferPercent, qint64 elapsedMs);
-    void Finished(JobOutcome outcome);
+    // percent 0..100 (also given by Progress), bufferPercent the drive's buffer level 0..100,
+    // elapsed since Start.
+    void BurnProgress(int percent, int bufferPercent, qint64 elapsedMs);
 
 private:
     bool Refuse(const QString& reason);
@@ -86,10 +82,5 @@ private:
     BurnRequest request_;
     std::unique_ptr<platform::SleepInhibitor> sleepLock_;
     int64_t startTick_ = 0;
-    bool running_ = false;
-    bool aborted_ = false;
-    JobOutcome outcome_ = JobOutcome::Failed;
-    QString errorText_;
     QString resultText_;
-    EndReport end_{this};
 };

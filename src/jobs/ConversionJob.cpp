@@ -33,8 +33,7 @@ bool HoldsReplayGain(const QString& format)
 
 ConversionJob::ConversionJob(ConversionRequest request, PublishedSettings settings,
                              ControlSession* control, QObject* parent)
-    : QObject(parent), request_(std::move(request)), settings_(std::move(settings)),
-      control_(control)
+    : Job(parent), request_(std::move(request)), settings_(std::move(settings)), control_(control)
 {
 }
 
@@ -61,23 +60,14 @@ ConversionJob::~ConversionJob()
     if (!renderPath_.isEmpty() && !controlActive_) QFile::remove(renderPath_);
 }
 
-bool ConversionJob::Refuse(const QString& reason)
-{
-    errorText_ = reason;
-    outcome_ = JobOutcome::Failed;
-    return false;
-}
-
 bool ConversionJob::Start()
 {
-    const EndReport::Starting starting(end_);
-    if (running_) return false;
+    const EndReport::Starting starting(endReport_);
+    if (Running()) return false;
     const OutputFormat* format = FindOutputFormat(request_.Format);
     if (!format) return Refuse(QStringLiteral("%1 is not an output format").arg(request_.Format));
     if (const std::optional<QString> problem = SourceProblem(request_.Source))
         return Refuse(*problem);
-    cancelRequested_ = false;
-    errorText_.clear();
     target_ = ConversionTargetName(request_.Source, request_.Format, settings_, request_.Taken);
     note_.clear();
     if (const QString wanted =
@@ -106,7 +96,7 @@ bool ConversionJob::Start()
     writtenChannels_ =
         componentEngine_ ? writer_.Channels()
                          : std::max(0, ControlParametersFor(request_.Format, settings_)->Channels);
-    running_ = true;
+    BeginRun();
     RunStep();
     return true;
 }
@@ -165,14 +155,14 @@ void ConversionJob::RunStep()
         if (componentEngine_)
             StartPump(writePath_, false);
         else if (!StartControl(renderPath_.isEmpty() ? request_.Source : renderPath_))
-            Complete(JobOutcome::Failed, errorText_);
+            Complete(JobOutcome::Failed, ErrorText());
         return;
     }
 }
 
 void ConversionJob::StepDone()
 {
-    if (cancelRequested_) return Complete(JobOutcome::Canceled, {});
+    if (CancelRequested()) return Complete(JobOutcome::Canceled, {});
     if (++step_ < steps_.size()) return RunStep();
     Complete(JobOutcome::Done, {});
 }
@@ -225,7 +215,7 @@ void ConversionJob::StartMeasure(const QString& path, int channels)
 void ConversionJob::MeasureEnded(TLoudnessReader* reader)
 {
     measurer_ = nullptr;
-    if (cancelRequested_) return Complete(JobOutcome::Canceled, {});
+    if (CancelRequested()) return Complete(JobOutcome::Canceled, {});
     if (!reader->Succeeded())
         return Complete(JobOutcome::Failed,
                         QStringLiteral("cannot measure the loudness: %1").arg(reader->ErrorText()));
@@ -244,8 +234,8 @@ void ConversionJob::ReportStep(int percent, bool atEnd, bool cancelled)
     const int steps = int(steps_.size());
     const int overall = (int(step_) * 100 + std::clamp(percent, 0, 100)) / std::max(1, steps);
     emit Progress(overall);
-    emit StatusChanged(atEnd && overall >= 100 ? (cancelled ? kCanceled : kDone)
-                                               : ConvertingText(overall));
+    emit StatusText(atEnd && overall >= 100 ? (cancelled ? kCanceled : kDone)
+                                            : ConvertingText(overall));
 }
 
 bool ConversionJob::PrepareControl()
@@ -289,8 +279,8 @@ bool ConversionJob::StartControl(const QString& source)
 
 void ConversionJob::Cancel()
 {
-    if (!running_) return;
-    cancelRequested_ = true;
+    if (!Running()) return;
+    RequestCancel();
     if (worker_)
         worker_->Terminate();
     else if (measurer_)
@@ -332,11 +322,11 @@ void ConversionJob::ControlReport(qint64 word, int percent)
         ReportStep(percent, false);
         break;
     case ControlSession::kEnd:
-        ReportStep(100, true, cancelRequested_);
+        ReportStep(100, true, CancelRequested());
         break;
     case ControlSession::kFailed:
         controlFailed_ = true;
-        emit StatusChanged(kFailed);
+        emit StatusText(kFailed);
         break;
     case ControlSession::kThreadEnded:
         // Only now may the next conversion start and the target be touched.
@@ -388,14 +378,13 @@ bool ConversionJob::PutInPlace(QString* reason)
 
 void ConversionJob::Complete(JobOutcome outcome, const QString& reason)
 {
-    running_ = false;
     // A job that ends while measuring still holds the files it opened at its start.
     if (writer_.IsWriting()) writer_.DiscardFile();
     reader_.CloseFile();
     if (!renderPath_.isEmpty()) QFile::remove(renderPath_);
     renderPath_.clear();
     QString why = reason;
-    if (cancelRequested_)
+    if (CancelRequested())
         outcome = JobOutcome::Canceled;
     else if (outcome == JobOutcome::Done && !PutInPlace(&why))
         outcome = JobOutcome::Failed;
@@ -406,10 +395,8 @@ void ConversionJob::Complete(JobOutcome outcome, const QString& reason)
         QFile::remove(writePath_);
         meter_.reset();
     }
-    outcome_ = outcome;
-    errorText_ = outcome == JobOutcome::Failed ? why : QString();
-    emit StatusChanged(outcome == JobOutcome::Done       ? kDone
-                       : outcome == JobOutcome::Canceled ? kCanceled
-                                                         : kFailed);
-    end_.Send([this, outcome] { emit Finished(outcome); });
+    emit StatusText(outcome == JobOutcome::Done       ? kDone
+                    : outcome == JobOutcome::Canceled ? kCanceled
+                                                      : kFailed);
+    EndRun(outcome, outcome == JobOutcome::Failed ? why : QString());
 }

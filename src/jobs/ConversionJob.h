@@ -1,10 +1,9 @@
 #pragma once
 
-#include "jobs/EndReport.h"
 #include "audio/AudioFile2.h"
 #include "audio/LoudnessMeter.h"
 #include "jobs/ConversionRules.h"
-#include "jobs/JobOutcome.h"
+#include "jobs/Job.h"
 #include "platform/ThreadPriority.h"
 #include "settings/PublishedSettings.h"
 
@@ -47,7 +46,7 @@ struct ConversionRequest
 // routine, as does a TLoudnessReader with its own file; the meter the worker feeds is the
 // worker's until its completion routine. The control's reports arrive as posted messages through
 // the ControlSession, and a control job ends only once the control's conversion thread has.
-class ConversionJob : public QObject
+class ConversionJob : public Job
 {
     Q_OBJECT
 public:
@@ -60,9 +59,9 @@ public:
     // Starts the conversion. False when it cannot start (no such format, the source cannot be
     // read, the target cannot be created): then ErrorText() says why, nothing was written and no
     // signal follows.
-    bool Start();
+    bool Start() override;
     // The job stops after the block or packet it is at and ends Canceled.
-    void Cancel();
+    void Cancel() override;
     // Takes effect at once on the running worker.
     void SetPriority(platform::ThreadPriority priority);
 
@@ -71,21 +70,14 @@ public:
     const QString& Target() const { return target_; }
     // Says why the target got another name than the settings alone give; empty otherwise.
     const QString& Note() const { return note_; }
-    bool Running() const { return running_; }
-    JobOutcome Outcome() const { return outcome_; }
-    const QString& ErrorText() const { return errorText_; }
     // The gain applied, in dB; 0 without normalising.
     double GainDb() const { return gainDb_; }
     // After a Done end with settings.WriteReplayGain: the measure of what was written.
     std::optional<audio::LoudnessMeter> TakeMeter() { return std::move(meter_); }
 
-signals:
-    // 0 to 100; 100 also when the end of the source is reached.
-    void Progress(int percent);
-    // The row text: "Converting: n % done", then "Done", "Canceled" or "Failed".
-    void StatusChanged(const QString& text);
-    // Once, after the target is in place (Done) or every partial file is gone.
-    void Finished(JobOutcome outcome);
+    // Progress reaches 100 also when the end of the source is reached. The status text is the
+    // row's: "Converting: n % done", then "Done", "Canceled" or "Failed". Finished comes after
+    // the target is in place (Done) or every partial file is gone.
 
 protected:
     void customEvent(QEvent* event) override;
@@ -99,7 +91,6 @@ private:
         MeasureWritten, // the control's output, for the tags
     };
 
-    bool Refuse(const QString& reason);
     bool PrepareComponents();
     bool PrepareControl();
     void RunStep();
@@ -137,10 +128,4 @@ private:
     int controlSerial_ = 0;
     bool controlActive_ = false;
     bool controlFailed_ = false;
-
-    bool running_ = false;
-    bool cancelRequested_ = false;
-    JobOutcome outcome_ = JobOutcome::Failed;
-    QString errorText_;
-    EndReport end_{this};
 };

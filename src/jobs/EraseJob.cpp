@@ -4,7 +4,7 @@
 #include "jobs/FoxBurnerSDK.h"
 
 EraseJob::EraseJob(TFoxBurnerSDK& sdk, bool quick, QObject* parent)
-    : QObject(parent), sdk_(sdk), quick_(quick)
+    : Job(parent), sdk_(sdk), quick_(quick)
 {
     connect(&sdk_, &TFoxBurnerSDK::EraseDone, this, &EraseJob::EraseDone);
 }
@@ -20,29 +20,22 @@ QString EraseJob::Check()
 
 bool EraseJob::Start()
 {
-    const EndReport::Starting starting(end_);
-    if (running_) return false;
-    errorText_ = Check();
-    if (!errorText_.isEmpty()) return false;
+    const EndReport::Starting starting(endReport_);
+    if (Running()) return false;
+    if (const QString problem = Check(); !problem.isEmpty()) return Refuse(problem);
     try {
         sdk_.Options().SetSwitch(osEjectAfterBurn, false);
-        if (!sdk_.EraseDisc(quick_)) {
-            errorText_ = QStringLiteral("The disc cannot be erased: ") + sdk_.ErrorText();
-            return false;
-        }
+        if (!sdk_.EraseDisc(quick_))
+            return Refuse(QStringLiteral("The disc cannot be erased: ") + sdk_.ErrorText());
     } catch (const EFoxBurnerSDK& error) {
-        errorText_ = error.Message();
-        return false;
+        return Refuse(error.Message());
     }
-    running_ = true;
+    BeginRun();
     return true;
 }
 
 void EraseJob::EraseDone(const QString& error)
 {
-    if (!running_) return;
-    running_ = false;
-    outcome_ = error.isEmpty() ? JobOutcome::Done : JobOutcome::Failed;
-    errorText_ = error;
-    end_.Send([this, outcome = outcome_] { emit Finished(outcome); });
+    if (!Running()) return;
+    EndRun(error.isEmpty() ? JobOutcome::Done : JobOutcome::Failed, error);
 }

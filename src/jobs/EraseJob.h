@@ -1,7 +1,6 @@
 #pragma once
 
-#include "jobs/EndReport.h"
-#include "jobs/JobOutcome.h"
+#include "jobs/Job.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +12,7 @@ class TFoxBurnerSDK;
 // is switched off first).
 // Threads: lives on the binding's thread, which must run an event loop; the binding queues the
 // engine's erase-done callback to that thread, so no lock is needed.
-class EraseJob : public QObject
+class EraseJob : public Job
 {
     Q_OBJECT
 public:
@@ -24,23 +23,15 @@ public:
     QString Check();
     // False when the check fails or the engine refuses the erase (ErrorText says why); then no
     // Finished follows.
-    bool Start();
+    bool Start() override;
+    // The engine cannot stop an erase it has begun: the job ends when the engine reports.
+    void Cancel() override {}
 
     bool Quick() const { return quick_; }
-    bool Running() const { return running_; }
-    JobOutcome Outcome() const { return outcome_; }
-    const QString& ErrorText() const { return errorText_; }
-
-signals:
-    void Finished(JobOutcome outcome);
 
 private:
     void EraseDone(const QString& error);
 
     TFoxBurnerSDK& sdk_;
     bool quick_;
-    bool running_ = false;
-    JobOutcome outcome_ = JobOutcome::Failed;
-    QString errorText_;
-    EndReport end_{this};
 };

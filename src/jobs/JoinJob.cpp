@@ -14,7 +14,7 @@
 
 JoinJob::JoinJob(QStringList sources, QString format, PublishedSettings settings, QDateTime at,
                  QObject* parent)
-    : QObject(parent), sources_(std::move(sources)), format_(std::move(format)),
+    : Job(parent), sources_(std::move(sources)), format_(std::move(format)),
       settings_(std::move(settings)), at_(std::move(at))
 {
 }
@@ -29,16 +29,9 @@ JoinJob::~JoinJob()
     }
 }
 
-bool JoinJob::Refuse(const QString& reason)
-{
-    errorText_ = reason;
-    outcome_ = JobOutcome::Failed;
-    return false;
-}
-
 bool JoinJob::Start()
 {
-    const EndReport::Starting starting(end_);
+    const EndReport::Starting starting(endReport_);
     if (worker_) return false;
     if (sources_.size() < 2) return Refuse(QStringLiteral("give at least two files to merge"));
     if (!IsComponentFormat(format_))
@@ -52,9 +45,8 @@ bool JoinJob::Start()
     if (writer_.ErrorCode() != audio::TAudioFile2::kNoError)
         return Refuse(QStringLiteral("%1 cannot be created: %2")
                           .arg(target_, WriteProblem(target_, writer_.ErrorText())));
-    cancelRequested_ = false;
+    BeginRun();
     currentSource_ = -1;
-    errorText_.clear();
     auto* worker = new TJoinerThread(&reader_, sources_, this, &writer_);
     worker->SetFreeOnTerminate(true);
     worker->SetOnTerminate([this, worker] { WorkerEnded(worker); });
@@ -66,7 +58,7 @@ bool JoinJob::Start()
 void JoinJob::Cancel()
 {
     if (!worker_) return;
-    cancelRequested_ = true;
+    RequestCancel();
     worker_->Terminate();
 }
 
@@ -75,10 +67,10 @@ void JoinJob::customEvent(QEvent* event)
     if (event->type() != platform::MessageEvent::Type()) return QObject::customEvent(event);
     const auto* message = static_cast<const platform::MessageEvent*>(event);
     if (message->Message() == TJoinerThread::kProgressMessage)
-        Progress(int(message->WParam()), int(message->LParam()));
+        ReportSource(int(message->WParam()), int(message->LParam()));
 }
 
-void JoinJob::Progress(int position, int percent)
+void JoinJob::ReportSource(int position, int percent)
 {
     if (!worker_) return;
     emit SourceProgress(position, percent);
@@ -89,7 +81,9 @@ void JoinJob::Progress(int position, int percent)
     }
     currentSource_ = position;
     emit SourceStatusChanged(position, MergingText(percent));
-    emit OverallProgress(OverallPercent(position, int(sources_.size()), percent));
+    const int overall = OverallPercent(position, int(sources_.size()), percent);
+    emit Progress(overall);
+    emit StatusText(MergingText(overall));
 }
 
 void JoinJob::WorkerEnded(TJoinerThread* worker)
@@ -99,7 +93,7 @@ void JoinJob::WorkerEnded(TJoinerThread* worker)
     writer_.CloseFile();
     JobOutcome outcome = JobOutcome::Done;
     QString reason;
-    if (cancelRequested_) {
+    if (CancelRequested()) {
         outcome = JobOutcome::Canceled;
         if (currentSource_ >= 0)
             emit SourceStatusChanged(currentSource_, QStringLiteral("Canceled"));
@@ -116,7 +110,5 @@ void JoinJob::WorkerEnded(TJoinerThread* worker)
         }
     }
     if (outcome == JobOutcome::Failed) QFile::remove(writePath_);
-    outcome_ = outcome;
-    errorText_ = reason;
-    end_.Send([this, outcome] { emit Finished(outcome); });
+    EndRun(outcome, reason);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "jobs/EndReport.h"
 #include "audio/AudioFile2.h"
-#include "jobs/JobOutcome.h"
+#include "jobs/Job.h"
 #include "settings/PublishedSettings.h"
 
 #include <QDateTime>
@@ -18,7 +17,7 @@ class TJoinerThread;
 // cancelled merge keeps what it wrote); a failed merge leaves nothing.
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there. The worker alone uses reader_ and writer_ from its start to its completion.
-class JoinJob : public QObject
+class JoinJob : public Job
 {
     Q_OBJECT
 public:
@@ -29,32 +28,26 @@ public:
 
     // False, with ErrorText() and nothing written, when the merge cannot start: fewer than two
     // sources, a format that is not WAV, MP3, OGG or WMA, or a merged file that cannot be made.
-    bool Start();
-    void Cancel();
+    bool Start() override;
+    void Cancel() override;
 
     const QStringList& Sources() const { return sources_; }
     // Known from Start on.
     const QString& Target() const { return target_; }
-    bool Running() const { return worker_ != nullptr; }
-    JobOutcome Outcome() const { return outcome_; }
-    const QString& ErrorText() const { return errorText_; }
 
 signals:
     // The source at `position` (from 0) stands at `percent`; 100 when its data has ended.
     void SourceProgress(int position, int percent);
     // Its row text: "Merging: n % done", then "Done" or "Canceled".
     void SourceStatusChanged(int position, const QString& text);
-    // The merge's percentage while a source stands below 100 %.
-    void OverallProgress(int percent);
-    // Once, after the merged file has its final name or is gone.
-    void Finished(JobOutcome outcome);
+    // Progress and StatusText ("Merging: n % done") give the merge's percentage while a source
+    // stands below 100 %; Finished comes after the merged file has its final name or is gone.
 
 protected:
     void customEvent(QEvent* event) override;
 
 private:
-    bool Refuse(const QString& reason);
-    void Progress(int position, int percent);
+    void ReportSource(int position, int percent);
     void WorkerEnded(TJoinerThread* worker);
 
     QStringList sources_;
@@ -67,8 +60,4 @@ private:
     audio::TAudioFile2 writer_;
     TJoinerThread* worker_ = nullptr;
     int currentSource_ = -1;
-    bool cancelRequested_ = false;
-    JobOutcome outcome_ = JobOutcome::Failed;
-    QString errorText_;
-    EndReport end_{this};
 };

@@ -46,7 +46,7 @@ QString RipJob::RetryLogText(int retry, int maxRetries, int sector)
 }
 
 RipJob::RipJob(RipRequest request, PublishedSettings settings, QObject* parent)
-    : QObject(parent), request_(std::move(request)), settings_(std::move(settings)),
+    : Job(parent), request_(std::move(request)), settings_(std::move(settings)),
       naming_(RipNaming::From(settings_, request_.Pattern)),
       grabber_([drive = DriveOf(request_.Device)] { return std::vector{drive}; }),
       effectsPass_([](const QString& track, const EffectTable& table, const EffectsOutput& output,
@@ -73,24 +73,16 @@ RipJob::~RipJob()
 
 bool RipJob::Start()
 {
-    const EndReport::Starting starting(end_);
-    if (running_) return false;
-    errorText_.clear();
-    if (request_.Tracks.empty()) {
-        errorText_ = QStringLiteral("no track is chosen");
-        return false;
-    }
-    if (RipFormatName(request_.FormatCode).isEmpty()) {
-        errorText_ = QStringLiteral("no such output format");
-        return false;
-    }
+    const EndReport::Starting starting(endReport_);
+    if (Running()) return false;
+    if (request_.Tracks.empty()) return Refuse(QStringLiteral("no track is chosen"));
+    if (RipFormatName(request_.FormatCode).isEmpty())
+        return Refuse(QStringLiteral("no such output format"));
     grabber_.Initialize();
     grabber_.SetCurrentDrive(1);
     grabber_.RefreshDisc();
-    if (grabber_.DiscState() != 1 || grabber_.SessionCount() <= 0) {
-        errorText_ = QStringLiteral("there is no readable disc in %1").arg(request_.Device);
-        return false;
-    }
+    if (grabber_.DiscState() != 1 || grabber_.SessionCount() <= 0)
+        return Refuse(QStringLiteral("there is no readable disc in %1").arg(request_.Device));
     if (request_.LockTray)
         grabber_.LockTray();
     else
@@ -99,8 +91,7 @@ bool RipJob::Start()
     outputMeters_.clear();
     grabbed_.clear();
     logFile_.clear();
-    cancelRequested_ = false;
-    running_ = true;
+    BeginRun();
     jobIndex_ = 0;
     phases_ = RipPhaseCount(request_.Effects, request_.FormatCode, settings_);
     measures_ = RipMeasuresLoudness(settings_);
@@ -112,8 +103,8 @@ bool RipJob::Start()
 
 void RipJob::Cancel()
 {
-    if (!running_) return;
-    cancelRequested_ = true;
+    if (!Running()) return;
+    RequestCancel();
     if (worker_) worker_->Cancel();
 }
 
@@ -232,10 +223,16 @@ void RipJob::customEvent(QEvent* event)
     if (!worker_ || jobIndex_ < 0) return;
     const int track = RipTrackPercent(message->Message(), int(message->LParam()), phases_);
     if (message->Message() == kRipEffectsMessage) emit EffectRunning(worker_->EffectName());
-    emit Progress(jobIndex_, request_.Tracks[size_t(jobIndex_)].Row, track,
-                  albumGain_
-                      ? RipAlbumTotalPercent(track, jobIndex_, JobCount(), phases_, encoding_)
-                      : RipTotalPercent(track, jobIndex_, JobCount()));
+    ReportProgress(request_.Tracks[size_t(jobIndex_)].Row, track,
+                   albumGain_
+                       ? RipAlbumTotalPercent(track, jobIndex_, JobCount(), phases_, encoding_)
+                       : RipTotalPercent(track, jobIndex_, JobCount()));
+}
+
+void RipJob::ReportProgress(int row, int trackPercent, int totalPercent)
+{
+    emit TrackProgress(jobIndex_, row, trackPercent, totalPercent);
+    emit Progress(totalPercent);
 }
 
 void RipJob::RemoveScratch()
@@ -253,7 +250,7 @@ void RipJob::WorkerEnded(TRipper* worker)
     grabber_.StopGrab();
     writer_.CloseFile();
     const RipTrack& track = request_.Tracks[size_t(jobIndex_)];
-    if (cancelRequested_) {
+    if (CancelRequested()) {
         RemoveScratch();
         End(JobOutcome::Canceled, {});
         return;
@@ -319,9 +316,9 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
     results_.push_back(result);
     outputMeters_.push_back(std::move(meter));
     WriteLog();
-    emit Progress(jobIndex_, track.Row, 100,
-                  albumGain_ ? RipAlbumTotalPercent(100, jobIndex_, JobCount(), phases_, true)
-                             : RipTotalPercent(100, jobIndex_, JobCount()));
+    ReportProgress(track.Row, 100,
+                   albumGain_ ? RipAlbumTotalPercent(100, jobIndex_, JobCount(), phases_, true)
+                              : RipTotalPercent(100, jobIndex_, JobCount()));
     emit TrackRipped(jobIndex_, result);
     return true;
 }
@@ -366,13 +363,10 @@ void RipJob::End(JobOutcome outcome, const QString& reason)
     if (outcome != JobOutcome::Done && jobIndex_ >= 0 && jobIndex_ < JobCount())
         emit StatusChanged(request_.Tracks[size_t(jobIndex_)].Row,
                            outcome == JobOutcome::Canceled ? kCanceled : kFailed);
-    running_ = false;
     jobIndex_ = -1;
-    outcome_ = outcome;
-    errorText_ = reason;
     if (request_.LockTray) grabber_.UnlockTray();
     if (request_.AutoEject) grabber_.EjectTray();
-    end_.Send([this, outcome] { emit Finished(outcome); });
+    EndRun(outcome, reason);
 }
 
 bool RipJob::WriteTags(const QString& path, const RipTrack& track) const

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "jobs/EndReport.h"
 #include "audio/AudioFile2.h"
 #include "audio/LoudnessMeter.h"
 #include "audio/cd/AudioCDGrabber2.h"
 #include "jobs/EffectsPass.h"
-#include "jobs/JobOutcome.h"
+#include "jobs/Job.h"
 #include "jobs/RipRules.h"
 #include "jobs/RipperThread.h"
 #include "settings/PublishedSettings.h"
@@ -67,7 +66,7 @@ struct RipResult
 // completion routine; the job touches them only between two workers, and takes over the worker's
 // loudness meters in that routine. The grabber's retry reports arrive by queued signals from the
 // worker.
-class RipJob : public QObject
+class RipJob : public Job
 {
     Q_OBJECT
 public:
@@ -76,9 +75,9 @@ public:
 
     // False when there is no track or no readable disc (ErrorText says which); then nothing was
     // written and no signal follows.
-    bool Start();
+    bool Start() override;
     // Stops the track in progress after its block, removes what it wrote, starts no other.
-    void Cancel();
+    void Cancel() override;
 
     // Test hooks, set before Start.
     void SetEffectsPass(EffectsPassFunction pass) { effectsPass_ = std::move(pass); }
@@ -93,9 +92,6 @@ public:
     int JobCount() const { return int(request_.Tracks.size()); }
     int JobIndex() const { return jobIndex_; }
     int Phases() const { return phases_; }
-    bool Running() const { return running_; }
-    JobOutcome Outcome() const { return outcome_; }
-    const QString& ErrorText() const { return errorText_; }
     const std::vector<RipResult>& Results() const { return results_; }
     const QString& LogFile() const { return logFile_; }
 
@@ -105,8 +101,8 @@ public:
 
 signals:
     void TrackStarted(int job, int row, const QString& target);
-    // The current track's percent and the run's.
-    void Progress(int job, int row, int trackPercent, int totalPercent);
+    // The current track's percent and the run's (the run's also by Progress).
+    void TrackProgress(int job, int row, int trackPercent, int totalPercent);
     void EffectRunning(const QString& name);
     void TrackRipped(int job, const RipResult& result);
     // A track the grabber will neither play nor rip.
@@ -115,7 +111,6 @@ signals:
     void StatusChanged(int row, const QString& text);
     void Log(const QString& line);
     void GrabRetry(int retry, int sector);
-    void Finished(JobOutcome outcome);
 
 protected:
     void customEvent(QEvent* event) override;
@@ -139,6 +134,7 @@ private:
     void WorkerEnded(TRipper* worker);
     bool FinishTrack(TRipper* worker, RipResult result);
     bool WriteAlbumGain();
+    void ReportProgress(int row, int trackPercent, int totalPercent);
     void End(JobOutcome outcome, const QString& reason);
     void RemoveScratch();
     bool WriteTags(const QString& path, const RipTrack& track) const;
@@ -166,9 +162,4 @@ private:
     size_t encodeIndex_ = 0; // in grabbed_
     double albumGainDb_ = 0.0;
     QString logFile_;
-    bool running_ = false;
-    bool cancelRequested_ = false;
-    JobOutcome outcome_ = JobOutcome::Failed;
-    QString errorText_;
-    EndReport end_{this};
 };

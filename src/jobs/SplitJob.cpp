@@ -15,7 +15,7 @@ QString SplitJob::SplittingText(int percent)
 }
 
 SplitJob::SplitJob(SplitRequest request, PublishedSettings settings, QObject* parent)
-    : QObject(parent), request_(std::move(request)), settings_(std::move(settings))
+    : Job(parent), request_(std::move(request)), settings_(std::move(settings))
 {
 }
 
@@ -26,17 +26,10 @@ SplitJob::~SplitJob()
     }
 }
 
-bool SplitJob::Refuse(const QString& reason)
-{
-    errorText_ = reason;
-    outcome_ = JobOutcome::Failed;
-    return false;
-}
-
 bool SplitJob::Start()
 {
-    const EndReport::Starting starting(end_);
-    if (running_) return false;
+    const EndReport::Starting starting(endReport_);
+    if (Running()) return false;
     if (request_.Points.size() <= 2) return Refuse(QStringLiteral("there is no split point"));
     cuts_ = CutList(request_.Points);
     if (cuts_.empty()) return Refuse(QStringLiteral("no section is marked for use"));
@@ -55,20 +48,18 @@ bool SplitJob::Start()
     worker->SetBlockHook(blockHook_);
     worker->SetFreeOnTerminate(true);
     worker->SetOnTerminate([this, worker] { WorkerEnded(worker); });
-    cancelRequested_ = false;
-    errorText_.clear();
     written_.clear();
     rowInProgress_ = -1;
     worker_ = worker;
-    running_ = true;
+    BeginRun();
     worker->Start();
     return true;
 }
 
 void SplitJob::Cancel()
 {
-    if (!running_) return;
-    cancelRequested_ = true;
+    if (!Running()) return;
+    RequestCancel();
     if (worker_) worker_->Terminate();
 }
 
@@ -82,8 +73,11 @@ void SplitJob::customEvent(QEvent* event)
     if (message->Message() == TSplitterThread::kProgressMessage) {
         const int percent = int(message->LParam());
         rowInProgress_ = percent > 99 ? -1 : row;
-        emit Progress(piece, row, percent);
+        emit PieceProgress(piece, row, percent);
         emit StatusChanged(row, percent > 99 ? kDone : SplittingText(percent));
+        const int whole = (piece * 100 + percent) / PieceCount();
+        emit Progress(whole);
+        emit StatusText(SplittingText(whole));
     } else if (message->Message() == TSplitterThread::kPieceMessage) {
         const QString path = worker_->PieceName(piece);
         written_.append(path);
@@ -94,12 +88,10 @@ void SplitJob::customEvent(QEvent* event)
 void SplitJob::WorkerEnded(TSplitterThread* worker)
 {
     worker_ = nullptr;
-    running_ = false;
-    outcome_ = cancelRequested_   ? JobOutcome::Canceled
-               : worker->Failed() ? JobOutcome::Failed
-                                  : JobOutcome::Done;
-    errorText_ = outcome_ == JobOutcome::Failed ? worker->ErrorText() : QString();
-    if (outcome_ != JobOutcome::Done && rowInProgress_ >= 0)
-        emit StatusChanged(rowInProgress_, outcome_ == JobOutcome::Canceled ? kCanceled : kFailed);
-    end_.Send([this, outcome = outcome_] { emit Finished(outcome); });
+    const JobOutcome outcome = CancelRequested()  ? JobOutcome::Canceled
+                               : worker->Failed() ? JobOutcome::Failed
+                                                  : JobOutcome::Done;
+    if (outcome != JobOutcome::Done && rowInProgress_ >= 0)
+        emit StatusChanged(rowInProgress_, outcome == JobOutcome::Canceled ? kCanceled : kFailed);
+    EndRun(outcome, outcome == JobOutcome::Failed ? worker->ErrorText() : QString());
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "jobs/EndReport.h"
-#include "jobs/JobOutcome.h"
+#include "jobs/Job.h"
 #include "jobs/SplitRules.h"
 #include "settings/PublishedSettings.h"
 
@@ -30,7 +29,7 @@ struct SplitRequest
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there. The TSplitterThread alone uses its file objects from its start to its completion
 // routine and reports through posted messages.
-class SplitJob : public QObject
+class SplitJob : public Job
 {
     Q_OBJECT
 public:
@@ -40,9 +39,9 @@ public:
 
     // False when there is no split point or the source cannot be read (ErrorText says which);
     // then nothing was written and no signal follows.
-    bool Start();
+    bool Start() override;
     // The run ends after the block being written, Canceled.
-    void Cancel();
+    void Cancel() override;
     // Test hook, set before Start: runs on the worker before the cancel check of each full block.
     void SetBlockHook(std::function<void(int piece, qint64 block)> hook)
     {
@@ -57,9 +56,6 @@ public:
     const QString& Format() const { return format_; }
     // The pieces in place so far, in order.
     const QStringList& Written() const { return written_; }
-    bool Running() const { return running_; }
-    JobOutcome Outcome() const { return outcome_; }
-    const QString& ErrorText() const { return errorText_; }
 
     static const QString kDone;
     static const QString kCanceled;
@@ -67,20 +63,19 @@ public:
     static QString SplittingText(int percent);
 
 signals:
-    // Percent of piece `piece`, 0 to 100, shown in split list row `row`.
-    void Progress(int piece, int row, int percent);
+    // Percent of piece `piece`, 0 to 100, shown in split list row `row`; Progress and StatusText
+    // give the whole run's.
+    void PieceProgress(int piece, int row, int percent);
     // "Splitting: n % done", then "Done"; "Canceled" or "Failed" for the piece in progress.
     void StatusChanged(int row, const QString& text);
     // A piece is in place; `complete` is false for a cancelled piece kept as far as it got.
     void PieceWritten(int piece, const QString& path, bool complete);
-    // Once, after the last piece is in place or the run stopped.
-    void Finished(JobOutcome outcome);
+    // Finished comes once, after the last piece is in place or the run stopped.
 
 protected:
     void customEvent(QEvent* event) override;
 
 private:
-    bool Refuse(const QString& reason);
     void WorkerEnded(TSplitterThread* worker);
 
     SplitRequest request_;
@@ -92,9 +87,4 @@ private:
     std::function<void(int, qint64)> blockHook_;
     TSplitterThread* worker_ = nullptr; // from its start to its completion routine
     int rowInProgress_ = -1;
-    bool running_ = false;
-    bool cancelRequested_ = false;
-    JobOutcome outcome_ = JobOutcome::Failed;
-    QString errorText_;
-    EndReport end_{this};
 };

@@ -143,7 +143,7 @@ void TfrmJoiner::btnStartMergeClick()
             [this](int position, const QString& text) {
                 panel_->SetJobStatus(joinedRows_.value(position, -1), text);
             });
-    connect(job.get(), &JoinJob::OverallProgress, this,
+    connect(job.get(), &JoinJob::Progress, this,
             [this](int percent) { panel_->SetSecondLine(MergingText(percent)); });
     connect(job.get(), &JoinJob::Finished, this, &TfrmJoiner::MergeFinished);
     job_ = std::move(job);

@@ -798,7 +798,7 @@ void TfrmRipper::btnExtractClick()
     if (effectsPass_) job_->SetEffectsPass(effectsPass_);
     if (jobHook_) jobHook_(*job_);
     connect(job_.get(), &RipJob::Log, this, &TfrmRipper::Log);
-    connect(job_.get(), &RipJob::Progress, this, &TfrmRipper::RipProgress);
+    connect(job_.get(), &RipJob::TrackProgress, this, &TfrmRipper::RipProgress);
     connect(job_.get(), &RipJob::EffectRunning, progress_, &TfrmRProgress::SetEffectName);
     connect(job_.get(), &RipJob::StatusChanged, this,
             [this](int row, const QString& text) { Row(row)->setText(kPercent, text); });

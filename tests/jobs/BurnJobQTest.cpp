@@ -67,7 +67,7 @@ private slots:
         BurnJob job(*sdk_, Request(kBurnAudioCd, sources_));
         QSignalSpy finished(&job, &BurnJob::Finished);
         QVERIFY2(job.Start(), qPrintable(job.ErrorText()));
-        job.Abort();
+        job.Cancel();
         QVERIFY(finished.wait(kRunTimeoutMs));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(job.Outcome(), JobOutcome::Canceled);
@@ -83,7 +83,7 @@ private slots:
         junk.write("RIFF this is no WAV file at all");
         junk.close();
         BurnJob job(*sdk_, Request(kBurnAudioCd, {sources_[0], Path("music/broken.wav")}));
-        QSignalSpy activities(&job, &BurnJob::ActivityChanged);
+        QSignalSpy activities(&job, &BurnJob::StatusText);
         QSignalSpy notices(&job, &BurnJob::Notice);
         QSignalSpy finished(&job, &BurnJob::Finished);
         QVERIFY2(job.Start(), qPrintable(job.ErrorText()));

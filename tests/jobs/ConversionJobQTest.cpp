@@ -50,7 +50,7 @@ private slots:
         ConversionJob job({source, "MP3"}, SmallWav());
         QSignalSpy progress(&job, &ConversionJob::Progress);
         QSignalSpy finished(&job, &ConversionJob::Finished);
-        QSignalSpy status(&job, &ConversionJob::StatusChanged);
+        QSignalSpy status(&job, &ConversionJob::StatusText);
         QVERIFY(job.Start());
         QCOMPARE(job.Target(), Path("song.mp3"));
         QVERIFY(finished.wait(kTimeoutMs));

@@ -86,7 +86,7 @@ private slots:
         SplitJob job({source, Points({{0, true}, {5000, true}, {15000, true}})},
                      PublishedSettings{});
         QList<ProgressEvent> events;
-        connect(&job, &SplitJob::Progress, this, [&](int piece, int row, int percent) {
+        connect(&job, &SplitJob::PieceProgress, this, [&](int piece, int row, int percent) {
             events << ProgressEvent{piece, row, percent};
         });
         QCOMPARE(Run(job), JobOutcome::Done);
@@ -202,7 +202,7 @@ private slots:
         connect(&job, &SplitJob::StatusChanged, this, [&](int row, const QString& text) {
             if (row == 2) statuses << text;
         });
-        connect(&job, &SplitJob::Progress, this, [&](int piece, int, int) {
+        connect(&job, &SplitJob::PieceProgress, this, [&](int piece, int, int) {
             if (piece != 2) return;
             job.Cancel();
             reported.release();

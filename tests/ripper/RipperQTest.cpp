@@ -112,7 +112,7 @@ private slots:
         }
         std::vector<ProgressEvent> events;
         ripper_->SetJobHook([&](RipJob& job) {
-            connect(&job, &RipJob::Progress, this, [&](int j, int, int t, int total) {
+            connect(&job, &RipJob::TrackProgress, this, [&](int j, int, int t, int total) {
                 events.push_back({j, t, total});
             });
         });
@@ -212,7 +212,7 @@ private slots:
         std::vector<ProgressEvent> events;
         int reportedPhases = 0;
         ripper_->SetJobHook([&](RipJob& job) {
-            connect(&job, &RipJob::Progress, this, [&](int j, int, int t, int total) {
+            connect(&job, &RipJob::TrackProgress, this, [&](int j, int, int t, int total) {
                 events.push_back({j, t, total});
             });
             connect(&job, &RipJob::TrackStarted, this,
