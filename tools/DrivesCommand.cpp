@@ -2,7 +2,10 @@
 // and the drives the burner writes to, with what they do and the disc in each.
 #include "CommandLine.h"
 
+#include "LayoutReport.h"
+
 #include "audio/cd/CdDisc.h"
+#include "audio/cd/SheetReader.h"
 #include "jobs/BurnerDrives.h"
 
 #include <QCommandLineParser>
@@ -95,8 +98,10 @@ int RunDrives(const QString& name, const QStringList& arguments)
         "list's text, the drive's role and its device, separated by tabs; then the drives that "
         "write, as the CD Burner finds them (role \"writer\", the device as 'vireo burn --drive' "
         "takes it), each followed by what it reads and writes and the disc in it; then the disc "
-        "images given, as the ripper opens them. Exit status: 0, or 1 when an image cannot be "
-        "read or the writers cannot be listed, 2 for a usage error."));
+        "images given, as the ripper opens them, each followed by indented lines of what its "
+        "sheet holds (the CD-TEXT album, then each track's mode, length, pregap and title). Exit "
+        "status: 0, or 1 when an image cannot be read (the sheet reader says where and why) or "
+        "the writers cannot be listed, 2 for a usage error."));
     const QCommandLineOption onlyImages(
         QStringLiteral("only-images"),
         QStringLiteral("List no drive of the machine: only the images given and the image "
@@ -135,13 +140,18 @@ int RunDrives(const QString& name, const QStringList& arguments)
         }
     }
     for (const QString& path : parser.positionalArguments()) {
-        if (const auto image = audio::cd::ImageDrive(path)) {
-            cli::Print(stdout, Text(ReaderLine(QStringLiteral("image"), *image)));
+        const audio::cd::SheetResult sheet =
+            audio::cd::IsSheetName(path)
+                ? audio::cd::ReadSheet(path)
+                : audio::cd::SheetResult{{}, path + QStringLiteral(": not a .cue or .toc sheet")};
+        if (sheet.Layout) {
+            const audio::cd::CdDrive image = audio::cd::ImageDriveOf(*sheet.Layout);
+            cli::Print(stdout, Text(ReaderLine(QStringLiteral("image"), image)));
+            for (const QString& line : cli::LayoutLines(*sheet.Layout))
+                cli::Print(stdout, line + QLatin1Char('\n'));
             ++listed;
         } else {
-            cli::Print(
-                stderr,
-                QStringLiteral("%1: %2: not a disc image that can be read\n").arg(name, path));
+            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, sheet.Error));
             exit = cli::kExitFailed;
         }
     }

@@ -1,8 +1,13 @@
-// vireo info: format, sample rate, channels, exact length and tags of audio files.
+// vireo info: format, sample rate, channels, exact length and tags of audio files, and the
+// layout of disc images.
 #include "CommandLine.h"
+
+#include "LayoutReport.h"
 
 #include "audio/AudioFile2.h"
 #include "audio/AudioInformation2.h"
+#include "audio/cd/SheetReader.h"
+#include "audio/cd/SheetText.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -100,7 +105,9 @@ int RunInfo(const QString& name, const QStringList& arguments)
         "one tab-separated line per file (path, format, rate, channels, length in seconds and "
         "frames, then key=value tags), or a JSON list with --json. The length is what the "
         "program reads from the file, an MP3's encoder delay and padding removed. Exit status: "
-        "0 when every file was read, 1 when any could not be, 2 for a usage error."));
+        "0 when every file was read, 1 when any could not be, 2 for a usage error. A disc image's "
+        "sheet (.cue, .toc) is read as the CD Ripper opens it: its tracks, one a line, or with "
+        "--json its whole layout (sessions, tracks, indexes, texts, files)."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print a JSON list with one object per file."));
     parser.addOption(json);
@@ -115,6 +122,23 @@ int RunInfo(const QString& name, const QStringList& arguments)
     bool allRead = true;
     QJsonArray list;
     for (const QString& file : files) {
+        if (audio::cd::IsSheetName(file)) {
+            const audio::cd::SheetResult sheet = audio::cd::ReadSheet(file);
+            if (!sheet.Layout) {
+                cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, sheet.Error));
+                allRead = false;
+            } else if (parser.isSet(json)) {
+                list.append(cli::LayoutJson(*sheet.Layout));
+            } else {
+                cli::Print(stdout, QStringLiteral("%1\tdisc image\t%2 tracks\t%3\n")
+                                       .arg(file)
+                                       .arg(sheet.Layout->Tracks.size())
+                                       .arg(audio::cd::MsfText(sheet.Layout->Sectors)));
+                for (const QString& line : cli::LayoutLines(*sheet.Layout))
+                    cli::Print(stdout, line + QLatin1Char('\n'));
+            }
+            continue;
+        }
         FileFacts facts;
         QString error;
         if (!QFileInfo(file).isFile()) error = QStringLiteral("no such file");

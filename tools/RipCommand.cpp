@@ -3,6 +3,7 @@
 
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CddbLookup.h"
+#include "audio/cd/SheetReader.h"
 #include "jobs/RipJob.h"
 #include "jobs/RipRules.h"
 #include "platform/IniFile.h"
@@ -26,7 +27,7 @@ std::optional<std::set<int>> TrackNumbers(const QString& text)
         bool okFirst = false, okLast = false;
         const int first = ends.value(0).toInt(&okFirst);
         const int last = ends.size() == 2 ? ends[1].toInt(&okLast) : first;
-        if (!okFirst || (ends.size() == 2 && !okLast) || ends.size() > 2 || first < 1 ||
+        if (!okFirst || (ends.size() == 2 && !okLast) || ends.size() > 2 || first < 0 ||
             last < first || last > 99)
             return std::nullopt;
         for (int n = first; n <= last; ++n)
@@ -52,7 +53,8 @@ int RunRip(const QString& name, const QStringList& arguments)
             "Converter (its ZULCfg.ini, or the file given with --settings). Titles come from the "
             "FreeDB server of the settings, or the one given with --cddb, else from the disc's "
             "CD-TEXT, else \"SessionN_TrackM\". One line per track gives its path, its "
-            "AccurateRip v1 and v2 checksums and its CRC32; a rip log lies beside the tracks. "
+            "AccurateRip v1 and v2 checksums and its CRC32; a rip log, a cue sheet and an M3U play "
+            "list lie beside the tracks, and the paths of the sheet and the list end the output. "
             "Exit status: 0 when every track is written, 1 when one failed, 2 for a usage error, "
             "130 when interrupted (Ctrl-C), which removes the track being written. --normalize "
             "brings each track to the given loudness (in LUFS) with one gain, lowered so that "
@@ -65,11 +67,13 @@ int RunRip(const QString& name, const QStringList& arguments)
                                    QStringLiteral("DEVICE|IMAGE"));
     const QCommandLineOption tracks(
         QStringList{"t", "tracks"},
-        QStringLiteral("Track numbers of the disc, with ranges: 1,3-5. All audio tracks when "
-                       "not given."),
+        QStringLiteral("Track numbers of the disc, with ranges: 1,3-5 (0 is the hidden track "
+                       "before track 1 of an image). All audio tracks when not given."),
         QStringLiteral("list"));
     const QCommandLineOption to(
-        QStringLiteral("to"), QStringLiteral("Output format: WAV (the default), MP3, OGG or WMA."),
+        QStringLiteral("to"),
+        QStringLiteral("Output format: WAV (the default), MP3, OGG, WMA, FLAC (CD audio bit for "
+                       "bit, at the FlacLevel of the settings) or OPUS (at their OpusBitRate)."),
         QStringLiteral("format"), QStringLiteral("WAV"));
     const QCommandLineOption mode(
         QStringLiteral("mode"),
@@ -81,6 +85,18 @@ int RunRip(const QString& name, const QStringList& arguments)
                                   QStringLiteral("HOST:PORT"));
     const QCommandLineOption noCddb(QStringLiteral("no-cddb"),
                                     QStringLiteral("Make no FreeDB lookup."));
+    const QCommandLineOption albumTitle(
+        QStringLiteral("album-title"),
+        QStringLiteral("The disc's album, in place of the one FreeDB or CD-TEXT gives."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption artistOption(
+        QStringLiteral("artist"),
+        QStringLiteral("The disc's artist: every track that has the disc's artist takes it, a "
+                       "track with an artist of its own (CD-TEXT) keeps that."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption noCue(
+        QStringLiteral("no-cue"),
+        QStringLiteral("Write no cue sheet and no play list beside the tracks."));
     const cli::NormalizeOptions normalize = cli::MakeNormalizeOptions(
         QStringLiteral("Normalise the loudness to LUFS (e.g. -16; -23 is EBU R128, -18 "
                        "ReplayGain): each track is measured as it is grabbed, then encoded with "
@@ -88,7 +104,8 @@ int RunRip(const QString& name, const QStringList& arguments)
         QStringLiteral("With --normalize: one gain for all the tracks, measured as one album."));
     const QCommandLineOption settingsOption = cli::SettingsOption();
     for (const QCommandLineOption* option :
-         {&drive, &tracks, &to, &mode, &cddb, &noCddb, &normalize.Normalize, &normalize.Album})
+         {&drive, &tracks, &to, &mode, &cddb, &noCddb, &albumTitle, &artistOption, &noCue,
+          &normalize.Normalize, &normalize.Album})
         parser.addOption(*option);
     parser.addOption(settingsOption);
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -102,7 +119,7 @@ int RunRip(const QString& name, const QStringList& arguments)
     const std::optional<std::set<int>> wanted = TrackNumbers(parser.value(tracks));
     if (!parser.isSet(drive) || !parser.positionalArguments().isEmpty())
         return usage(QStringLiteral("give the drive or image with --drive and nothing else"));
-    if (formatCode == 0) return usage(QStringLiteral("--to takes WAV, MP3, OGG or WMA"));
+    if (formatCode == 0) return usage(QStringLiteral("--to takes WAV, MP3, OGG, WMA, FLAC or OPUS"));
     if (grabMode == 0)
         return usage(QStringLiteral("--mode takes fast, precision, used or scratched"));
     if (!wanted) return usage(QStringLiteral("--tracks takes numbers and ranges such as 1,3-5"));
@@ -117,6 +134,7 @@ int RunRip(const QString& name, const QStringList& arguments)
     if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
     if (const std::optional<int> exit = cli::ApplyNormalize(parser, normalize, name, settings))
         return *exit;
+    if (parser.isSet(noCue)) settings.RipWriteSheets = false;
     // The custom name pattern lives in the settings file outside the published settings.
     platform::IniFile ini = parser.isSet(settingsOption)
                                 ? platform::IniFile(parser.value(settingsOption),
@@ -131,7 +149,13 @@ int RunRip(const QString& name, const QStringList& arguments)
 
     const QString device = parser.value(drive);
     audio::cd::CdDrive cdDrive;
-    if (const auto image = audio::cd::ImageDrive(device)) {
+    if (audio::cd::IsSheetName(device)) {
+        QString error;
+        const std::optional<audio::cd::CdDrive> image = audio::cd::ImageDrive(device, &error);
+        if (!image) {
+            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
+            return cli::kExitFailed;
+        }
         cdDrive = *image;
     } else {
         cdDrive.Device = device;
@@ -142,7 +166,10 @@ int RunRip(const QString& name, const QStringList& arguments)
     grabber.SetCurrentDrive(1);
     grabber.RefreshDisc();
     if (grabber.DiscState() != 1 || grabber.SessionCount() <= 0) {
-        cli::Print(stderr, QStringLiteral("%1: %2: no readable disc\n").arg(name, device));
+        if (!grabber.ImageError().isEmpty())
+            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, grabber.ImageError()));
+        else
+            cli::Print(stderr, QStringLiteral("%1: %2: no readable disc\n").arg(name, device));
         return cli::kExitFailed;
     }
 
@@ -181,7 +208,8 @@ int RunRip(const QString& name, const QStringList& arguments)
     const QString artist = loaded     ? answer.Artist
                            : discText ? grabber.TextAlbumArtist()
                                       : QString();
-    const int firstNumber = grabber.Toc().AllTracks().front().Number;
+    const std::vector<audio::cd::CdTrack> listed = audio::cd::TocTracks(grabber.Toc());
+    const int firstNumber = listed.empty() ? 0 : listed.front().Number;
     std::set<int> audioNumbers;
     int row = 0;
     for (int s = 0; s < grabber.SessionCount(); ++s) {
@@ -207,6 +235,23 @@ int RunRip(const QString& name, const QStringList& arguments)
     for (int number : *wanted)
         if (!audioNumbers.count(number))
             return usage(QStringLiteral("the disc has no audio track %1").arg(number));
+    request.DiscAlbum = album;
+    request.DiscArtist = artist;
+    // Given texts name the disc as an edit in the window does.
+    const auto spread = [&](const QCommandLineOption& option, QString RipTrack::*text,
+                            QString* disc) {
+        if (!parser.isSet(option)) return;
+        QStringList texts;
+        for (const RipTrack& track : request.Tracks)
+            texts << track.*text;
+        texts << *disc;
+        SpreadDiscText(texts, *disc, parser.value(option));
+        for (size_t i = 0; i < request.Tracks.size(); ++i)
+            request.Tracks[i].*text = texts[qsizetype(i)];
+        *disc = texts.back();
+    };
+    spread(albumTitle, &RipTrack::Album, &request.DiscAlbum);
+    spread(artistOption, &RipTrack::Artist, &request.DiscArtist);
     if (request.Tracks.empty()) {
         cli::Print(stderr, QStringLiteral("%1: %2: no audio track\n").arg(name, device));
         return cli::kExitFailed;
@@ -233,6 +278,8 @@ int RunRip(const QString& name, const QStringList& arguments)
     }
     QCoreApplication::exec();
     if (interrupted) return cli::kExitInterrupted;
+    for (const QString& sheet : {job.CueFile(), job.PlayListFile()})
+        if (!sheet.isEmpty()) cli::Print(stdout, sheet + QLatin1Char('\n'));
     if (job.Outcome() != JobOutcome::Done) {
         cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, job.ErrorText()));
         return cli::kExitFailed;

@@ -3,6 +3,7 @@
 #include "audio/AudioFile2LameEnc.h"
 #include "audio/codec/Decoder.h"
 #include "audio/codec/Encoder.h"
+#include "audio/codec/FFmpegEncoder.h"
 #include "audio/codec/LameEncoder.h"
 #include "audio/codec/Resampler.h"
 #include "audio/codec/VorbisEncoder.h"
@@ -121,6 +122,23 @@ void TAudioFile2::SetWMAFormat(int profile)
 {
     ChooseFormat([profile](const QString& path, QString* error) {
         return codec::CreateWmaEncoder(path, profile, error);
+    });
+}
+
+void TAudioFile2::SetFLACFormat(int sampleRate, int channels, int bitsPerSample,
+                                int compressionLevel)
+{
+    const codec::FlacFormat format{sampleRate, channels, bitsPerSample, compressionLevel};
+    ChooseFormat([format](const QString& path, QString* error) {
+        return codec::CreateFlacEncoder(path, format, error);
+    });
+}
+
+void TAudioFile2::SetOpusFormat(int channels, int bitRate)
+{
+    const codec::OpusFormat format{channels, bitRate};
+    ChooseFormat([format](const QString& path, QString* error) {
+        return codec::CreateOpusEncoder(path, format, error);
     });
 }
 

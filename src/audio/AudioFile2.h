@@ -17,7 +17,8 @@ class Encoder;
 class Resampler;
 } // namespace codec
 
-// Reads one audio file as sample arrays, or writes sample arrays to a WAV, MP3, OGG or WMA file.
+// Reads one audio file as sample arrays, or writes sample arrays to a WAV, MP3, OGG, WMA, FLAC or
+// Opus file.
 // One file at a time. Threads: an object is used by one thread at a time (created on the
 // user-interface thread, handed to a worker that alone calls it until the worker has ended), so
 // it holds no lock. Nothing is raised across this interface: failures show in ErrorCode().
@@ -67,6 +68,10 @@ public:
     void SetOGGFormat(int sampleRate, int channels, int fixedA, int fixedB, int fixedC,
                       int quality);
     void SetWMAFormat(int profile); // 1-based into the WMA profile list
+    // bitsPerSample 16 or 24; compressionLevel 0..12.
+    void SetFLACFormat(int sampleRate, int channels, int bitsPerSample, int compressionLevel);
+    // Always 48000 Hz; other input rates are resampled to it. bitRate in kbit/s.
+    void SetOpusFormat(int channels, int bitRate);
     void CreateFile(const QString& fileName, int mode = 0);
     void SetInputFormat(int sampleRate, int channels);
     void WriteSamples(const SampleArray& samples);

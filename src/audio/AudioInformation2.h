@@ -27,8 +27,8 @@ public:
     // The current file's common tags; empty when it has none or cannot be read.
     Tags ReadTags() const;
 
-    // Copies title, artist, album, year, track, genre, comment and the front cover of the
-    // current file into the target file. False when nothing could be written.
+    // Copies the current file's tags (ReadTrackTags, all but its ReplayGain) and front cover
+    // into the target file. False when there was nothing to copy or it could not be written.
     bool WriteTags(const QString& targetFileName) const;
 
 private:

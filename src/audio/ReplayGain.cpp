@@ -1,7 +1,8 @@
-// ReplayGain tags through TagLib, and the gain stage they drive.
+// ReplayGain tags in each format's form, for the tag writer, and the gain stage they drive.
 #include "audio/ReplayGain.h"
 
 #include "audio/LoudnessMeter.h"
+#include "audio/TrackTags.h"
 
 #include <taglib/aifffile.h>
 #include <taglib/asffile.h>
@@ -10,6 +11,7 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
@@ -177,16 +179,36 @@ void ReadAsf(const TagLib::ASF::Tag* tag, ReplayGainInfo& info)
     }
 }
 
-// An MP3's ID3v2 tag keeps its version and its ID3v1 and APE tags stay; nothing is copied
-// between them.
-bool SaveMpeg(TagLib::MPEG::File* mpeg)
+// Opus keeps gains as R128_*_GAIN: Q7.8 steps of 1/256 dB towards -23 LUFS, where ReplayGain
+// aims at -18 LUFS; Opus players ignore REPLAYGAIN_* tags and no peak is kept.
+constexpr double kR128Offset = 5.0;
+constexpr std::array<std::pair<Field, const char*>, 2> kR128Fields{{
+    {Field::TrackGain, "R128_TRACK_GAIN"},
+    {Field::AlbumGain, "R128_ALBUM_GAIN"},
+}};
+
+void WriteR128(TagLib::Ogg::XiphComment* comment, const ReplayGainInfo& info)
 {
-    int tags = TagLib::MPEG::File::ID3v2;
-    if (mpeg->hasID3v1Tag()) tags |= TagLib::MPEG::File::ID3v1;
-    if (mpeg->hasAPETag()) tags |= TagLib::MPEG::File::APE;
-    const bool wasV3 = mpeg->hasID3v2Tag() && mpeg->ID3v2Tag()->header()->majorVersion() == 3;
-    return mpeg->save(tags, TagLib::File::StripNone, wasV3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4,
-                      TagLib::File::DoNotDuplicate);
+    ReplayGainInfo copy = info;
+    for (const auto& [field, name] : kR128Fields)
+        if (const std::optional<double> gain = Slot(copy, field)) {
+            const long steps =
+                std::lround(std::clamp((*gain - kR128Offset) * 256.0, -32768.0, 32767.0));
+            comment->addField(name, TagLib::String::number(int(steps)), true);
+        }
+}
+
+void ReadR128(const TagLib::Ogg::XiphComment* comment, ReplayGainInfo& info)
+{
+    if (!comment) return;
+    const TagLib::Ogg::FieldListMap& fields = comment->fieldListMap();
+    for (const auto& [field, name] : kR128Fields) {
+        const auto it = fields.find(name);
+        if (it == fields.end() || it->second.isEmpty()) continue;
+        bool ok = false;
+        const int steps = FromTag(it->second.front()).trimmed().toInt(&ok);
+        if (ok) Slot(info, field) = steps / 256.0 + kR128Offset;
+    }
 }
 
 } // namespace
@@ -221,49 +243,37 @@ std::optional<double> ParseReplayPeak(const QString& text)
 
 bool WriteReplayGainTags(const QString& path, const ReplayGainInfo& info, QString* error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    TagLib::FileRef ref(name.constData(), false);
-    TagLib::File* file = ref.file();
-    if (!file || !file->isValid()) {
-        *error = QStringLiteral("cannot read the tags of %1").arg(path);
-        return false;
-    }
-    bool saved = false;
-    if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) {
-        WriteId3v2(mpeg->ID3v2Tag(true), info);
-        saved = SaveMpeg(mpeg);
-    } else if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) {
-        WriteXiph(flac->xiphComment(true), info);
-        saved = flac->save();
-    } else if (auto* vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File*>(file)) {
-        WriteXiph(vorbis->tag(), info);
-        saved = vorbis->save();
-    } else if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file)) {
-        WriteMp4(mp4->tag(), info);
-        saved = mp4->save();
-    } else if (auto* asf = dynamic_cast<TagLib::ASF::File*>(file)) {
-        WriteAsf(asf->tag(), info);
-        saved = asf->save();
-    } else if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
-        WriteId3v2(wav->ID3v2Tag(), info);
-        saved = wav->save();
-    } else if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) {
-        WriteId3v2(aiff->tag(), info);
-        saved = aiff->save();
-    } else {
-        *error = QStringLiteral("%1 is of a format that holds no ReplayGain tags").arg(path);
-        return false;
-    }
-    if (!saved) *error = QStringLiteral("cannot save the tags of %1").arg(path);
-    return saved;
+    TrackTags tags;
+    tags.Gain = info;
+    return WriteTrackTags(path, tags, error);
 }
 
-ReplayGainInfo ReadReplayGainTags(const QString& path)
+bool PutReplayGainTags(TagLib::File* file, const ReplayGainInfo& info)
+{
+    if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file))
+        WriteId3v2(mpeg->ID3v2Tag(true), info);
+    else if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file))
+        WriteXiph(flac->xiphComment(true), info);
+    else if (auto* vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File*>(file))
+        WriteXiph(vorbis->tag(), info);
+    else if (auto* opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file))
+        WriteR128(opus->tag(), info);
+    else if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file))
+        WriteMp4(mp4->tag(), info);
+    else if (auto* asf = dynamic_cast<TagLib::ASF::File*>(file))
+        WriteAsf(asf->tag(), info);
+    else if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file))
+        WriteId3v2(wav->ID3v2Tag(), info);
+    else if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(file))
+        WriteId3v2(aiff->tag(), info);
+    else
+        return false;
+    return true;
+}
+
+ReplayGainInfo ReadReplayGainTags(TagLib::File* file)
 {
     ReplayGainInfo info;
-    const QByteArray name = QFile::encodeName(path);
-    TagLib::FileRef ref(name.constData(), false);
-    TagLib::File* file = ref.file();
     if (!file || !file->isValid()) return info;
     if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file))
         ReadId3v2(mpeg->hasID3v2Tag() ? mpeg->ID3v2Tag() : nullptr, info);
@@ -271,6 +281,8 @@ ReplayGainInfo ReadReplayGainTags(const QString& path)
         ReadXiph(flac->hasXiphComment() ? flac->xiphComment() : nullptr, info);
     else if (auto* vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File*>(file))
         ReadXiph(vorbis->tag(), info);
+    else if (auto* opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file))
+        ReadR128(opus->tag(), info);
     else if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file))
         ReadMp4(mp4->tag(), info);
     else if (auto* asf = dynamic_cast<TagLib::ASF::File*>(file))
@@ -280,6 +292,13 @@ ReplayGainInfo ReadReplayGainTags(const QString& path)
     else if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(file))
         ReadId3v2(aiff->hasID3v2Tag() ? aiff->tag() : nullptr, info);
     return info;
+}
+
+ReplayGainInfo ReadReplayGainTags(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    TagLib::FileRef ref(name.constData(), false);
+    return ReadReplayGainTags(ref.file());
 }
 
 float PlaybackGainFactor(const ReplayGainInfo& info, bool album)

@@ -5,6 +5,10 @@
 #include <QString>
 #include <optional>
 
+namespace TagLib {
+class File;
+}
+
 namespace audio {
 
 // The ReplayGain figures of one file: gains in dB, peaks linear (1.0 is full scale).
@@ -26,12 +30,17 @@ std::optional<double> ParseReplayGain(const QString& text);
 std::optional<double> ParseReplayPeak(const QString& text);
 
 // Writes the figures that are set into the file itself, in the form its format keeps them
-// (Vorbis comments for FLAC and Ogg, ID3v2 TXXX frames for MP3, WAV and AIFF, freeform iTunes
-// atoms for MP4, attributes for ASF); the file's other tags and its audio stay as they are. False,
-// with `error` saying why, when the format holds no such tags or the file cannot be saved.
+// (Vorbis comments for FLAC and Ogg Vorbis, R128 gains for Opus, ID3v2 TXXX frames for MP3, WAV
+// and AIFF, freeform iTunes atoms for MP4, attributes for ASF); the file's other tags and its
+// audio stay as they are. False, with `error` saying why, when the format holds no such tags or
+// the file cannot be saved. The tag writer of TrackTags.h does the writing.
 bool WriteReplayGainTags(const QString& path, const ReplayGainInfo& info, QString* error);
 // The figures a file carries; empty for a file without them or that cannot be read.
 ReplayGainInfo ReadReplayGainTags(const QString& path);
+ReplayGainInfo ReadReplayGainTags(TagLib::File* file);
+// Puts the figures that are set into the tags of a file TagLib has open, unsaved; false for a
+// format that holds no ReplayGain tags.
+bool PutReplayGainTags(TagLib::File* file, const ReplayGainInfo& info);
 
 // The factor the player scales by: the album gain when asked and present, else the track gain;
 // 1 without either.

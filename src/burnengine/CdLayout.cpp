@@ -4,74 +4,20 @@
 
 namespace burnengine {
 
-namespace {
-
-constexpr size_t kCdTextBytes = 80;
-
-void AppendQuotedLine(std::string& out, const char* indent, const char* key,
-                      const std::string& text)
-{
-    const std::string clean = CueText(text);
-    if (clean.empty()) return;
-    out += indent;
-    out += key;
-    out += " \"";
-    out += clean;
-    out += "\"\n";
-}
-
-} // namespace
-
-std::string MsfText(int64_t sectors)
-{
-    char text[32];
-    const int64_t frames = sectors % kSectorsPerSecond;
-    const int64_t seconds = (sectors / kSectorsPerSecond) % 60;
-    const int64_t minutes = sectors / kSectorsPerSecond / 60;
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(minutes),
-                  static_cast<long long>(seconds), static_cast<long long>(frames));
-    return text;
-}
-
-std::string CueText(const std::string& text)
-{
-    std::string clean;
-    clean.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"')
-            clean += '\'';
-        else if (byte < 0x20 || byte == 0x7f)
-            clean += ' ';
-        else
-            clean += c;
-    }
-    const size_t first = clean.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    clean = clean.substr(first, clean.find_last_not_of(' ') - first + 1);
-    if (clean.size() > kCdTextBytes) {
-        size_t cut = kCdTextBytes;
-        while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xc0) == 0x80)
-            --cut;
-        clean.resize(cut);
-    }
-    return clean;
-}
-
 std::string CueSheetText(const std::string& binName, const std::string& discTitle,
                          const std::string& discPerformer, const std::vector<CueTrack>& tracks)
 {
     std::string out = "REM COMMENT \"Vireo Audio Converter\"\n";
-    AppendQuotedLine(out, "", "PERFORMER", discPerformer);
-    AppendQuotedLine(out, "", "TITLE", discTitle);
+    AppendCueField(out, "", "PERFORMER", discPerformer);
+    AppendCueField(out, "", "TITLE", discTitle);
     out += "FILE \"" + CueText(binName) + "\" BINARY\n";
     int64_t start = 0;
     for (size_t i = 0; i < tracks.size(); ++i) {
         char line[64];
         std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\n", i + 1);
         out += line;
-        AppendQuotedLine(out, "    ", "TITLE", tracks[i].title);
-        AppendQuotedLine(out, "    ", "PERFORMER", tracks[i].performer);
+        AppendCueField(out, "    ", "TITLE", tracks[i].title);
+        AppendCueField(out, "    ", "PERFORMER", tracks[i].performer);
         out += "    INDEX 01 " + MsfText(start) + "\n";
         start += tracks[i].sectors;
     }

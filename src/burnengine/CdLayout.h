@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/cd/CueText.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,13 +32,9 @@ inline int64_t SectorsForBytes(int64_t bytes, int sectorBytes)
     return (bytes + sectorBytes - 1) / sectorBytes;
 }
 
-// "mm:ss:ff" of a sector count, as cue sheets write positions.
-std::string MsfText(int64_t sectors);
-
-// A text fit for a quoted cue-sheet field: quotes become apostrophes, line breaks and other
-// control characters blanks, at most 80 bytes (the CD-TEXT field size), never cut inside a
-// UTF-8 character.
-std::string CueText(const std::string& text);
+using audio::cd::AppendCueField;
+using audio::cd::CueText;
+using audio::cd::MsfText;
 
 struct CueTrack
 {

@@ -1,5 +1,6 @@
 #include "jobs/ConversionRules.h"
 
+#include "core/FileNameFit.h"
 #include "core/Helpers.h"
 
 #include <QDir>
@@ -28,15 +29,15 @@ int ControlFormatNumber(const QString& format)
 QString ConversionTargetName(const QString& source, const QString& format,
                              const PublishedSettings& settings, const TakenName& taken)
 {
-    const QString extension = QLatin1Char('.') + format.toLower();
-    QString base =
-        settings.ConvertSaveToAppointed
-            ? AsFolder(settings.ConvertOutputPath) + WithoutExtension(QFileInfo(source).fileName())
-            : WithoutExtension(source);
-    while ((settings.ConvertAddNew && QFileInfo::exists(base + extension)) ||
-           (taken && taken(base + extension)))
-        base += QStringLiteral(" New");
-    return base + extension;
+    const qsizetype slash = source.lastIndexOf(QLatin1Char('/'));
+    FileNameParts parts;
+    parts.Folder = settings.ConvertSaveToAppointed ? AsFolder(settings.ConvertOutputPath)
+                                                   : source.left(slash + 1);
+    parts.Stem = WithoutExtension(source.mid(slash + 1));
+    parts.Extension = QLatin1Char('.') + format.toLower();
+    return FreeFileName(parts, [&](const QString& path) {
+        return (settings.ConvertAddNew && QFileInfo::exists(path)) || (taken && taken(path));
+    });
 }
 
 QString FileKey(const QString& path)
@@ -58,10 +59,16 @@ QString ConversionWritePath(const QString& target)
     const QString suffix = QFileInfo(target).suffix();
     const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
     const QString first = TempFileName(target);
-    const QString stem = first.left(first.size() - extension.size());
-    QString candidate = first;
+    const QString mark = QStringLiteral("_Tmp");
+    const QString stem = first.left(first.size() - mark.size() - extension.size());
+    // The scratch name of a name that just fits is longer than the file system takes.
+    const auto fitted = [&](const QString& number) {
+        const QString tail = mark + number + extension;
+        return FitLastLevel(stem, tail) + tail;
+    };
+    QString candidate = fitted({});
     for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = stem + QString::number(n) + extension;
+        candidate = fitted(QString::number(n));
     return candidate;
 }
 

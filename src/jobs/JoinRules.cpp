@@ -1,5 +1,6 @@
 #include "jobs/JoinRules.h"
 
+#include "core/FileNameFit.h"
 #include "core/Helpers.h"
 #include "jobs/RipRules.h"
 
@@ -24,12 +25,12 @@ QString JoinName(const PublishedSettings& s, const QDateTime& at)
 QString JoinTargetName(const PublishedSettings& settings, const QString& format,
                        const QDateTime& at)
 {
-    const QString extension = QLatin1Char('.') + format.toLower();
-    QString base = AsFolder(settings.JoinOutputPath) + JoinName(settings, at);
-    if (settings.JoinAddNew)
-        while (QFileInfo::exists(base + extension))
-            base += QStringLiteral(" New");
-    return base + extension;
+    const FileNameParts parts{AsFolder(settings.JoinOutputPath),
+                              JoinName(settings, at),
+                              {},
+                              QLatin1Char('.') + format.toLower()};
+    return FreeFileName(
+        parts, [&](const QString& path) { return settings.JoinAddNew && QFileInfo::exists(path); });
 }
 
 QString MergingText(int percent)

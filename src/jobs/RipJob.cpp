@@ -1,31 +1,33 @@
 #include "jobs/RipJob.h"
 
+#include "audio/TrackTags.h"
+#include "audio/cd/SheetReader.h"
 #include "core/Helpers.h"
 #include "jobs/ConversionRules.h"
 #include "jobs/LoudnessScan.h"
 #include "jobs/NormalizeRules.h"
+#include "jobs/RipSheets.h"
 #include "platform/FileSync.h"
 #include "platform/MessageEvent.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <unistd.h>
-
-#include <taglib/fileref.h>
-#include <taglib/tpropertymap.h>
 
 const QString RipJob::kCanceled = QStringLiteral("Canceled");
 const QString RipJob::kFailed = QStringLiteral("Failed");
 
 namespace {
 
+// A sheet is read when the disc is, so that a faulty one is reported as the grabber finds it.
 audio::cd::CdDrive DriveOf(const QString& device)
 {
-    if (const auto image = audio::cd::ImageDrive(device)) return *image;
     audio::cd::CdDrive drive;
-    drive.Device = device;
+    drive.IsImage = audio::cd::IsSheetName(device);
+    drive.Device = drive.IsImage ? QFileInfo(device).absoluteFilePath() : device;
     drive.Letter = QFileInfo(device).fileName();
     return drive;
 }
@@ -82,15 +84,16 @@ bool RipJob::Start()
     grabber_.SetCurrentDrive(1);
     grabber_.RefreshDisc();
     if (grabber_.DiscState() != 1 || grabber_.SessionCount() <= 0)
-        return Refuse(QStringLiteral("there is no readable disc in %1").arg(request_.Device));
-    if (request_.LockTray)
-        grabber_.LockTray();
-    else
-        grabber_.UnlockTray();
+        return Refuse(!grabber_.ImageError().isEmpty()
+                          ? grabber_.ImageError()
+                          : QStringLiteral("there is no readable disc in %1").arg(request_.Device));
+    if (request_.LockTray) grabber_.LockTray();
     results_.clear();
     outputMeters_.clear();
     grabbed_.clear();
     logFile_.clear();
+    cueFile_.clear();
+    playListFile_.clear();
     BeginRun();
     jobIndex_ = 0;
     phases_ = RipPhaseCount(request_.Effects, request_.FormatCode, settings_);
@@ -126,8 +129,7 @@ void RipJob::StartJob()
         writer_.SetWAVFormat(44100, 2, 16);
     } else {
         grabExtension = RipFormatExtension(request_.FormatCode);
-        writer_.SetUseWMA(request_.FormatCode == 4);
-        SetUpWriter(RipFormatName(request_.FormatCode), settings_, writer_);
+        SetUpRipWriter(request_.FormatCode, settings_, writer_);
     }
     emit Log(QStringLiteral("Grab track to ") + grabExtension);
     retries_ = 0;
@@ -137,7 +139,8 @@ void RipJob::StartJob()
         End(JobOutcome::Failed, QStringLiteral("no file name pattern is chosen in the options"));
         return;
     }
-    target_ = base + RipFormatExtension(request_.FormatCode);
+    target_ = RipTargetName(base, RipFormatExtension(request_.FormatCode), settings_.RipAddNew,
+                            [this](const QString& path) { return TargetTaken(path); });
     grabFile_ = ConversionWritePath(base + grabExtension);
     encodeFile_.clear();
     writer_.CreateFile(grabFile_, 0);
@@ -170,7 +173,7 @@ RipTrackPlan RipJob::LoudnessPlan() const
     plan.Phases = phases_;
     plan.MeasureSource = settings_.Normalize;
     plan.MeasureOutput = settings_.WriteReplayGain;
-    plan.MeasureChannels = TargetChannels(RipFormatName(request_.FormatCode), settings_);
+    plan.MeasureChannels = RipFormatChannels(request_.FormatCode, settings_);
     plan.Normalize = settings_.Normalize;
     plan.TargetLufs = settings_.NormalizeLufs;
     return plan;
@@ -274,6 +277,10 @@ void RipJob::WorkerEnded(TRipper* worker)
     result.Row = track.Row;
     result.TrackNumber = grabber_.TrackNumber();
     result.Path = target_;
+    result.Title = track.Title;
+    result.Artist = track.Artist;
+    result.Isrc = grabber_.TrackIsrc();
+    result.Pregap = grabber_.TrackPregapSectors();
     result.Sectors = worker->SectorsRead();
     result.Retries = retries_;
     result.AccurateRipV1 = worker->Checksums().AccurateRipV1();
@@ -293,7 +300,8 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
 {
     const RipTrack& track = request_.Tracks[size_t(jobIndex_)];
     const QString written = encodeFile_.isEmpty() ? grabFile_ : encodeFile_;
-    WriteTags(written, track);
+    if (QString error; !WriteTags(written, track, result.Isrc, &error))
+        emit Log(QStringLiteral("cannot tag %1: %2").arg(target_, error));
     std::optional<audio::LoudnessMeter>& meter = worker->OutputMeter();
     if (settings_.WriteReplayGain) {
         QString error;
@@ -315,7 +323,7 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
     if (settings_.Normalize) emit Log(QStringLiteral("Gain: %1 dB").arg(result.GainDb, 0, 'f', 2));
     results_.push_back(result);
     outputMeters_.push_back(std::move(meter));
-    WriteLog();
+    WriteCompanions();
     ReportProgress(track.Row, 100,
                    albumGain_ ? RipAlbumTotalPercent(100, jobIndex_, JobCount(), phases_, true)
                               : RipTotalPercent(100, jobIndex_, JobCount()));
@@ -369,52 +377,103 @@ void RipJob::End(JobOutcome outcome, const QString& reason)
     EndRun(outcome, reason);
 }
 
-bool RipJob::WriteTags(const QString& path, const RipTrack& track) const
+bool RipJob::WriteTags(const QString& path, const RipTrack& track, const QString& isrc,
+                       QString* error) const
 {
-    TagLib::FileRef file(QFile::encodeName(path).constData(), false);
-    if (file.isNull() || !file.file()) return false;
-    const auto text = [](const QString& value) {
-        return TagLib::String(value.trimmed().toStdString(), TagLib::String::UTF8);
-    };
-    TagLib::PropertyMap properties = file.file()->properties();
-    const auto put = [&](const char* key, const QString& value) {
-        if (!value.trimmed().isEmpty()) properties.replace(key, TagLib::StringList(text(value)));
-    };
-    put("TITLE", track.Title);
-    put("ARTIST", track.Artist);
-    put("ALBUM", track.Album);
-    put("TRACKNUMBER", QString::number(track.Row + 1));
-    if (request_.Year > 0) put("DATE", QString::number(request_.Year));
-    put("GENRE", request_.Genre);
+    audio::TrackTags tags;
+    tags.Title = track.Title.trimmed();
+    tags.Artist = track.Artist.trimmed();
+    tags.Album = track.Album.trimmed();
+    // A compilation's tracks keep their own artists and share the disc's.
+    if (DiscArtist().trimmed() != tags.Artist) tags.AlbumArtist = DiscArtist().trimmed();
+    tags.Track = track.Row + 1;
+    if (request_.Year > 0) tags.Date = QString::number(request_.Year);
+    tags.Genre = request_.Genre.trimmed();
+    tags.Isrc = isrc;
     if (settings_.UseAll) {
-        put("COMMENT", settings_.Comments);
-        put("COPYRIGHT", settings_.CopyRight);
-        put("URL", settings_.Url);
-        put("ENCODEDBY", settings_.EncodeBy);
+        tags.Comment = settings_.Comments.trimmed();
+        const std::pair<const char*, QString> extra[] = {{"COPYRIGHT", settings_.CopyRight},
+                                                         {"URL", settings_.Url},
+                                                         {"ENCODEDBY", settings_.EncodeBy}};
+        for (const auto& [name, value] : extra)
+            if (!value.trimmed().isEmpty()) tags.Extra.insert(QLatin1String(name), value.trimmed());
     }
-    file.file()->setProperties(properties);
-    return file.save();
+    return audio::WriteTrackTags(path, tags, error);
 }
 
-void RipJob::WriteLog()
+bool RipJob::TargetTaken(const QString& path) const
+{
+    for (const RipResult& result : results_)
+        if (IsSameFile(result.Path, path)) return true;
+    for (const Grabbed& track : grabbed_)
+        if (IsSameFile(track.Target, path)) return true;
+    return false;
+}
+
+QString RipJob::DiscAlbum() const
+{
+    return request_.DiscAlbum.trimmed().isEmpty() ? request_.Tracks.front().Album
+                                                  : request_.DiscAlbum;
+}
+
+QString RipJob::DiscArtist() const
+{
+    return request_.DiscArtist.trimmed().isEmpty() ? request_.Tracks.front().Artist
+                                                   : request_.DiscArtist;
+}
+
+namespace {
+
+// Writes the file under a scratch name and puts it in place whole; false when it cannot.
+bool WriteFileInPlace(const QString& path, const QByteArray& bytes)
+{
+    const QString scratch = ConversionWritePath(path);
+    QFile file;
+    const int fd = platform::CreateFreshFile(scratch);
+    if (fd < 0) return false;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (written && platform::PutFileInPlace(scratch, path)) return true;
+    QFile::remove(scratch);
+    return false;
+}
+
+} // namespace
+
+// The log, cue sheet and play list beside the first track, rewritten after every track, so that
+// they name exactly the tracks in place when the run ends, however it ends.
+void RipJob::WriteCompanions()
 {
     if (results_.empty()) return;
-    const RipTrack& first = request_.Tracks.front();
+    const QString folder = QFileInfo(results_.front().Path).absolutePath();
     if (logFile_.isEmpty())
-        logFile_ = QFileInfo(results_.front().Path).absolutePath() + QLatin1Char('/') +
-                   RipNameText(first.Album, QStringLiteral("Album")) + QStringLiteral(".log");
+        logFile_ = RipCompanionName(folder, DiscAlbum(), QStringLiteral(".log"));
+    if (!WriteFileInPlace(logFile_, LogText().toUtf8()))
+        emit Log(QStringLiteral("cannot write the rip log %1").arg(logFile_));
+    if (settings_.RipWriteSheets) WriteSheets(folder);
+}
+
+QString RipJob::LogText() const
+{
     QString text;
     QTextStream out(&text);
     out << "Vireo Audio Converter rip log, " << QDateTime::currentDateTime().toString(Qt::ISODate)
         << "\n\n";
     out << "Drive:      " << request_.Device << "\n";
-    out << "Album:      " << first.Album << "\n";
-    out << "Artist:     " << first.Artist << "\n";
+    out << "Album:      " << DiscAlbum() << "\n";
+    out << "Artist:     " << DiscArtist() << "\n";
+    if (!grabber_.CatalogNumber().isEmpty())
+        out << "Catalog:    " << grabber_.CatalogNumber() << "\n";
     out << "Grab mode:  " << GrabModeNames().value(request_.GrabMode - 1) << "\n";
     out << "Format:     " << RipFormatName(request_.FormatCode) << "\n\n";
     for (const RipResult& r : results_) {
         out << "Track " << TwoDigits(r.Row + 1) << " (disc track " << r.TrackNumber << ")\n";
         out << "  File:            " << r.Path << "\n";
+        if (!r.Isrc.isEmpty()) out << "  ISRC:            " << r.Isrc << "\n";
         out << "  Sectors:         " << r.Sectors << "\n";
         out << "  Retries:         " << r.Retries << "\n";
         out << "  AccurateRip v1:  " << Hex(r.AccurateRipV1) << "\n";
@@ -425,15 +484,31 @@ void RipJob::WriteLog()
         out << "\n";
     }
     out.flush();
-    const QString scratch = ConversionWritePath(logFile_);
-    QFile file;
-    const int fd = platform::CreateFreshFile(scratch);
-    if (fd < 0) return;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return;
+    return text;
+}
+
+void RipJob::WriteSheets(const QString& folder)
+{
+    const QDir dir(folder);
+    std::vector<RipSheetTrack> tracks;
+    for (size_t i = 0; i < results_.size(); ++i) {
+        const RipResult& r = results_[i];
+        tracks.push_back({dir.relativeFilePath(r.Path), r.Title, r.Artist, r.Isrc, r.Sectors,
+                          r.Pregap, i > 0 && r.TrackNumber == results_[i - 1].TrackNumber + 1});
     }
-    file.write(text.toUtf8());
-    file.close();
-    if (!platform::PutFileInPlace(scratch, logFile_)) QFile::remove(scratch);
+    const RipSheetDisc disc{DiscAlbum(), DiscArtist(), request_.Genre, grabber_.CatalogNumber(),
+                            request_.Year};
+    const std::optional<QString> cue = RipCueSheet(disc, tracks);
+    const QString cueFile = RipCompanionName(folder, DiscAlbum(), QStringLiteral(".cue"));
+    const QString playList = RipCompanionName(folder, DiscAlbum(), QStringLiteral(".m3u"));
+    if (!cue)
+        emit Log(QStringLiteral("no cue sheet: a file name holds a quote or a control character"));
+    else if (WriteFileInPlace(cueFile, cue->toUtf8()))
+        cueFile_ = cueFile;
+    else
+        emit Log(QStringLiteral("cannot write the cue sheet %1").arg(cueFile));
+    if (WriteFileInPlace(playList, RipPlayList(tracks).toUtf8()))
+        playListFile_ = playList;
+    else
+        emit Log(QStringLiteral("cannot write the play list %1").arg(playList));
 }

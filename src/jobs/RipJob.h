@@ -30,14 +30,16 @@ struct RipRequest
 {
     QString Device; // a drive node or a ".cue"/".toc" image
     std::vector<RipTrack> Tracks;
-    int FormatCode = 1; // 1 WAV, 2 MP3, 3 OGG, 4 WMA
+    int FormatCode = 1; // 1 WAV, 2 MP3, 3 OGG, 4 WMA, 5 FLAC, 6 OPUS
     int GrabMode = 1;   // 1 fast .. 4 scratched disc
     bool Effects = false;
     EffectTable EffectChain;
     CustomRipPattern Pattern; // the custom pattern in force
+    // The disc's own album and artist, for the log and the cue sheet; a track's may differ.
+    QString DiscAlbum, DiscArtist;
     int Year = 0;
     QString Genre;
-    bool LockTray = false;
+    bool LockTray = false; // for the run; a window that holds the lock itself leaves this off
     bool AutoEject = false;
 };
 
@@ -47,6 +49,8 @@ struct RipResult
     int Row = 0;
     int TrackNumber = 0; // on the disc
     QString Path;
+    QString Title, Artist, Isrc;
+    int Pregap = 0; // sectors of INDEX 00 before the track's INDEX 01
     qint64 Sectors = 0;
     int Retries = 0;
     uint32_t AccurateRipV1 = 0, AccurateRipV2 = 0, Crc32 = 0;
@@ -94,6 +98,9 @@ public:
     int Phases() const { return phases_; }
     const std::vector<RipResult>& Results() const { return results_; }
     const QString& LogFile() const { return logFile_; }
+    // The cue sheet and the play list of the rip; empty while none is written.
+    const QString& CueFile() const { return cueFile_; }
+    const QString& PlayListFile() const { return playListFile_; }
 
     static QString RetryLogText(int retry, int maxRetries, int sector);
     static const QString kCanceled;
@@ -137,8 +144,14 @@ private:
     void ReportProgress(int row, int trackPercent, int totalPercent);
     void End(JobOutcome outcome, const QString& reason);
     void RemoveScratch();
-    bool WriteTags(const QString& path, const RipTrack& track) const;
-    void WriteLog();
+    bool WriteTags(const QString& path, const RipTrack& track, const QString& isrc,
+                   QString* error) const;
+    bool TargetTaken(const QString& path) const;
+    QString DiscAlbum() const;
+    QString DiscArtist() const;
+    void WriteCompanions();
+    QString LogText() const;
+    void WriteSheets(const QString& folder);
 
     RipRequest request_;
     PublishedSettings settings_;
@@ -161,5 +174,5 @@ private:
     std::vector<Grabbed> grabbed_;
     size_t encodeIndex_ = 0; // in grabbed_
     double albumGainDb_ = 0.0;
-    QString logFile_;
+    QString logFile_, cueFile_, playListFile_;
 };

@@ -1,5 +1,12 @@
 #include "jobs/RipRules.h"
 
+#include "core/FileNameFit.h"
+#include "core/Helpers.h"
+#include "jobs/ConversionRules.h"
+#include "jobs/NormalizeRules.h"
+
+#include "audio/AudioFile2.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -120,13 +127,29 @@ QString BuildRipFileName(const RipNaming& naming, const QString& album, const QS
         }
     }
     if (relative.isEmpty()) relative = t;
+    relative = FitPathLevels(relative);
     MakeFolders(root, relative);
     return root + relative;
 }
 
+QString RipTargetName(const QString& base, const QString& extension, bool addNew,
+                      const std::function<bool(const QString&)>& taken)
+{
+    const qsizetype slash = base.lastIndexOf(QLatin1Char('/'));
+    const FileNameParts parts{base.left(slash + 1), base.mid(slash + 1), {}, extension};
+    return FreeFileName(parts, [&](const QString& path) {
+        return (addNew && QFileInfo::exists(path)) || (taken && taken(path));
+    });
+}
+
+QString RipCompanionName(const QString& folder, const QString& album, const QString& extension)
+{
+    return AsFolder(folder) + FitFileName(RipNameText(album, QStringLiteral("Album")), extension);
+}
+
 const QStringList& RipFormatNames()
 {
-    static const QStringList names{"WAV", "MP3", "OGG", "WMA"};
+    static const QStringList names{"WAV", "MP3", "OGG", "WMA", "FLAC", "OPUS"};
     return names;
 }
 
@@ -144,6 +167,25 @@ QString RipFormatExtension(int code)
 int RipFormatCode(const QString& name)
 {
     return int(RipFormatNames().indexOf(name.trimmed().toUpper())) + 1;
+}
+
+bool SetUpRipWriter(int code, const PublishedSettings& settings, audio::TAudioFile2& writer)
+{
+    writer.SetUseWMA(code == 4);
+    if (code == kRipFlac) {
+        writer.SetFLACFormat(44100, 2, 16, settings.FlacLevel);
+        return true;
+    }
+    if (code == kRipOpus) {
+        writer.SetOpusFormat(2, settings.OpusBitRate);
+        return true;
+    }
+    return SetUpWriter(RipFormatName(code), settings, writer);
+}
+
+int RipFormatChannels(int code, const PublishedSettings& settings)
+{
+    return code == kRipFlac || code == kRipOpus ? 2 : TargetChannels(RipFormatName(code), settings);
 }
 
 bool IsPlainCdWav(int formatCode, const PublishedSettings& settings)
@@ -200,6 +242,12 @@ QString RipEndedText(int tracks, const QString& folder)
     return QStringLiteral("%1 %2 ripped to %3")
         .arg(tracks)
         .arg(tracks == 1 ? QStringLiteral("track") : QStringLiteral("tracks"), folder);
+}
+
+void SpreadDiscText(QStringList& texts, const QString& before, const QString& after)
+{
+    for (QString& text : texts)
+        if (text == before) text = after;
 }
 
 QString GeneratedTitle(int session, int track)

@@ -5,6 +5,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+namespace audio {
+class TAudioFile2;
+}
 
 // How ripped tracks are named: the rip output folder (ending with '/'), the built-in pattern
 // position 1..11, or the custom pattern when Custom is set.
@@ -29,12 +34,27 @@ QString RipNameText(const QString& text, const QString& placeholder);
 QString BuildRipFileName(const RipNaming& naming, const QString& album, const QString& artist,
                          const QString& number, const QString& title);
 
-// The output format codes of the ripper's list: 1 WAV, 2 MP3, 3 OGG, 4 WMA.
-inline constexpr int kRipFormatCount = 4;
+// The file of a track from the path BuildRipFileName gave: the name fitted with its extension, and
+// with " New" added while a file of that name exists (when `addNew`) or `taken` says that another
+// track of the run has it.
+QString RipTargetName(const QString& base, const QString& extension, bool addNew,
+                      const std::function<bool(const QString&)>& taken = {});
+// A file that goes with a rip, named after its album: the log, the cue sheet, the play list.
+QString RipCompanionName(const QString& folder, const QString& album, const QString& extension);
+
+// The output format codes of the ripper's list: 1 WAV, 2 MP3, 3 OGG, 4 WMA, 5 FLAC, 6 OPUS.
+inline constexpr int kRipFlac = 5;
+inline constexpr int kRipOpus = 6;
 const QStringList& RipFormatNames();
 QString RipFormatName(int code);        // "WAV"
 QString RipFormatExtension(int code);   // ".wav"
-int RipFormatCode(const QString& name); // 0 for a name that is none of the four
+int RipFormatCode(const QString& name); // 0 for a name that is none of the six
+// Chooses the writer's output for a format code, as its next CreateFile writes it: the settings of
+// the four component formats; FLAC as CD audio bit for bit at the rip's compression level; Opus
+// at the rip's bit rate. False for no such code.
+bool SetUpRipWriter(int code, const PublishedSettings& settings, audio::TAudioFile2& writer);
+// The channels a track of that code is written with.
+int RipFormatChannels(int code, const PublishedSettings& settings);
 
 // Code 1 with the WAV settings at 44100 Hz, 2 channels, 16 bits.
 bool IsPlainCdWav(int formatCode, const PublishedSettings& settings);
@@ -57,6 +77,11 @@ int RipTotalPercent(int trackPercent, int jobIndex, int jobCount);
 // The same for a rip normalised as an album, which grabs every track before it encodes any: the
 // grabs fill the share of the phases before the re-encode, the re-encodes the rest.
 int RipAlbumTotalPercent(int trackPercent, int jobIndex, int jobCount, int phases, bool encoding);
+
+// One edit of a track's album or artist names the disc: every text that was the same as the
+// edited one before the edit (`before`) becomes `after`; a text of its own stays. `texts` holds
+// the tracks' texts and the disc's.
+void SpreadDiscText(QStringList& texts, const QString& before, const QString& after);
 
 // The title of a track without one: "Session" + (session + 1) + "_Track" + (track + 1).
 QString GeneratedTitle(int session, int track);

@@ -151,7 +151,7 @@ bool TRipper::Reencode(double gainDb)
         error_ = reader_.ErrorText();
         return false;
     }
-    SetUpWriter(RipFormatName(plan_.FormatCode), settings_, encoder_);
+    SetUpRipWriter(plan_.FormatCode, settings_, encoder_);
     encoder_.CreateFile(plan_.EncodeFile, 0);
     encoder_.SetInputFormat(reader_.FileSampleRate(), reader_.FileChannels());
     encoder_.SetInputFormat(reader_.SampleRate(), reader_.Channels());

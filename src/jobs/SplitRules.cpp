@@ -1,5 +1,6 @@
 #include "jobs/SplitRules.h"
 
+#include "core/FileNameFit.h"
 #include "core/Helpers.h"
 #include "jobs/OutputFormats.h"
 
@@ -32,12 +33,9 @@ QString SplitFormatName(const QString& source)
 QString SplitPieceName(const QString& folder, const QString& baseName, int k, const QString& format,
                        bool addNew, const std::function<bool(const QString&)>& exists)
 {
-    const QString extension = QLatin1Char('.') + format.toLower();
-    QString name = baseName + QLatin1String("-Splitted") + QString::number(k);
-    if (addNew)
-        while (exists(folder + name + extension))
-            name += QLatin1String(" New");
-    return folder + name + extension;
+    const FileNameParts parts{folder, baseName, QLatin1String("-Splitted") + QString::number(k),
+                              QLatin1Char('.') + format.toLower()};
+    return FreeFileName(parts, [&](const QString& path) { return addNew && exists(path); });
 }
 
 qint64 FramesAt(qint64 milliseconds, int sampleRate)

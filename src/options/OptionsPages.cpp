@@ -330,6 +330,7 @@ void AddRipPathPage(QTabWidget* tabs, OptionsBindings& bindings, const OptionsPa
     grid->addWidget(set, 1, 2);
     grid->setColumnStretch(1, 1);
     layout->addWidget(group);
+    layout->addWidget(MakeFileExistsGroup(page, "Rip", bindings, &S::RipAddNew));
     layout->addStretch(1);
 
     // The built-in list only means something while it is the chosen way of naming.
@@ -467,6 +468,28 @@ QWidget* MakeMorePage(QTabWidget* pages, OptionsBindings& bindings)
     QObject::connect(target, &QComboBox::currentIndexChanged, loudness, update);
     bindings.AfterShow(update);
     update();
+
+    QGroupBox* ripper = MakeGroup(page, "gbMoreRipper", "Ripper");
+    QFormLayout* ripperForm = MakeForm(ripper);
+    ripperForm->addRow(MakeCheck(ripper, "chkRipWriteSheets",
+                                 QStringLiteral("Write a cue sheet and a play list with every rip"),
+                                 bindings, &S::RipWriteSheets));
+    const auto spin = [&](const char* name, ValueRange range, const QString& suffix,
+                          int S::*value) {
+        auto* box = new QSpinBox(ripper);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(range.Low, range.High);
+        box->setSuffix(suffix);
+        box->setMaximumWidth(120);
+        bindings.Bind(box, value);
+        return box;
+    };
+    ripperForm->addRow(QStringLiteral("FLAC compression level:"),
+                       spin("spinFlacLevel", kFlacLevels, {}, &S::FlacLevel));
+    ripperForm->addRow(
+        QStringLiteral("Opus bit rate:"),
+        spin("spinOpusBitRate", kOpusBitRates, QStringLiteral(" kbit/s"), &S::OpusBitRate));
+    layout->addWidget(ripper);
 
     QGroupBox* cddb = MakeGroup(page, "gbMoreCddb", "CDDB");
     QLineEdit* email = MakeField(cddb, QStringLiteral("edCddbEmail"), bindings, &S::CddbEmail);

@@ -101,7 +101,7 @@ TfrmRipper::TfrmRipper(QWidget* parent, audio::TAudioCDGrabber2::DriveLister dri
     connect(player_.get(), &audio::TAudioPlayer2::OnRequestOnLoadArray, this,
             &TfrmRipper::FeedPlayer);
     connect(player_.get(), &audio::TAudioPlayer2::OnEndArrayPlay, this, &TfrmRipper::FeedPlayer);
-    connect(player_.get(), &audio::TAudioPlayer2::OnEndPlay, this, &TfrmRipper::StopPlaying);
+    connect(player_.get(), &audio::TAudioPlayer2::OnEndPlay, this, &TfrmRipper::btnStopClick);
     connect(player_.get(), &audio::TAudioPlayer2::OnTimer, this, &TfrmRipper::PlayerTimer);
     connect(progress_, &TfrmRProgress::CancelClicked, this, &TfrmRipper::CancelRip);
 }
@@ -313,12 +313,7 @@ void TfrmRipper::BuildControls()
     connect(cboxGrabMode_, &QComboBox::currentIndexChanged, this,
             [this](int position) { grabber_->SetGrabMode(position + 1); });
     connect(chkMute_, &QCheckBox::toggled, this, [this](bool on) { player_->SetMute(on); });
-    connect(chkLockTray_, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            grabber_->LockTray();
-        else
-            grabber_->UnlockTray();
-    });
+    connect(chkLockTray_, &QCheckBox::toggled, this, &TfrmRipper::ApplyTrayLock);
     connect(tbVolume_, &QSlider::valueChanged, this, [this](int value) {
         if (extractionIndex_ == -1) player_->SetVolume(value);
     });
@@ -386,6 +381,7 @@ void TfrmRipper::showEvent(QShowEvent* event)
     if (driveCount_ > 0) {
         cboxDrive_->setCurrentIndex(0);
         grabber_->SetCurrentDrive(1);
+        ApplyTrayLock();
     }
     ReadDisc();
     player_->SetMixerLine(0);
@@ -409,6 +405,13 @@ void TfrmRipper::ListDrives()
     cboxDrive_->addItem(kOpenImageText);
 }
 
+// The lock goes with the drive chosen, and stays from one rip to the next.
+void TfrmRipper::ApplyTrayLock()
+{
+    grabber_->UnlockTray();
+    if (chkLockTray_->isChecked()) grabber_->LockTray();
+}
+
 void TfrmRipper::cboxDriveChange(int position)
 {
     if (cboxDrive_->itemText(position) == kOpenImageText) {
@@ -419,13 +422,15 @@ void TfrmRipper::cboxDriveChange(int position)
                                                QStringLiteral("Disc images (*.cue *.toc)"));
         if (path.isEmpty() || !OpenImage(path)) {
             if (!path.isEmpty())
-                Message(QStringLiteral("%1 is not a disc image that can be read.").arg(path));
+                Message(QStringLiteral("%1 is not a disc image that can be read:\n%2")
+                            .arg(path, grabber_->ImageError()));
             cboxDrive_->setCurrentIndex(std::max(0, grabber_->CurrentDrive() - 1));
         }
         return;
     }
     if (position >= driveCount_) return;
     grabber_->SetCurrentDrive(position + 1);
+    ApplyTrayLock();
     freeDbLoaded_ = false;
     ReadDisc();
 }
@@ -437,6 +442,7 @@ bool TfrmRipper::OpenImage(const QString& path)
     ListDrives();
     grabber_->SetCurrentDrive(drive);
     cboxDrive_->setCurrentIndex(drive - 1);
+    ApplyTrayLock();
     freeDbLoaded_ = false;
     ReadDisc();
     return true;
@@ -566,6 +572,8 @@ void TfrmRipper::ListTracks()
         cboxGenre_->setEditText(QString());
         edYear_->setText(QString::number(QDate::currentDate().year()));
     }
+    discAlbum_ = edAlbum_->text();
+    discArtist_ = edArtist_->text();
     lvTrackList_->clear();
     for (int s = 0; s < grabber_->SessionCount(); ++s) {
         grabber_->SetCurrentSession(s);
@@ -578,8 +586,11 @@ void TfrmRipper::ListTracks()
             QString artist = edArtist_->text();
             if (discText && !grabber_->TextTrackArtist().isEmpty())
                 artist = grabber_->TextTrackArtist();
+            // The first session shows the disc's own numbers (an image may start at track 4, or
+            // with a hidden track 00); a later session counts again from 01.
+            const int number = s == 0 ? grabber_->TrackNumber() : t + 1;
             auto* item = new QTreeWidgetItem(
-                {TwoDigits(t + 1), artist, title, QStringLiteral("AUDIO"),
+                {TwoDigits(number), artist, title, QStringLiteral("AUDIO"),
                  TrackLengthText(grabber_->TrackMinutes(), grabber_->TrackSeconds(),
                                  grabber_->TrackFrames()),
                  QStringLiteral("0%")});
@@ -632,16 +643,30 @@ void TfrmRipper::RowSelected()
 
 void TfrmRipper::AlbumEdited()
 {
-    if (QTreeWidgetItem* item = lvTrackList_->currentItem(); item && item->isSelected())
-        item->setData(kNumber, kAlbumRole, edAlbum_->text());
+    SpreadEdit(kAlbumRole, -1, edAlbum_->text(), &discAlbum_);
 }
 
 void TfrmRipper::ArtistEdited()
 {
-    if (QTreeWidgetItem* item = lvTrackList_->currentItem(); item && item->isSelected()) {
-        item->setText(kArtist, edArtist_->text());
-        item->setData(kNumber, kArtistRole, edArtist_->text());
+    SpreadEdit(kArtistRole, kArtist, edArtist_->text(), &discArtist_);
+}
+
+// The rows that shared the edited row's text, and the disc's, follow the edit; `column` shows it.
+void TfrmRipper::SpreadEdit(int role, int column, const QString& text, QString* disc)
+{
+    QTreeWidgetItem* item = lvTrackList_->currentItem();
+    if (!item || !item->isSelected()) return;
+    const QString before = item->data(kNumber, role).toString();
+    QStringList texts;
+    for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r)
+        texts << Row(r)->data(kNumber, role).toString();
+    texts << *disc;
+    SpreadDiscText(texts, before, text);
+    for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r) {
+        Row(r)->setData(kNumber, role, texts[r]);
+        if (column >= 0) Row(r)->setText(column, texts[r]);
     }
+    *disc = texts.back();
 }
 
 void TfrmRipper::TitleEdited()
@@ -708,10 +733,18 @@ void TfrmRipper::btnPlayClick()
 
 void TfrmRipper::FeedPlayer()
 {
-    if (!playing_ || seeking_) return;
+    if (!playing_ || seeking_ || FeedOnce()) return;
+    StopPlaying();
+    Message(QStringLiteral("Error during playing the track!"));
+}
+
+// Hands the next sectors to the player; the empty array after the last one ends the play.
+bool TfrmRipper::FeedOnce()
+{
     audio::SampleArray samples;
-    grabber_->ReadSectors(26, &samples);
+    if (grabber_->ReadSectors(26, &samples) == 0 && !grabber_->GrabAtEnd()) return false;
     player_->LoadArray(samples);
+    return player_->ErrorCode() == audio::TAudioPlayer2::NoError;
 }
 
 void TfrmRipper::PlayerTimer(qint64 current, qint64 left, qint64 right)
@@ -737,28 +770,34 @@ void TfrmRipper::SeekReleased()
     }
     player_->Reset();
     const qint64 sector = qint64(grabber_->TrackSectors()) * tbPosition_->value() / 1000;
-    grabber_->SeekSector(int(sector), 1);
+    const bool moved = grabber_->SeekSector(int(sector), 1);
     seekOffset_ = sector * grabber_->SectorSize() / 4;
     seeking_ = false;
-    FeedPlayer();
-    FeedPlayer();
+    if (moved && FeedOnce() && FeedOnce()) return;
+    StopPlaying();
+    Message(QStringLiteral("Error during seeking the track!"));
 }
 
 void TfrmRipper::btnStopClick()
 {
+    if (StopPlaying()) return;
+    Message(QStringLiteral("Error during stop playing the track!"));
     StopPlaying();
 }
 
-void TfrmRipper::StopPlaying()
+// False when the player reported an error on stopping; the track is stopped all the same.
+bool TfrmRipper::StopPlaying()
 {
-    if (!playing_) return;
+    if (!playing_) return true;
     playing_ = false;
     player_->Stop();
+    const bool stopped = player_->ErrorCode() == audio::TAudioPlayer2::NoError;
     grabber_->StopGrab();
     btnPlay_->setEnabled(true);
     btnStop_->setEnabled(false);
     tbPosition_->setValue(0);
     grabber_->SetGrabMode(cboxGrabMode_->currentIndex() + 1);
+    return stopped;
 }
 
 void TfrmRipper::btnExtractClick()
@@ -787,8 +826,9 @@ void TfrmRipper::btnExtractClick()
     request.Pattern = CustomPatternInForce();
     request.Year = edYear_->text().toInt();
     request.Genre = cboxGenre_->currentText().trimmed();
-    request.LockTray = chkLockTray_->isChecked();
-    request.AutoEject = chkAutoEject_->isChecked();
+    request.DiscAlbum = discAlbum_;
+    request.DiscArtist = discArtist_;
+    // The window holds the tray lock and ejects itself, past its own lock.
     for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r)
         Row(r)->setText(kPercent, QStringLiteral("0%"));
 
@@ -853,6 +893,11 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
     job_.release()->deleteLater();
     sleepLock_.reset();
     extractionIndex_ = -1;
+    if (chkAutoEject_->isChecked()) {
+        grabber_->UnlockTray();
+        grabber_->EjectTray();
+        ApplyTrayLock();
+    }
     if (outcome != JobOutcome::Done) {
         progress_->SetCurrent(0);
         progress_->SetTotal(0);

@@ -105,10 +105,13 @@ private:
     void EnableFields();
     void AlbumEdited();
     void ArtistEdited();
+    void SpreadEdit(int role, int column, const QString& text, QString* disc);
     void TitleEdited();
     void MediaChange();
     void FeedPlayer();
-    void StopPlaying();
+    bool FeedOnce();
+    bool StopPlaying();
+    void ApplyTrayLock();
     void SeekPressed();
     void SeekReleased();
     void PlayerTimer(qint64 current, qint64 left, qint64 right);
@@ -147,6 +150,7 @@ private:
     QTimer* tmSlide_ = nullptr;
     QList<QWidget*> controls_; // enabled and disabled together
 
+    QString discAlbum_, discArtist_; // the disc's own texts, as listed and as edits spread them
     int driveCount_ = 0;
     int formatCode_ = 1;
     bool freeDbLoaded_ = false;

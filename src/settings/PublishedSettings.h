@@ -70,6 +70,8 @@ struct PublishedSettings
     bool JoinUseDate = true;
     bool JoinAddNew = true;
 
+    bool RipAddNew = false; // a track whose name exists gets " New" instead of replacing it
+
     platform::ThreadPriority ConvertPriority = platform::ThreadPriority::Normal;
     bool PreserveID = true;
     bool DeleteSource = false;
@@ -89,6 +91,9 @@ struct PublishedSettings
     bool NormalizeAlbum = false;
     bool WriteReplayGain = false;
     PlaybackGainMode PlaybackGain = PlaybackGainMode::Off;
+    bool RipWriteSheets = true;
+    int FlacLevel = 5;     // 0 fastest .. 8 smallest
+    int OpusBitRate = 160; // kbit/s
 };
 
 // The process-wide record.

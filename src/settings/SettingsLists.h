@@ -35,4 +35,15 @@ struct ServerAddress
 };
 ServerAddress ServerEntryAddress(const QString& entry, int portSetting);
 
+// The values a rip's FLAC compression level and Opus bit rate (kbit/s) take, and their factory
+// values: FLAC's own default level, and the rate at which Opus is transparent for most music.
+struct ValueRange
+{
+    int Low, High;
+};
+inline constexpr ValueRange kFlacLevels{0, 8};
+inline constexpr int kFactoryFlacLevel = 5;
+inline constexpr ValueRange kOpusBitRates{6, 510};
+inline constexpr int kFactoryOpusBitRate = 160;
+
 } // namespace settings_lists

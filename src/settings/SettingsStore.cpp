@@ -82,6 +82,7 @@ const KeySpec kKeys[] = {
     {kPath, "JoinPosName", K::Text, &S::JoinPosName},
     {kPath, "JoinUseDate", K::Flag, &S::JoinUseDate, 1},
     {kPath, "JoinAddNew", K::Flag, &S::JoinAddNew, 1},
+    {kPath, "RipAddNew", K::Flag, &S::RipAddNew, 0},
 
     {kId3, "UseAll", K::Flag, &S::UseAll, 1},
     {kId3, "Comments", K::Text, &S::Comments},
@@ -99,6 +100,9 @@ const KeySpec kKeys[] = {
     {kVireo, "NormalizeAlbum", K::Flag, &S::NormalizeAlbum, 0},
     {kVireo, "WriteReplayGain", K::Flag, &S::WriteReplayGain, 0},
     {kVireo, "PlaybackGain", K::Integer, &S::PlaybackGain, 0},
+    {kVireo, "RipWriteSheets", K::Flag, &S::RipWriteSheets, 1},
+    {kVireo, "FlacLevel", K::Integer, &S::FlacLevel, kFactoryFlacLevel},
+    {kVireo, "OpusBitRate", K::Integer, &S::OpusBitRate, kFactoryOpusBitRate},
 };
 
 // Factory positions used when a stored position lies outside its list.
@@ -125,6 +129,11 @@ bool IsExistingFolder(const QString& path)
 {
     const QString folder = path.trimmed();
     return !folder.isEmpty() && QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir();
+}
+
+int InRange(int value, ValueRange range, int factory)
+{
+    return value >= range.Low && value <= range.High ? value : factory;
 }
 
 bool InList(const QStringList& list, int position)
@@ -376,6 +385,7 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     p.JoinPosName = v.JoinPosName.trimmed();
     p.JoinUseDate = v.JoinUseDate;
     p.JoinAddNew = v.JoinAddNew;
+    p.RipAddNew = v.RipAddNew;
 
     p.ConvertOutputPath = AsFolder(v.ConvertOutputPath.trimmed());
     p.ConvertSaveToAppointed = v.ConvertSaveToAppointed;
@@ -411,4 +421,7 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     p.NormalizeAlbum = v.NormalizeAlbum;
     p.WriteReplayGain = v.WriteReplayGain;
     p.PlaybackGain = static_cast<PlaybackGainMode>(Position(PlaybackGains(), v.PlaybackGain, 0));
+    p.RipWriteSheets = v.RipWriteSheets;
+    p.FlacLevel = InRange(v.FlacLevel, kFlacLevels, kFactoryFlacLevel);
+    p.OpusBitRate = InRange(v.OpusBitRate, kOpusBitRates, kFactoryOpusBitRate);
 }

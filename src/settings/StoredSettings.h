@@ -59,6 +59,7 @@ struct StoredSettings
     QString JoinPosName;
     bool JoinUseDate = true;
     bool JoinAddNew = true;
+    bool RipAddNew = false;
 
     // Section "ID3".
     bool UseAll = true;
@@ -79,6 +80,9 @@ struct StoredSettings
     bool NormalizeAlbum = false;  // one gain for all files of a run instead of one per file
     bool WriteReplayGain = false; // conversions and rips tag their targets with ReplayGain 2.0
     int PlaybackGain = 0;         // position in settings_lists::PlaybackGains(); 0 = off
+    bool RipWriteSheets = true;   // a cue sheet and an M3U play list beside every rip
+    int FlacLevel = 5;            // FLAC compression level of rips, 0 .. 8
+    int OpusBitRate = 160;        // kbit/s of Opus rips
 
     // Not stored.
     ConversionPriority Priority = ConversionPriority::Normal;

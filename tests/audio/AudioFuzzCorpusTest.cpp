@@ -1,21 +1,13 @@
 #include "AudioFuzzEntry.h"
+#include "support/Corpus.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 // Every file of the seed corpus goes through the fuzz entry: damaged, truncated, mislabelled
 // and lying files must neither crash nor hang the reader.
 TEST(AudioFuzzCorpus, EveryCorpusFileIsReadSafely)
 {
-    const QDir corpus(QStringLiteral(VIREO_TEST_DATA "/audio-corpus"));
-    const QStringList files = corpus.entryList(QDir::Files);
-    ASSERT_GE(files.size(), 10);
-    for (const QString& name : files) {
-        QFile file(corpus.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QByteArray data = file.readAll();
-        SCOPED_TRACE(name.toStdString());
-        FuzzAudioInput(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
-    }
+    EXPECT_GE(testsupport::ReplayCorpus(QStringLiteral(VIREO_TEST_DATA "/audio-corpus"),
+                                        &FuzzAudioInput),
+              10);
 }

@@ -4,6 +4,7 @@
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CdChecksums.h"
 #include "audio/cd/CddbLookup.h"
+#include "audio/cd/SheetText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -122,10 +123,10 @@ TEST(CdGrabber, CdrdaoTocImageReadsAsADisc)
     const CdImage image = WriteCdImage(dir.path(), spec);
     QFile toc(dir.filePath("disc.toc"));
     ASSERT_TRUE(toc.open(QIODevice::WriteOnly));
-    // libcdio looks for the data file from the current folder, so the sheet names it in full.
-    const QByteArray bin = image.Bin.toUtf8();
-    toc.write("CD_DA\n\nTRACK AUDIO\nFILE \"" + bin + "\" 0 00:01:00\n\nTRACK AUDIO\nFILE \"" +
-              bin + "\" 00:01:00 00:02:00\n");
+    // The sheet names its data file relative to itself; cdrdao's raw audio is big-endian unless
+    // SWAP says it is little-endian, as this .bin is.
+    toc.write("CD_DA\n\nTRACK AUDIO\nFILE \"disc.bin\" SWAP 0 00:01:00\n\nTRACK AUDIO\n"
+              "FILE \"disc.bin\" SWAP 00:01:00 00:02:00\n");
     toc.close();
     TAudioCDGrabber2 grabber(NoDrives());
     ASSERT_EQ(grabber.AddImage(toc.fileName()), 1);
@@ -236,8 +237,8 @@ TEST(CdGrabber, ImageTextIsReadAsUtf8AndLatin1AsLatin1)
         EXPECT_EQ(grabber.TextAlbumArtist(), c.title);
         EXPECT_EQ(grabber.TextTrackTitle(), c.title);
     }
-    // A text beyond Latin-1 is no Latin-1 reading and stays as it is.
-    EXPECT_EQ(ImageTextField(QString::fromUtf8("\xe6\x9d\xb1")), QString::fromUtf8("\xe6\x9d\xb1"));
+    // Bytes that are valid UTF-8 are read as UTF-8, never as Latin-1.
+    EXPECT_EQ(SheetTextField("\xe6\x9d\xb1"), QString::fromUtf8("\xe6\x9d\xb1"));
 }
 
 TEST(CdGrabber, CddbDiscIdFollowsTheFreeDbSums)

@@ -1,4 +1,4 @@
-#include "support/FuzzCorpus.h"
+#include "support/Corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -7,5 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // Replays the disc state fuzz corpus: every state the parser takes is in range and writes back.
 TEST(DiscStateCorpus, EveryInputParsesInRangeAndRoundTrips)
 {
-    testsupport::ReplayFuzzCorpus(QStringLiteral("discstate-corpus"), &LLVMFuzzerTestOneInput, 6);
+    const int fed = testsupport::ReplayCorpus(
+        QStringLiteral(VIREO_TEST_DATA "/discstate-corpus"),
+        [](const uint8_t* data, size_t size) { EXPECT_EQ(LLVMFuzzerTestOneInput(data, size), 0); });
+    EXPECT_GE(fed, 6);
 }

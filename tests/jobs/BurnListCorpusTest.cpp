@@ -1,4 +1,4 @@
-#include "support/FuzzCorpus.h"
+#include "support/Corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -7,5 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // Replays the burn list fuzz corpus: damaged, huge-count and odd lists load bounded and save back.
 TEST(BurnListCorpus, EveryInputLoadsBoundedAndRoundTrips)
 {
-    testsupport::ReplayFuzzCorpus(QStringLiteral("burnlist-corpus"), &LLVMFuzzerTestOneInput, 6);
+    const int fed = testsupport::ReplayCorpus(
+        QStringLiteral(VIREO_TEST_DATA "/burnlist-corpus"),
+        [](const uint8_t* data, size_t size) { EXPECT_EQ(LLVMFuzzerTestOneInput(data, size), 0); });
+    EXPECT_GE(fed, 6);
 }

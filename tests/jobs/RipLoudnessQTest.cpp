@@ -62,6 +62,8 @@ private slots:
         QTest::newRow("WAV at -23, after an effect that halves the level")
             << 1 << true << -23.0 << false;
         QTest::newRow("MP3 at -18") << 2 << false << -18.0 << false;
+        QTest::newRow("FLAC at -16") << 5 << false << -16.0 << false;
+        QTest::newRow("OPUS at -18, after an effect") << 6 << true << -18.0 << false;
         // A tone's peak is near its loudness: at -1 LUFS the true-peak limit holds both gains down.
         QTest::newRow("WAV at -1, held by the peaks") << 1 << false << -1.0 << true;
     }
@@ -79,8 +81,9 @@ private slots:
         request.EffectChain.Effects[EffectTable::Amplify] = {true, 50};
         const std::vector<RipResult> results = Rip(request);
         QCOMPARE(int(results.size()), 2);
-        QCOMPARE(FilesUnder(settings_.RipOutputPath),
-                 (QStringList{Name(1, format), Name(2, format), "Album.log"}));
+        QCOMPARE(
+            FilesUnder(settings_.RipOutputPath),
+            (QStringList{Name(1, format), Name(2, format), "Album.cue", "Album.log", "Album.m3u"}));
         for (const RipResult& result : results) {
             const audio::LoudnessFigures out = MeasureWithMeter(result.Path);
             const double peak = LargestSample(result.Path);
@@ -92,7 +95,8 @@ private slots:
                 // The gain is set on the sound before it is encoded; an MP3 of a track this short
                 // comes out about 0.4 LU quieter from the encoder's padding alone (FFmpeg's
                 // own libmp3lame does the same).
-                QVERIFY2(std::abs(out.IntegratedLufs - lufs) < (format == 2 ? 0.5 : 0.2),
+                const bool lossy = format == 2 || format == 6;
+                QVERIFY2(std::abs(out.IntegratedLufs - lufs) < (lossy ? 0.5 : 0.2),
                          qPrintable(QString::number(out.IntegratedLufs)));
             }
         }
@@ -145,7 +149,7 @@ private slots:
             QVERIFY(std::abs(loud.IntegratedLufs - lufs) < 0.2);
         }
         QCOMPARE(FilesUnder(settings_.RipOutputPath),
-                 (QStringList{Name(1, 1), Name(2, 1), "Album.log"}));
+                 (QStringList{Name(1, 1), Name(2, 1), "Album.cue", "Album.log", "Album.m3u"}));
     }
 
     void cancellingAnAlbumBeforeItsEncodesLeavesNoFile()
@@ -172,6 +176,8 @@ private slots:
         QTest::newRow("WAV") << 1 << false;
         QTest::newRow("MP3") << 2 << false;
         QTest::newRow("OGG, normalised to -16") << 3 << true;
+        QTest::newRow("FLAC") << 5 << false;
+        QTest::newRow("OPUS, normalised to -16") << 6 << true;
     }
 
     void replayGainOfTracksAndAlbumIsWrittenBesideTheOtherTags()
@@ -187,13 +193,16 @@ private slots:
         double loudest = 0;
         for (const RipResult& result : results) {
             const audio::ReplayGainInfo info = audio::ReadReplayGainTags(result.Path);
-            QVERIFY(info.TrackGainDb && info.TrackPeak && info.AlbumGainDb && info.AlbumPeak);
+            // Opus keeps its gains as R128 tags, which hold no peak.
+            const bool peaks = format != 6;
+            QVERIFY(info.TrackGainDb && info.AlbumGainDb);
+            QCOMPARE(bool(info.TrackPeak && info.AlbumPeak), peaks);
             const audio::LoudnessFigures out = MeasureWithMeter(result.Path);
             QVERIFY2(std::abs(*info.TrackGainDb - (-18 - out.IntegratedLufs)) <
-                         (format == 2 ? 0.5 : 0.2),
+                         (format == 2 || format == 6 ? 0.5 : 0.2),
                      qPrintable(QString::number(*info.TrackGainDb)));
             if (normalize) QVERIFY(std::abs(*info.TrackGainDb - -2.0) < 0.3);
-            loudest = std::max(loudest, *info.TrackPeak);
+            if (peaks) loudest = std::max(loudest, *info.TrackPeak);
             read.push_back(info);
             TagLib::FileRef file(QFile::encodeName(result.Path).constData());
             QVERIFY(!file.isNull());
@@ -202,8 +211,10 @@ private slots:
         }
         // One album, gated over both tracks: between the tracks' gains, the larger peak.
         QCOMPARE(*read[0].AlbumGainDb, *read[1].AlbumGainDb);
-        QCOMPARE(*read[0].AlbumPeak, *read[1].AlbumPeak);
-        QVERIFY(std::abs(*read[0].AlbumPeak - loudest) < 1e-5);
+        if (format != 6) {
+            QCOMPARE(*read[0].AlbumPeak, *read[1].AlbumPeak);
+            QVERIFY(std::abs(*read[0].AlbumPeak - loudest) < 1e-5);
+        }
         if (normalize) {
             QVERIFY(std::abs(*read[0].AlbumGainDb - -2.0) < 0.3);
         } else {
@@ -227,7 +238,7 @@ private:
 
     static QString Name(int number, int format)
     {
-        static const char* extensions[] = {"", "wav", "mp3", "ogg", "wma"};
+        static const char* extensions[] = {"", "wav", "mp3", "ogg", "wma", "flac", "opus"};
         return QStringLiteral("0%1.%2.%3")
             .arg(number)
             .arg(number == 1 ? "Quiet" : "Loud")

@@ -1,6 +1,7 @@
 #include "jobs/RipRules.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -136,7 +137,53 @@ TEST(RipRules, PhaseCountsAndPercentages)
     EXPECT_EQ(RipEndedText(3, "/m/"), "3 tracks ripped to /m/");
     EXPECT_EQ(RipFormatExtension(4), ".wma");
     EXPECT_EQ(RipFormatCode("ogg"), 3);
-    EXPECT_EQ(RipFormatCode("FLAC"), 0);
+    // FLAC and OPUS follow the four, whose codes stay.
+    EXPECT_EQ(RipFormatCode("FLAC"), 5);
+    EXPECT_EQ(RipFormatCode("opus"), 6);
+    EXPECT_EQ(RipFormatExtension(6), ".opus");
+    EXPECT_EQ(RipFormatCode("APE"), 0);
     EXPECT_EQ(GrabModeFromWord("scratched"), 4);
     EXPECT_EQ(GrabModeFromWord("slow"), 0);
+}
+
+TEST(RipRules, OneEditNamesTheDiscAndOwnTextsStay)
+{
+    struct Case
+    {
+        QStringList texts; // the rows', then the disc's
+        QString before, after;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // Typed once on an unnamed disc: every row and the disc.
+        {{"", "", "", ""}, "", "X", {"X", "X", "X", "X"}},
+        // A compilation: the row with an artist of its own keeps it.
+        {{"Various", "Solo", "Various", "Various"}, "Various", "VA", {"VA", "Solo", "VA", "VA"}},
+        // The edited row had its own text: only the rows that shared it follow.
+        {{"Various", "Solo", "Various", "Various"},
+         "Solo",
+         "Solo2",
+         {"Various", "Solo2", "Various", "Various"}},
+        // One keystroke after another keeps the rows together.
+        {{"A", "A", "B", "A"}, "A", "Ab", {"Ab", "Ab", "B", "Ab"}},
+    };
+    for (const Case& c : cases) {
+        QStringList texts = c.texts;
+        SpreadDiscText(texts, c.before, c.after);
+        EXPECT_EQ(texts, c.expected) << c.before.toStdString();
+    }
+}
+
+TEST(RipRules, TargetReplacesOrAddsNewAndNeverTakesARunsOwnName)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath("01.T");
+    EXPECT_EQ(RipTargetName(base, ".flac", false), base + ".flac");
+    QFile(base + ".flac").open(QIODevice::WriteOnly);
+    EXPECT_EQ(RipTargetName(base, ".flac", false), base + ".flac");
+    EXPECT_EQ(RipTargetName(base, ".flac", true), base + " New.flac");
+    const auto taken = [&](const QString& path) { return path == base + ".flac"; };
+    EXPECT_EQ(RipTargetName(base, ".flac", false, taken), base + " New.flac");
+    EXPECT_EQ(RipCompanionName(dir.path(), "", ".m3u"), dir.filePath("Album.m3u"));
+    EXPECT_EQ(RipCompanionName(dir.path(), "a/b", ".cue"), dir.filePath("a_b.cue"));
 }

@@ -139,6 +139,19 @@ private slots:
         QVERIFY(HasLabel("Sampling Rate:"));
         QVERIFY(HasLabel("Conversions at once:"));
         QVERIFY(HasLabel("CDDB e-mail address:"));
+        // The rip's file-exists choice on its page, its sheets and encoders on "More".
+        QCOMPARE(Find<QRadioButton>("rbRipAddNew")->text(), QString("Add \"New\" after filename"));
+        QCOMPARE(Find<QRadioButton>("rbRipOverwrite")->text(),
+                 QString("Overwrite the existed file"));
+        QVERIFY(Find<QRadioButton>("rbRipOverwrite")->isChecked());
+        QCOMPARE(Find<QCheckBox>("chkRipWriteSheets")->text(),
+                 QString("Write a cue sheet and a play list with every rip"));
+        QVERIFY(Find<QCheckBox>("chkRipWriteSheets")->isChecked());
+        QCOMPARE(Find<QSpinBox>("spinFlacLevel")->value(), 5);
+        QCOMPARE(Find<QSpinBox>("spinFlacLevel")->maximum(), 8);
+        QCOMPARE(Find<QSpinBox>("spinOpusBitRate")->value(), 160);
+        QVERIFY(HasLabel("FLAC compression level:"));
+        QVERIFY(HasLabel("Opus bit rate:"));
     }
 
     // Change the values through the controls, leave the window each way but "&Ok": the store,
@@ -424,6 +437,10 @@ private slots:
         Find<QCheckBox>("chkNormalizeAlbum")->setChecked(true);
         Find<QCheckBox>("chkWriteReplayGain")->setChecked(true);
         Find<QComboBox>("cboxPlaybackGain")->setCurrentIndex(2);
+        Find<QRadioButton>("rbRipAddNew")->setChecked(true);
+        Find<QCheckBox>("chkRipWriteSheets")->setChecked(false);
+        Find<QSpinBox>("spinFlacLevel")->setValue(8);
+        Find<QSpinBox>("spinOpusBitRate")->setValue(96);
         Find<QPushButton>("btnOk")->click();
 
         QCOMPARE(priority.count(), 1);
@@ -438,6 +455,10 @@ private slots:
         QVERIFY(p.NormalizeAlbum);
         QVERIFY(p.WriteReplayGain);
         QCOMPARE(p.PlaybackGain, PlaybackGainMode::Album);
+        QVERIFY(p.RipAddNew);
+        QVERIFY(!p.RipWriteSheets);
+        QCOMPARE(p.FlacLevel, 8);
+        QCOMPARE(p.OpusBitRate, 96);
 
         platform::IniFile ini(store_->FilePath());
         QVERIFY(ini.Load());
@@ -448,6 +469,10 @@ private slots:
         QCOMPARE(ini.ReadInteger("Vireo", "PlaybackGain", -1), 2);
         QVERIFY(ini.ReadBool("Vireo", "NormalizeAlbum", false));
         QVERIFY(ini.ReadBool("Vireo", "WriteReplayGain", false));
+        QVERIFY(ini.ReadBool("OutputPath", "RipAddNew", false));
+        QVERIFY(!ini.ReadBool("Vireo", "RipWriteSheets", true));
+        QCOMPARE(ini.ReadInteger("Vireo", "FlacLevel", -1), 8);
+        QCOMPARE(ini.ReadInteger("Vireo", "OpusBitRate", -1), 96);
         // The conversion options are not stored.
         QVERIFY(!ini.HasKey("Vireo", "ShutDown"));
 

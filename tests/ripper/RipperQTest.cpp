@@ -3,6 +3,7 @@
 #include "support/Decode.h"
 #include "support/Loudness.h"
 
+#include "audio/AudioInformation2.h"
 #include "audio/cd/CdChecksums.h"
 #include "jobs/RipJob.h"
 #include "platform/Notifications.h"
@@ -25,6 +26,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
 
 using namespace testsupport;
 
@@ -67,6 +71,7 @@ private slots:
     {
         Published().Normalize = false;
         Published().NormalizeAlbum = false;
+        Published().RipWriteSheets = true;
         ripper_.reset();
         TfrmRipper::SetMessageHook({});
         TfrmRipper::SetImagePicker({});
@@ -119,8 +124,9 @@ private slots:
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         const QString rip = Published().RipOutputPath;
-        QCOMPARE(FilesUnder(rip), (QStringList{"01.Session1_Track2.wav", "02.Session1_Track3.wav",
-                                               "03.Session1_Track4.wav", "Album.log"}));
+        QCOMPARE(FilesUnder(rip),
+                 (QStringList{"01.Session1_Track2.wav", "02.Session1_Track3.wav",
+                              "03.Session1_Track4.wav", "Album.cue", "Album.log", "Album.m3u"}));
         for (int r = 0; r < 3; ++r) {
             const Decoded decoded = DecodeWithFFmpeg(rip + FilesUnder(rip)[r], Samples::Keep);
             QVERIFY(decoded.ok);
@@ -158,6 +164,58 @@ private slots:
         QVERIFY(text.contains("Grab mode:  Fast grab"));
     }
 
+    void flacIsTheDiscBitForBitAndOpusKeepsEachTracksLengthAndTags()
+    {
+        ImageSpec spec;
+        spec.AlbumTitle = "Lossless";
+        spec.AlbumArtist = "Band";
+        spec.Tracks = {{150, false, 440, 0, "One", {}, 1.0, "USRC17607839", 0},
+                       {113, false, 550, 0, "Two", {}},
+                       {201, false, 660, 0, "Three", {}}};
+        const CdImage image = WriteCdImage(dir_->filePath("img"), spec);
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        auto* formats = ripper_->findChild<QComboBox*>("cboxOutputFormat");
+        QCOMPARE(formats->count(), 6);
+        QCOMPARE(formats->itemText(4), QStringLiteral("FLAC"));
+        QCOMPARE(formats->itemText(5), QStringLiteral("OPUS"));
+        const QString rip = Published().RipOutputPath;
+        const QStringList titles{"One", "Two", "Three"};
+        for (const QString extension : {"flac", "opus"}) {
+            formats->setCurrentIndex(extension == "flac" ? 4 : 5);
+            Button("btnExtract")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+            QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+            for (int r = 0; r < 3; ++r) {
+                const QString file =
+                    rip + QStringLiteral("0%1.%2.").arg(r + 1).arg(titles[r]) + extension;
+                const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
+                QVERIFY2(decoded.ok, qPrintable(file));
+                if (extension == "flac") {
+                    QCOMPARE(decoded.rate, 44100);
+                    QVERIFY(decoded.samples == image.Samples[size_t(r)]);
+                } else {
+                    QCOMPARE(decoded.rate, 48000);
+                    const int64_t expected =
+                        int64_t(spec.Tracks[size_t(r)].Sectors) * 588 * 48000 / 44100;
+                    QVERIFY2(
+                        std::abs(decoded.frames - expected) <= 960,
+                        qPrintable(QStringLiteral("%1 of %2").arg(decoded.frames).arg(expected)));
+                }
+                audio::TAudioInformation2 information;
+                information.OpenFile(file);
+                const auto tags = information.ReadTags();
+                QCOMPARE(tags.Title, titles[r]);
+                QCOMPARE(tags.Album, QStringLiteral("Lossless"));
+                QCOMPARE(tags.Artist, QStringLiteral("Band"));
+                QCOMPARE(tags.Track, r + 1);
+            }
+            TagLib::FileRef first(QFile::encodeName(rip + "01.One." + extension).constData());
+            QVERIFY(!first.isNull());
+            QCOMPARE(first.file()->properties()["ISRC"].toString().to8Bit(true),
+                     std::string("USRC17607839"));
+        }
+    }
+
     void twoSessionDiscNumbersEachSessionFromOne()
     {
         ImageSpec spec = MixedDisc(0, 0);
@@ -180,6 +238,37 @@ private slots:
         QVERIFY(decoded.samples == image.Samples[2]);
     }
 
+    void imageRowsKeepTheDiscNumbersAndAFaultySheetIsNamed()
+    {
+        QFile bin(dir_->filePath("cdda.bin"));
+        QVERIFY(bin.open(QIODevice::WriteOnly));
+        bin.write(QByteArray(100 * 2352, '\x01'));
+        bin.close();
+        QFile cue(dir_->filePath("cdda.cue"));
+        QVERIFY(cue.open(QIODevice::WriteOnly));
+        cue.write("FILE \"cdda.bin\" BINARY\n  TRACK 04 AUDIO\n    INDEX 00 00:00:00\n"
+                  "    INDEX 01 00:00:20\n  TRACK 05 AUDIO\n    INDEX 01 00:00:60\n");
+        cue.close();
+        QVERIFY(ripper_->OpenImage(cue.fileName()));
+        QCOMPARE(List()->topLevelItemCount(), 3);
+        QCOMPARE(List()->topLevelItem(0)->text(0), QStringLiteral("00"));
+        QCOMPARE(List()->topLevelItem(1)->text(0), QStringLiteral("04"));
+        QCOMPARE(List()->topLevelItem(2)->text(0), QStringLiteral("05"));
+
+        QVERIFY(cue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cue.write("FILE \"cdda.bin\" BINARY\n  TRACK 04 AUDIO\n    INDEX 01 00:00:00\n"
+                  "  TRACK 03 AUDIO\n    INDEX 01 00:00:60\n");
+        cue.close();
+        const QString faulty = dir_->filePath("faulty.cue");
+        QVERIFY(QFile::rename(cue.fileName(), faulty));
+        TfrmRipper::SetImagePicker([&] { return faulty; });
+        auto* drives = ripper_->findChild<QComboBox*>("cboxDrive");
+        emit drives->activated(drives->count() - 1);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].endsWith(faulty + ":4: track 03 comes after track 04"),
+                 qPrintable(messages_[0]));
+    }
+
     void effectPhasesShareTheTrackPercent_data()
     {
         QTest::addColumn<int>("format");
@@ -189,6 +278,8 @@ private slots:
         QTest::newRow("MP3, grab, effects and re-encode") << 1 << 3 << "01.Session1_Track2.mp3";
         QTest::newRow("OGG") << 2 << 3 << "01.Session1_Track2.ogg";
         QTest::newRow("WMA") << 3 << 3 << "01.Session1_Track2.wma";
+        QTest::newRow("FLAC") << 4 << 3 << "01.Session1_Track2.flac";
+        QTest::newRow("OPUS") << 5 << 3 << "01.Session1_Track2.opus";
     }
 
     void effectPhasesShareTheTrackPercent()
@@ -224,7 +315,8 @@ private slots:
         QCOMPARE(reportedPhases, phases);
         QCOMPARE(passed.size(), 1);
         QVERIFY(passed[0].endsWith(".wav"));
-        QCOMPARE(FilesUnder(Published().RipOutputPath), (QStringList{file, "Album.log"}));
+        QCOMPARE(FilesUnder(Published().RipOutputPath),
+                 (QStringList{file, "Album.cue", "Album.log", "Album.m3u"}));
         const Decoded decoded = DecodeWithFFmpeg(Published().RipOutputPath + file);
         QVERIFY(decoded.ok);
         QVERIFY(decoded.rate > 0);
@@ -310,7 +402,7 @@ private slots:
         QVERIFY(names.contains("Silence"));
         const QString file = Published().RipOutputPath + "01.Session1_Track2.mp3";
         QCOMPARE(FilesUnder(Published().RipOutputPath),
-                 (QStringList{"01.Session1_Track2.mp3", "Album.log"}));
+                 (QStringList{"01.Session1_Track2.mp3", "Album.cue", "Album.log", "Album.m3u"}));
         const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
         QVERIFY(decoded.ok && decoded.rate > 0);
         QVERIFY(std::abs(double(decoded.frames) / decoded.rate - (2.0 + 1.0)) < 0.1);
@@ -345,7 +437,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         QCOMPARE(started.size(), 2);
         QCOMPARE(FilesUnder(Published().RipOutputPath),
-                 (QStringList{"01.Session1_Track2.wav", "Album.log"}));
+                 (QStringList{"01.Session1_Track2.wav", "Album.cue", "Album.log", "Album.m3u"}));
         QCOMPARE(List()->topLevelItem(0)->text(5), QStringLiteral("100%"));
         QCOMPARE(List()->topLevelItem(1)->text(5), QStringLiteral("Canceled"));
         QCOMPARE(List()->topLevelItem(2)->text(5), QStringLiteral("0%"));
@@ -378,7 +470,8 @@ private slots:
         QCOMPARE(
             FilesUnder(Published().RipOutputPath),
             (QStringList{"The Band-Live_Loud/01..._.._x.wav", "The Band-Live_Loud/02.a_b.wav",
-                         "The Band-Live_Loud/03.Track03.wav", "The Band-Live_Loud/Live_Loud.log"}));
+                         "The Band-Live_Loud/03.Track03.wav", "The Band-Live_Loud/Live_Loud.cue",
+                         "The Band-Live_Loud/Live_Loud.log", "The Band-Live_Loud/Live_Loud.m3u"}));
         // A refresh forgets the entry.
         Button("btnRefresh")->click();
         QVERIFY(!ripper_->FreeDBLoaded());
@@ -484,15 +577,16 @@ private slots:
         QCOMPARE(List()->topLevelItem(1)->text(2), QStringLiteral("Session1_Track2"));
     }
 
-    void editingChangesOnlyTheSelectedRowAndNothingTickedIsTold()
+    void anEditNamesTheDiscAndNothingTickedIsTold()
     {
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(4, 80));
         QVERIFY(ripper_->OpenImage(image.Cue));
         List()->setCurrentItem(List()->topLevelItem(2));
         Edit("edArtist")->selectAll();
         QTest::keyClicks(Edit("edArtist"), "Solo");
+        // Every row shared the edited row's empty artist: one edit names the disc.
         for (int r = 0; r < 4; ++r)
-            QCOMPARE(List()->topLevelItem(r)->text(1), r == 2 ? QStringLiteral("Solo") : QString());
+            QCOMPARE(List()->topLevelItem(r)->text(1), QStringLiteral("Solo"));
         List()->clearSelection();
         QVERIFY(!Edit("edArtist")->isEnabled());
         Button("btnInvert")->click();
@@ -500,6 +594,262 @@ private slots:
         QCOMPARE(messages_, QStringList{"Please select track(s) first."});
         Button("btnSelectAll")->click();
         QCOMPARE(List()->topLevelItem(3)->checkState(0), Qt::Checked);
+    }
+
+    void albumTypedOnceTagsEveryTrackAndOwnArtistsStay()
+    {
+        ImageSpec spec;
+        spec.AlbumArtist = "Various";
+        spec.Tracks = {{75, false, 440, 0, "One", "Solo"},
+                       {75, false, 550, 0, "Two", {}},
+                       {75, false, 660, 0, "Three", {}}};
+        const CdImage image = WriteCdImage(dir_->filePath("img"), spec);
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("Solo"));
+        QCOMPARE(List()->topLevelItem(1)->text(1), QStringLiteral("Various"));
+        List()->setCurrentItem(List()->topLevelItem(0));
+        QTest::keyClicks(Edit("edAlbum"), "Night");
+        List()->setCurrentItem(List()->topLevelItem(1));
+        QCOMPARE(Edit("edAlbum")->text(), QStringLiteral("Night"));
+        Edit("edArtist")->selectAll();
+        QTest::keyClicks(Edit("edArtist"), "VA");
+        const QStringList artists{"Solo", "VA", "VA"};
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(List()->topLevelItem(r)->text(1), artists[r]);
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        const QString rip = Published().RipOutputPath;
+        const QStringList titles{"One", "Two", "Three"};
+        for (int r = 0; r < 3; ++r) {
+            audio::TAudioInformation2 information;
+            information.OpenFile(rip + QStringLiteral("0%1.%2.wav").arg(r + 1).arg(titles[r]));
+            const auto tags = information.ReadTags();
+            QCOMPARE(tags.Album, QStringLiteral("Night"));
+            QCOMPARE(tags.Artist, artists[r]);
+            QCOMPARE(tags.Title, titles[r]);
+        }
+        // The log names the disc, not its first track.
+        QFile log(rip + "Night.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY2(text.contains("Album:      Night\nArtist:     VA\n"), qPrintable(text));
+    }
+
+    void theCueSheetReadsBackAsTheDiscAndThePlayListKeepsItsOrder_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("WAV") << 0 << "wav";
+        QTest::newRow("FLAC") << 4 << "flac";
+    }
+
+    void theCueSheetReadsBackAsTheDiscAndThePlayListKeepsItsOrder()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, extension);
+        ImageSpec spec;
+        spec.AlbumTitle = "Gaps";
+        spec.AlbumArtist = "Band";
+        spec.Catalog = "0724384960650";
+        spec.Tracks = {{120, false, 440, 0, "First", {}, 1.0, "USRC17607839", 0},
+                       {150, false, 550, 0, "Second", "Guest", 1.0, {}, 40},
+                       {110, false, 660, 0, "Third", {}, 1.0, "GBAYE0000351", 75}};
+        const CdImage image = WriteCdImage(dir_->filePath("img"), spec);
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        audio::TAudioCDGrabber2& source = ripper_->Grabber();
+        QCOMPARE(source.CatalogNumber(), spec.Catalog);
+        ripper_->findChild<QComboBox*>("cboxOutputFormat")->setCurrentIndex(format);
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        const QString rip = Published().RipOutputPath;
+        QStringList files{"01.First.", "02.Second.", "03.Third."};
+        for (QString& file : files)
+            file += extension;
+        for (int r = 0; r < 3; ++r) {
+            const Decoded decoded = DecodeWithFFmpeg(rip + files[r], Samples::Keep);
+            QVERIFY(decoded.samples == image.Ripped[size_t(r)]);
+        }
+        TagLib::FileRef tagged(QFile::encodeName(rip + files[2]).constData());
+        QVERIFY(!tagged.isNull());
+        QCOMPARE(
+            QString::fromStdString(tagged.file()->properties()["ISRC"].toString().to8Bit(true)),
+            QStringLiteral("GBAYE0000351"));
+        QFile log(rip + "Gaps.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY(text.contains("Catalog:    0724384960650"));
+        QVERIFY(text.contains("ISRC:            USRC17607839"));
+
+        // Read back as a disc: the same lengths, pregaps, codes and titles as the image.
+        audio::TAudioCDGrabber2 back([] { return std::vector<audio::cd::CdDrive>{}; });
+        const int drive = back.AddImage(rip + "Gaps.cue");
+        QVERIFY(drive > 0);
+        back.SetCurrentDrive(drive);
+        back.RefreshDisc();
+        QCOMPARE(back.DiscState(), 1);
+        QCOMPARE(back.TextAlbumTitle(), QStringLiteral("Gaps"));
+        QCOMPARE(back.TextAlbumArtist(), QStringLiteral("Band"));
+        QCOMPARE(back.CatalogNumber(), spec.Catalog);
+        QCOMPARE(back.TrackCount(), 3);
+        for (int t = 0; t < 3; ++t) {
+            source.SetCurrentSession(0);
+            source.SetCurrentTrack(t);
+            back.SetCurrentSession(0);
+            back.SetCurrentTrack(t);
+            QCOMPARE(back.TrackSectors(), source.TrackSectors());
+            QCOMPARE(back.TrackPregapSectors(), source.TrackPregapSectors());
+            QCOMPARE(back.TrackIsrc(), source.TrackIsrc());
+            QCOMPARE(back.TextTrackTitle(), source.TextTrackTitle());
+        }
+        QFile playList(rip + "Gaps.m3u");
+        QVERIFY(playList.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(playList.readAll()).split('\n', Qt::SkipEmptyParts);
+        // Each file's length in whole seconds, the next track's pregap included.
+        const auto seconds = [&](int r) {
+            return QString::number(std::lround(double(image.Ripped[size_t(r)].size()) / 2 / 44100));
+        };
+        QCOMPARE(lines, (QStringList{"#EXTM3U", "#EXTINF:" + seconds(0) + ",Band - First", files[0],
+                                     "#EXTINF:" + seconds(1) + ",Guest - Second", files[1],
+                                     "#EXTINF:" + seconds(2) + ",Band - Third", files[2]}));
+    }
+
+    void sheetsCanBeTurnedOff()
+    {
+        Published().RipWriteSheets = false;
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 80));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QCOMPARE(FilesUnder(Published().RipOutputPath),
+                 (QStringList{"01.Session1_Track2.wav", "Album.log"}));
+    }
+
+    void anExistingTrackIsReplacedWholeOrKeptBesideANewOne()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 80));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        const QString rip = Published().RipOutputPath;
+        const QString track = rip + "01.Session1_Track2.wav";
+        const auto writeOld = [&] {
+            QFile old(track);
+            QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("old");
+        };
+        writeOld();
+        // While the new track is written, the old one is still whole under its name.
+        QByteArray duringRip;
+        ripper_->SetJobHook([&](RipJob& job) {
+            job.SetBlockHook([&](int, int block) {
+                if (block != 1) return;
+                QFile old(track);
+                if (old.open(QIODevice::ReadOnly)) duringRip = old.readAll();
+            });
+        });
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QCOMPARE(duringRip, QByteArray("old"));
+        QVERIFY(DecodeWithFFmpeg(track, Samples::Keep).samples == image.Samples[1]);
+
+        writeOld();
+        Published().RipAddNew = true;
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        Published().RipAddNew = false;
+        QFile old(track);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        const QString added = rip + "01.Session1_Track2 New.wav";
+        QVERIFY(DecodeWithFFmpeg(added, Samples::Keep).samples == image.Samples[1]);
+    }
+
+    void longTitlesRipToNamesThatFit_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("300 bytes") << QString(300, 'y');
+        QTest::newRow("120 multi-byte characters")
+            << QString::fromUtf8("\xE6\x9D\xB1\xC3\xBC\xF0\x9F\x8E\xB8").repeated(40);
+    }
+
+    void longTitlesRipToNamesThatFit()
+    {
+        QFETCH(QString, title);
+        ImageSpec spec;
+        spec.Tracks = {{75, false, 440, 0, title, {}}};
+        const CdImage image = WriteCdImage(dir_->filePath("img"), spec);
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        List()->setCurrentItem(List()->topLevelItem(0));
+        Edit("edTitle")->setText(title); // CD-TEXT holds 80 bytes; a CDDB title may be longer
+        emit Edit("edTitle")->textEdited(title);
+        Edit("edAlbum")->setText(title);
+        emit Edit("edAlbum")->textEdited(title);
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        const QStringList files = FilesUnder(Published().RipOutputPath);
+        QCOMPARE(files.size(), 4);
+        for (const QString& file : files)
+            QVERIFY2(file.toUtf8().size() <= 255, qPrintable(file));
+        QVERIFY(files.filter(QRegularExpression("^01\\..*\\.wav$")).size() == 1);
+        for (const char* companion : {".cue", ".log", ".m3u"})
+            QCOMPARE(files.filter(companion).size(), 1);
+        const QString wav = files.filter(".wav").first();
+        QVERIFY(title.startsWith(wav.mid(3, wav.size() - 7)));
+    }
+
+    void playAndSeekFailuresAreTold()
+    {
+        // One track over two files: its second second on lies in the file that goes missing.
+        const QString folder = dir_->filePath("split");
+        QDir().mkpath(folder);
+        for (const auto& [name, sectors] : {std::pair{"a.bin", 75}, std::pair{"b.bin", 675}}) {
+            QFile bin(folder + "/" + name);
+            QVERIFY(bin.open(QIODevice::WriteOnly));
+            bin.write(QByteArray(sectors * 2352, '\x11'));
+        }
+        QFile cue(folder + "/split.cue");
+        QVERIFY(cue.open(QIODevice::WriteOnly));
+        cue.write("FILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                  "FILE \"b.bin\" BINARY\n    INDEX 02 00:00:00\n");
+        cue.close();
+        QVERIFY(ripper_->OpenImage(cue.fileName()));
+        QVERIFY(QFile::remove(folder + "/b.bin"));
+        List()->setCurrentItem(List()->topLevelItem(0));
+        Button("btnPlay")->click();
+        QVERIFY(Button("btnStop")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(Button("btnPlay")->isEnabled(), kTimeoutMs);
+        QCOMPARE(messages_, QStringList{"Error during playing the track!"});
+
+        messages_.clear();
+        Button("btnPlay")->click();
+        QVERIFY(Button("btnStop")->isEnabled());
+        auto* position = ripper_->findChild<QSlider*>("tbPosition");
+        emit position->sliderPressed();
+        position->setValue(900);
+        emit position->sliderReleased();
+        QCOMPARE(messages_, QStringList{"Error during seeking the track!"});
+        QVERIFY(Button("btnPlay")->isEnabled());
+        QVERIFY(!Button("btnStop")->isEnabled());
+    }
+
+    void aLockedTrayStaysLockedFromOneRipToTheNextUntilUntickedOrClosed()
+    {
+        const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 80));
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        auto* lock = ripper_->findChild<QCheckBox*>("chkLockTray");
+        lock->setChecked(true);
+        QVERIFY(ripper_->Grabber().TrayLocked());
+        for (int run = 0; run < 2; ++run) {
+            Button("btnExtract")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+            QVERIFY(ripper_->Grabber().TrayLocked());
+        }
+        lock->setChecked(false);
+        QVERIFY(!ripper_->Grabber().TrayLocked());
+        lock->setChecked(true);
+        QVERIFY(ripper_->Grabber().TrayLocked());
+        Button("btnClose")->click();
+        QVERIFY(!ripper_->Grabber().TrayLocked());
     }
 
 private:

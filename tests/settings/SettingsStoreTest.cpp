@@ -106,6 +106,7 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"OutputPath", "JoinPosName", ""},
         {"OutputPath", "JoinUseDate", "1"},
         {"OutputPath", "JoinAddNew", "1"},
+        {"OutputPath", "RipAddNew", "0"},
         {"ID3", "UseAll", "1"},
         {"ID3", "Comments", ""},
         {"ID3", "CopyRight", ""},
@@ -120,6 +121,9 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"Vireo", "NormalizeAlbum", "0"},
         {"Vireo", "WriteReplayGain", "0"},
         {"Vireo", "PlaybackGain", "0"},
+        {"Vireo", "RipWriteSheets", "1"},
+        {"Vireo", "FlacLevel", "5"},
+        {"Vireo", "OpusBitRate", "160"},
     };
 
     platform::IniFile ini(filePath_);
@@ -402,6 +406,20 @@ TEST_F(SettingsStoreTest, SettingsBeyondTheOptionsArePublishedWithinTheirRanges)
     EXPECT_EQ(published_.ConversionsAtOnce, 1);
     EXPECT_FALSE(published_.Normalize);
     EXPECT_EQ(published_.PlaybackGain, PlaybackGainMode::Off);
+
+    // The rip's FLAC level and Opus rate within their ranges, else their factory values.
+    struct Case
+    {
+        int level, rate, publishedLevel, publishedRate;
+    };
+    for (const Case c :
+         {Case{0, 6, 0, 6}, Case{8, 510, 8, 510}, Case{9, 5, 5, 160}, Case{-1, 511, 5, 160}}) {
+        v.FlacLevel = c.level;
+        v.OpusBitRate = c.rate;
+        store.Publish();
+        EXPECT_EQ(published_.FlacLevel, c.publishedLevel) << c.level;
+        EXPECT_EQ(published_.OpusBitRate, c.publishedRate) << c.rate;
+    }
 }
 
 TEST_F(SettingsStoreTest, SaveAndLoadKeepEveryValue)

@@ -50,6 +50,7 @@ CdImage WriteCdImage(const QString& folder, const ImageSpec& spec, const QString
     QTextStream out(&cue);
     if (!spec.AlbumTitle.isEmpty()) out << "TITLE " << Quoted(spec.AlbumTitle) << "\n";
     if (!spec.AlbumArtist.isEmpty()) out << "PERFORMER " << Quoted(spec.AlbumArtist) << "\n";
+    if (!spec.Catalog.isEmpty()) out << "CATALOG " << spec.Catalog << "\n";
     const bool sessions = std::any_of(spec.Tracks.begin(), spec.Tracks.end(),
                                       [](const ImageTrack& t) { return t.Session > 0; });
     out << "FILE " << Quoted(QFileInfo(image.Bin).fileName()) << " BINARY\n";
@@ -67,7 +68,9 @@ CdImage WriteCdImage(const QString& folder, const ImageSpec& spec, const QString
             << (track.Data ? " MODE1/2352\n" : " AUDIO\n");
         if (!track.Title.isEmpty()) out << "    TITLE " << Quoted(track.Title) << "\n";
         if (!track.Artist.isEmpty()) out << "    PERFORMER " << Quoted(track.Artist) << "\n";
-        out << "    INDEX 01 " << Msf(sector) << "\n";
+        if (!track.Isrc.isEmpty()) out << "    ISRC " << track.Isrc << "\n";
+        if (track.Pregap > 0) out << "    INDEX 00 " << Msf(sector) << "\n";
+        out << "    INDEX 01 " << Msf(sector + track.Pregap) << "\n";
         image.FirstSector.push_back(sector);
         std::vector<int16_t> samples;
         if (track.Data) {
@@ -98,6 +101,19 @@ CdImage WriteCdImage(const QString& folder, const ImageSpec& spec, const QString
     }
     bin.close();
     out.flush();
+    for (size_t i = 0; i < spec.Tracks.size(); ++i) {
+        std::vector<int16_t> ripped;
+        if (!spec.Tracks[i].Data) {
+            const auto tail = [&](size_t t) {
+                return image.Samples[t].begin() +
+                       ptrdiff_t(spec.Tracks[t].Pregap) * kFramesPerSector * 2;
+            };
+            ripped.assign(tail(i), image.Samples[i].end());
+            if (i + 1 < spec.Tracks.size() && !spec.Tracks[i + 1].Data)
+                ripped.insert(ripped.end(), image.Samples[i + 1].begin(), tail(i + 1));
+        }
+        image.Ripped.push_back(std::move(ripped));
+    }
     QFile file(image.Cue);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(cue.toUtf8());

@@ -17,12 +17,15 @@ struct ImageTrack
     int Session = 0;        // from 0; a change writes "REM SESSION nn" before the track
     QString Title, Artist;  // CD-TEXT of the track, when not empty
     double Level = 1.0;     // scales the tone, for tracks of another loudness
+    QString Isrc{};         // written as the track's ISRC, when not empty
+    int Pregap = 0;         // of the track's sectors, those before INDEX 01 (INDEX 00 at the first)
 };
 
 struct ImageSpec
 {
     std::vector<ImageTrack> Tracks;
     QString AlbumTitle, AlbumArtist; // CD-TEXT of the disc, when not empty
+    QString Catalog;                 // the CATALOG line, when not empty
 };
 
 struct CdImage
@@ -32,6 +35,9 @@ struct CdImage
     // The 16-bit interleaved samples of each track, as the image holds them (empty for data).
     std::vector<std::vector<int16_t>> Samples;
     std::vector<int> FirstSector; // of each track
+    // What a ripper reads of each audio track: its INDEX 01 up to the next track's INDEX 01, so
+    // the next track's pregap included (empty for data).
+    std::vector<std::vector<int16_t>> Ripped;
 };
 
 // Writes NAME.cue and NAME.bin into `folder`. The tone of every audio track differs in frequency

@@ -53,7 +53,10 @@ TEST(VireoBurnRip, AnAudioCdRipsBackToItsSourcesSamplesAndTags)
                                         QString(), cache);
     ASSERT_EQ(ripped.exitCode, 0) << ripped.err.toStdString();
     const QStringList lines = ripped.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3) << ripped.out.toStdString();
+    // Three tracks, then the rip's cue sheet and play list.
+    ASSERT_EQ(lines.size(), 5) << ripped.out.toStdString();
+    EXPECT_TRUE(lines[3].endsWith(".cue"));
+    EXPECT_TRUE(lines[4].endsWith(".m3u"));
 
     // A cue sheet cannot quote a quote: the recorder writes an apostrophe for it. The slash is
     // kept in the title and made harmless in the file name only.

@@ -43,7 +43,11 @@ TEST(VireoDrives, TheImageRecorderShowsItsDiscBlankThenClosed)
     const Result closed = RunVireo(listing + QStringList{cue});
     ASSERT_EQ(closed.exitCode, 0) << closed.err.toStdString();
     const QStringList lines = closed.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << closed.out.toStdString();
+    // The image's own lines follow: its three tracks, as its sheet lists them.
+    ASSERT_EQ(lines.size(), 5) << closed.out.toStdString();
+    for (int i = 2; i < 5; ++i)
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("  track 0%1\tAUDIO\t").arg(i - 1)))
+            << lines[i].toStdString();
     EXPECT_TRUE(lines[0].startsWith(recorder + "CD-RW closed, 1 session, 0 MB used, 0 MB free"))
         << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2").arg(folder, cue));

@@ -389,8 +389,10 @@ TEST(Termination, SigtermEndsEveryLongCommandInOrder)
         {{"convert", "--settings", settings, "--to", "MP3", wav}, out + "/long_Tmp.mp3"},
         {{"join", "--settings", settings, "--to", "MP3", wav, wav}, out},
         {{"rip", "--settings", settings, "--no-cddb", "--to", "MP3", "--drive", disc.Cue}, out},
-        {{"burn", "--drive", "image:" + dir.filePath("image"), "--type", "audio", wav},
-         dir.filePath("image/disc.lock")},
+        // Half an hour of audio: copying it into the image takes longer than the signal does.
+        {{"burn", "--drive", "image:" + dir.filePath("image"), "--type", "audio", wav, wav, wav,
+          wav, wav, wav},
+         dir.filePath("image/disc.bin.part")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0].toStdString());

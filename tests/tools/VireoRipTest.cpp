@@ -84,7 +84,10 @@ TEST(VireoRip, ChosenTracksWithCddbTitlesChecksumsAndTags)
     const Result result = f.Rip({"--drive", f.image.Cue, "--tracks", "2,4-5", "--cddb",
                                  QStringLiteral("127.0.0.1:%1").arg(server.Port())});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    ASSERT_EQ(result.lines.size(), 3);
+    // The tracks, then the cue sheet and the play list.
+    ASSERT_EQ(result.lines.size(), 5);
+    EXPECT_EQ(result.lines[3], f.rip + "Live.cue");
+    EXPECT_EQ(result.lines[4], f.rip + "Live.m3u");
     const int tracks[] = {1, 3, 4}; // image track index of disc tracks 2, 4, 5
     const char* names[] = {"01.One.wav", "03.Three.wav", "04.Four.wav"};
     for (int i = 0; i < 3; ++i) {
@@ -123,7 +126,8 @@ TEST(VireoRip, WithoutLookupTitlesComeFromTheDiscAndFormatsDecode)
         const Result result =
             f.Rip({"--drive", f.image.Cue, "--to", format, "--no-cddb", "--mode", "precision"});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        ASSERT_EQ(result.lines.size(), 2);
+        ASSERT_EQ(result.lines.size(), 4);
+        EXPECT_EQ(result.lines[2], f.rip + "Album.cue");
         const QString ext = format.toLower();
         const QString first = f.rip + "01.Opening." + ext;
         const QString second = f.rip + "02.Session1_Track3." + ext;
@@ -135,6 +139,50 @@ TEST(VireoRip, WithoutLookupTitlesComeFromTheDiscAndFormatsDecode)
         EXPECT_NEAR(double(decoded.frames) / decoded.rate, 100.0 / 75, 0.1);
     }
     EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST(VireoRip, FlacAndOpusWithDiscTextsAndSheetsOrNone)
+{
+    ImageSpec spec;
+    spec.AlbumArtist = "Various";
+    spec.Tracks = {{100, false, 440, 0, "One", "Solo"}, {120, false, 550, 0, "Two", {}}};
+    Fixture f(spec);
+    const Result flac = f.Rip({"--drive", f.image.Cue, "--to", "FLAC", "--no-cddb", "--album-title",
+                               "Night", "--artist", "VA"});
+    ASSERT_EQ(flac.exitCode, 0) << flac.err.toStdString();
+    ASSERT_EQ(flac.lines.size(), 4);
+    EXPECT_EQ(flac.lines[2], f.rip + "Night.cue");
+    EXPECT_EQ(flac.lines[3], f.rip + "Night.m3u");
+    const char* names[] = {"01.One.flac", "02.Two.flac"};
+    // The disc's artist goes to every track that had it; a track of its own artist keeps it.
+    const char* artists[] = {"Solo", "VA"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(flac.lines[i].startsWith(f.rip + names[i] + "  "));
+        EXPECT_TRUE(DecodeWithFFmpeg(f.rip + names[i], Samples::Keep).samples ==
+                    f.image.Samples[size_t(i)]);
+        audio::TAudioInformation2 information;
+        information.OpenFile(f.rip + names[i]);
+        const auto tags = information.ReadTags();
+        EXPECT_EQ(tags.Album, "Night");
+        EXPECT_EQ(tags.Artist, artists[i]);
+    }
+    QFile cue(f.rip + "Night.cue");
+    ASSERT_TRUE(cue.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromUtf8(cue.readAll());
+    EXPECT_TRUE(sheet.contains("PERFORMER \"VA\"\nTITLE \"Night\"\nFILE \"01.One.flac\" WAVE\n"))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("FILE \"02.Two.flac\" WAVE\n"));
+
+    const Result opus = f.Rip({"--drive", f.image.Cue, "--to", "OPUS", "--no-cddb", "--no-cue"});
+    ASSERT_EQ(opus.exitCode, 0) << opus.err.toStdString();
+    ASSERT_EQ(opus.lines.size(), 2);
+    const Decoded decoded = DecodeWithFFmpeg(f.rip + "02.Two.opus");
+    EXPECT_EQ(decoded.rate, 48000);
+    EXPECT_NEAR(double(decoded.frames), 120.0 * 588 * 48000 / 44100, 960);
+    EXPECT_FALSE(QFile::exists(f.rip + "Album.cue"));
+    EXPECT_FALSE(QFile::exists(f.rip + "Album.m3u"));
+    EXPECT_TRUE(QFile::exists(f.rip + "Album.log"));
 }
 
 TEST(VireoRip, UsageErrorsAndFailures)
@@ -149,7 +197,7 @@ TEST(VireoRip, UsageErrorsAndFailures)
         {{"--drive", f.image.Cue, "--tracks", "1"}, 2}, // the data track
         {{"--drive", f.image.Cue, "--tracks", "9"}, 2},
         {{"--drive", f.image.Cue, "--tracks", "2-x"}, 2},
-        {{"--drive", f.image.Cue, "--to", "FLAC"}, 2},
+        {{"--drive", f.image.Cue, "--to", "APE"}, 2},
         {{"--drive", f.image.Cue, "--mode", "slow"}, 2},
         {{"--drive", f.image.Cue, "--cddb", "localhost"}, 2},
         {{"--drive", f.image.Cue, "--cddb", "127.0.0.1:1", "--no-cddb"}, 2},
@@ -170,7 +218,7 @@ TEST(VireoRip, UsageErrorsAndFailures)
                                  QStringLiteral("127.0.0.1:%1").arg(CddbTestServer::ClosedPort())});
     EXPECT_EQ(closed.exitCode, 0);
     EXPECT_TRUE(closed.err.contains("connection failed"));
-    EXPECT_EQ(closed.lines.size(), 1);
+    EXPECT_EQ(closed.lines.size(), 3);
     EXPECT_TRUE(QDir(f.rip).entryList({"*.wav"}).contains("01.Session1_Track2.wav"));
 }
 
@@ -203,7 +251,9 @@ TEST(VireoDrives, ImagesAreListedAsTheRipperListsThem)
     process.waitForFinished(-1);
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()),
-              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\n")
+              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\n"
+                             "  track 01\tMODE1/2352\t00:02:00\tpregap 00:00:00\n"
+                             "  track 02\tAUDIO\t00:01:05\tpregap 00:00:00\n")
                   .arg(f.dir.filePath("img"), f.image.Cue));
     EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("disc.bin"));
 }

@@ -2,6 +2,8 @@
 
 #include "audio/cd/CddbLookup.h"
 #include "audio/cd/CdioHandle.h"
+#include "audio/cd/ImageReader.h"
+#include "audio/cd/SheetReader.h"
 #include "platform/DeviceMonitor.h"
 
 #include <QFile>
@@ -34,13 +36,10 @@ void QuietCdioLog()
 CdioHandle OpenCdio(const QString& device)
 {
     QuietCdioLog();
+    // Disc images are read by our own sheet reader; libcdio opens drives only.
+    if (IsSheetName(device)) return {};
     const QByteArray name = QFile::encodeName(device);
-    const QString suffix = QFileInfo(device).suffix().toLower();
-    // An image is opened by the driver of its kind, so a file is never taken for a device.
-    const driver_id_t driver = suffix == QLatin1String("cue")   ? DRIVER_BINCUE
-                               : suffix == QLatin1String("toc") ? DRIVER_CDRDAO
-                                                                : DRIVER_DEVICE;
-    return CdioHandle(cdio_open(name.constData(), driver));
+    return CdioHandle(cdio_open(name.constData(), DRIVER_DEVICE));
 }
 
 } // namespace audio::cd
@@ -71,15 +70,13 @@ int ModeOf(track_format_t format)
     }
 }
 
-QString CdText(cdtext_t* text, cdtext_field_t field, track_t track, bool image)
+QString CdText(cdtext_t* text, cdtext_field_t field, track_t track)
 {
     const char* value = text ? cdtext_get_const(text, field, track) : nullptr;
-    if (!value) return QString();
-    const QString reading = QString::fromUtf8(value).trimmed();
-    return image ? ImageTextField(reading) : reading;
+    return value ? QString::fromUtf8(value).trimmed() : QString();
 }
 
-int MediaTypeOf(CdIo_t* cdio, bool image)
+int MediaTypeOf(CdIo_t* cdio)
 {
     switch (cdio_get_discmode(cdio)) {
     case CDIO_DISC_MODE_DVD_ROM:
@@ -99,54 +96,57 @@ int MediaTypeOf(CdIo_t* cdio, bool image)
     default:
         break;
     }
-    if (image) return 0;
     bool erasable = false;
     if (mmc_get_disc_erasable(cdio, &erasable) == DRIVER_OP_SUCCESS && erasable) return 2;
     return 0;
 }
 
-// The table of contents; false when the drive holds no disc it can read.
-bool ReadToc(CdIo_t* cdio, const CdDrive& drive, CdToc* toc)
+// A text libcdio hands over to be freed by the caller; empty for none or one of only blanks and
+// zeros (a drive's answer when the disc carries no number).
+QString TakeCdioText(char* text)
+{
+    if (!text) return {};
+    const QString value = QString::fromLatin1(text).trimmed();
+    cdio_free(text);
+    for (const QChar c : value)
+        if (c != QLatin1Char('0')) return value;
+    return {};
+}
+
+// The table of contents of a drive's disc; false when the drive holds no disc it can read.
+bool ReadToc(CdIo_t* cdio, CdToc* toc)
 {
     const track_t first = cdio_get_first_track_num(cdio);
     const track_t count = cdio_get_num_tracks(cdio);
     if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) return false;
-    std::vector<int> sessionOf;
     lsn_t lastSession = 0;
-    if (drive.IsImage) {
-        QFile cue(drive.Device);
-        if (cue.open(QIODevice::ReadOnly))
-            sessionOf = CueSessions(QString::fromUtf8(cue.readAll()));
-    } else if (cdio_get_last_session(cdio, &lastSession) != DRIVER_OP_SUCCESS) {
-        lastSession = 0;
-    }
+    if (cdio_get_last_session(cdio, &lastSession) != DRIVER_OP_SUCCESS) lastSession = 0;
     cdtext_t* text = cdio_get_cdtext(cdio);
-    const bool image = drive.IsImage;
-    toc->AlbumTitle = CdText(text, CDTEXT_FIELD_TITLE, 0, image);
-    toc->AlbumArtist = CdText(text, CDTEXT_FIELD_PERFORMER, 0, image);
-    toc->AlbumGenre = CdText(text, CDTEXT_FIELD_GENRE, 0, image);
+    toc->AlbumTitle = CdText(text, CDTEXT_FIELD_TITLE, 0);
+    toc->AlbumArtist = CdText(text, CDTEXT_FIELD_PERFORMER, 0);
+    toc->AlbumGenre = CdText(text, CDTEXT_FIELD_GENRE, 0);
+    toc->Catalog = TakeCdioText(cdio_get_mcn(cdio));
     for (track_t t = first; t < first + count; ++t) {
         CdTrack track;
         track.Number = t;
         track.FirstLsn = cdio_get_track_lsn(cdio, t);
         track.Sectors = int(cdio_get_track_sec_count(cdio, t));
         track.Mode = ModeOf(cdio_get_track_format(cdio, t));
-        track.Title = CdText(text, CDTEXT_FIELD_TITLE, t, image);
-        track.Artist = CdText(text, CDTEXT_FIELD_PERFORMER, t, image);
-        int session = 0;
-        if (drive.IsImage)
-            session = size_t(t - 1) < sessionOf.size() ? sessionOf[size_t(t - 1)] : 0;
-        else if (lastSession > 0 && track.FirstLsn >= lastSession)
-            session = 1;
+        track.Title = CdText(text, CDTEXT_FIELD_TITLE, t);
+        track.Artist = CdText(text, CDTEXT_FIELD_PERFORMER, t);
+        track.Isrc = TakeCdioText(cdio_get_track_isrc(cdio, t));
+        const lsn_t index0 = cdio_get_track_pregap_lsn(cdio, t);
+        if (index0 != CDIO_INVALID_LSN && index0 >= 0 && index0 < track.FirstLsn)
+            track.PregapSectors = track.FirstLsn - index0;
+        const int session = lastSession > 0 && track.FirstLsn >= lastSession ? 1 : 0;
         if (session >= int(toc->Sessions.size())) toc->Sessions.resize(size_t(session) + 1);
         toc->Sessions[size_t(session)].push_back(track);
     }
     std::erase_if(toc->Sessions, [](const auto& s) { return s.empty(); });
-    if (!drive.IsImage)
-        for (size_t s = 0; s + 1 < toc->Sessions.size(); ++s) {
-            CdTrack& last = toc->Sessions[s].back();
-            if (last.Sectors > kSessionGapSectors) last.Sectors -= kSessionGapSectors;
-        }
+    for (size_t s = 0; s + 1 < toc->Sessions.size(); ++s) {
+        CdTrack& last = toc->Sessions[s].back();
+        if (last.Sectors > kSessionGapSectors) last.Sectors -= kSessionGapSectors;
+    }
     toc->LeadOutLsn = cdio_get_track_lsn(cdio, CDIO_CDROM_LEADOUT_TRACK);
     return true;
 }
@@ -171,9 +171,10 @@ struct TAudioCDGrabber2::Grab
 {
     cdrom_drive_t* drive = nullptr;
     cdrom_paranoia_t* paranoia = nullptr;
-    int first = 0;    // first sector of the track
-    int sectors = 0;  // sectors of the track
-    int position = 0; // next sector to read, from the track's start
+    std::unique_ptr<ImageReader> image; // instead of the drive, for a disc image
+    int first = 0;                      // first sector of the track
+    int sectors = 0;                    // sectors of the track
+    int position = 0;                   // next sector to read, from the track's start
     bool paranoid = false;
 
     ~Grab()
@@ -220,6 +221,7 @@ bool TAudioCDGrabber2::Initialize()
 void TAudioCDGrabber2::Finalize()
 {
     StopGrab();
+    UnlockTray();
 }
 
 void TAudioCDGrabber2::SetCurrentDrive(int drive)
@@ -246,7 +248,8 @@ bool TAudioCDGrabber2::DriveIsImage() const
 
 int TAudioCDGrabber2::AddImage(const QString& path)
 {
-    const std::optional<CdDrive> image = ImageDrive(path);
+    imageError_.clear();
+    const std::optional<CdDrive> image = ImageDrive(path, &imageError_);
     if (!image) return 0;
     for (size_t i = 0; i < drives_.size(); ++i)
         if (drives_[i].Device == image->Device) return int(i) + 1;
@@ -264,16 +267,30 @@ void TAudioCDGrabber2::RefreshDisc()
     albumGenre_.clear();
     albumYear_ = 0;
     freeDbTitles_.clear();
+    layout_.reset();
+    imageError_.clear();
     if (current_ < 0) return;
     const CdDrive& drive = drives_[size_t(current_)];
+    if (drive.IsImage) {
+        // Read again at every refresh: the sheet or its files may have changed meanwhile.
+        SheetResult sheet = ReadSheet(drive.Device);
+        if (!sheet.Layout) {
+            imageError_ = sheet.Error;
+            return;
+        }
+        layout_ = std::move(sheet.Layout);
+        toc_ = TocOfLayout(*layout_);
+        discState_ = 1;
+        return;
+    }
     CdioHandle cdio = OpenCdio(drive.Device);
     if (!cdio) return;
-    if (!ReadToc(cdio.get(), drive, &toc_)) {
+    if (!ReadToc(cdio.get(), &toc_)) {
         toc_ = {};
         return;
     }
     discState_ = 1;
-    mediaType_ = MediaTypeOf(cdio.get(), drive.IsImage);
+    mediaType_ = MediaTypeOf(cdio.get());
 }
 
 int TAudioCDGrabber2::TrackCount() const
@@ -318,6 +335,16 @@ int TAudioCDGrabber2::TrackFrames() const
     return TrackSectors() % kSectorsPerSecond;
 }
 
+QString TAudioCDGrabber2::TrackIsrc() const
+{
+    return Current() ? Current()->Isrc : QString();
+}
+
+int TAudioCDGrabber2::TrackPregapSectors() const
+{
+    return Current() ? Current()->PregapSectors : 0;
+}
+
 bool TAudioCDGrabber2::TrackFlagA() const
 {
     return TrackMode() != kModeAudio;
@@ -332,7 +359,7 @@ bool TAudioCDGrabber2::TrackIsFirstAudio() const
 {
     const CdTrack* track = Current();
     if (!track) return false;
-    for (const CdTrack& t : toc_.AllTracks())
+    for (const CdTrack& t : TocTracks(toc_))
         if (t.Mode == kModeAudio) return t.Number == track->Number;
     return false;
 }
@@ -341,7 +368,7 @@ bool TAudioCDGrabber2::TrackIsLastAudio() const
 {
     const CdTrack* track = Current();
     if (!track) return false;
-    const std::vector<CdTrack> all = toc_.AllTracks();
+    const std::vector<CdTrack> all = TocTracks(toc_);
     for (auto t = all.rbegin(); t != all.rend(); ++t)
         if (t->Mode == kModeAudio) return t->Number == track->Number;
     return false;
@@ -350,8 +377,9 @@ bool TAudioCDGrabber2::TrackIsLastAudio() const
 QString TAudioCDGrabber2::TrackTitle() const
 {
     const CdTrack* track = Current();
-    if (!track) return {};
-    const size_t index = size_t(track->Number - toc_.AllTracks().front().Number);
+    const std::vector<CdTrack> listed = TocTracks(toc_);
+    if (!track || track->Hidden || listed.empty()) return {};
+    const size_t index = size_t(track->Number - listed.front().Number);
     return index < freeDbTitles_.size() ? freeDbTitles_[index] : QString();
 }
 
@@ -384,6 +412,17 @@ bool TAudioCDGrabber2::StartGrab()
     StopGrab();
     const CdTrack* track = Current();
     if (!track || current_ < 0 || track->Sectors <= 0) return false;
+    if (layout_) {
+        // An image reads back exactly what its files hold: there is nothing for paranoia's
+        // verification to correct, so every grab mode reads it the same way.
+        auto grab = std::make_unique<Grab>();
+        grab->image = std::make_unique<ImageReader>(*layout_);
+        grab->first = track->FirstLsn;
+        grab->sectors = track->Sectors;
+        retries_ = 0;
+        grab_ = std::move(grab);
+        return true;
+    }
     CdioHandle cdio = OpenCdio(drives_[size_t(current_)].Device);
     if (!cdio) return false;
     auto grab = std::make_unique<Grab>();
@@ -426,7 +465,9 @@ int TAudioCDGrabber2::ReadSectors(int count, SampleArray* samples)
     if (n <= 0) return 0;
     raw_.resize(size_t(n) * kSectorBytes / 2);
     int read = 0;
-    if (!grab_->paranoid) {
+    if (grab_->image) {
+        if (grab_->image->Read(grab_->first + grab_->position, n, raw_.data())) read = n;
+    } else if (!grab_->paranoid) {
         // The drive may give fewer sectors than asked at a time.
         while (read < n) {
             const long got =
@@ -464,12 +505,18 @@ void TAudioCDGrabber2::ParanoiaReport(long position, int what)
     emit OnGrabRetry(int(uint16_t(retries_)), int(position / CD_FRAMEWORDS));
 }
 
-void TAudioCDGrabber2::SeekSector(int offset, int)
+bool TAudioCDGrabber2::GrabAtEnd() const
 {
-    if (!grab_) return;
+    return grab_ && grab_->position >= grab_->sectors;
+}
+
+bool TAudioCDGrabber2::SeekSector(int offset, int)
+{
+    if (!grab_) return false;
     grab_->position = std::clamp(offset, 0, grab_->sectors);
     if (grab_->paranoia)
-        cdio_paranoia_seek(grab_->paranoia, grab_->first + grab_->position, SEEK_SET);
+        return cdio_paranoia_seek(grab_->paranoia, grab_->first + grab_->position, SEEK_SET) >= 0;
+    return true;
 }
 
 void TAudioCDGrabber2::EjectTray()
@@ -478,22 +525,22 @@ void TAudioCDGrabber2::EjectTray()
     cdio_eject_media_drive(QFile::encodeName(DriveDevice()).constData());
 }
 
-namespace {
-void PreventRemoval(const QString& device, bool prevent)
-{
-    if (CdioHandle cdio = OpenCdio(device))
-        mmc_prevent_allow_medium_removal(cdio.get(), false, prevent, 0);
-}
-} // namespace
-
 void TAudioCDGrabber2::LockTray()
 {
-    if (current_ >= 0 && !DriveIsImage()) PreventRemoval(DriveDevice(), true);
+    if (current_ < 0) return;
+    UnlockTray();
+    trayLocked_ = true;
+    if (DriveIsImage()) return;
+    lockHandle_ = OpenCdio(DriveDevice());
+    if (lockHandle_) mmc_prevent_allow_medium_removal(lockHandle_.get(), false, true, 0);
 }
 
 void TAudioCDGrabber2::UnlockTray()
 {
-    if (current_ >= 0 && !DriveIsImage()) PreventRemoval(DriveDevice(), false);
+    trayLocked_ = false;
+    if (!lockHandle_) return;
+    mmc_prevent_allow_medium_removal(lockHandle_.get(), false, false, 0);
+    lockHandle_.reset();
 }
 
 void TAudioCDGrabber2::QueryFreeDB(const TFreeDBInformation2& information, int)

@@ -3,12 +3,14 @@
 #include "audio/FreeDBInformation2.h"
 #include "audio/SampleArray.h"
 #include "audio/cd/CdDisc.h"
+#include "audio/cd/CdioHandle.h"
 
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -24,7 +26,7 @@ struct CddbAnswer;
 
 // CD/DVD drives, their discs and tracks, reading audio sectors through libcdio-paranoia, and the
 // FreeDB lookup through libcddb. Disc images (".cue", ".toc") added with AddImage are drives like
-// the others.
+// the others, read through our sheet reader and the files their sheet names.
 // Threads: created on the user-interface thread, which makes every call but the reading ones; from
 // StartGrab to StopGrab one thread (the playing window, or a rip worker) alone reads, and nobody
 // else touches the object meanwhile. OnGrabRetry is emitted on the reading thread. A FreeDB lookup
@@ -54,9 +56,12 @@ public:
     QString DriveRevision() const;
     QString DriveDevice() const;
     bool DriveIsImage() const;
-    // Adds a disc image as a drive; its 1-based position, or 0 when it is no readable image.
-    // Adding the same image again gives its existing position.
+    // Adds a disc image as a drive; its 1-based position, or 0 when it is no readable image
+    // (ImageError says why). Adding the same image again gives its existing position.
     int AddImage(const QString& path);
+    // Why the last AddImage or RefreshDisc of an image found no readable disc: the sheet reader's
+    // message, naming the sheet, the line and the fault. Empty otherwise.
+    QString ImageError() const { return imageError_; }
 
     void RefreshDisc();
     // 0 no disc, 1 ready, 2 unrecognised.
@@ -65,6 +70,8 @@ public:
     uint32_t CDDBID() const { return cd::CddbDiscId(toc_); }
     int SessionCount() const { return int(toc_.Sessions.size()); }
     const cd::CdToc& Toc() const { return toc_; }
+    // The layout of the current disc image as its sheet describes it; nullptr for a drive.
+    const cd::DiscLayout* Layout() const { return layout_ ? &*layout_ : nullptr; }
 
     // Sessions and tracks count from 0.
     void SetCurrentSession(int session) { session_ = session; }
@@ -83,6 +90,11 @@ public:
     // B: a track without a single readable sector.
     bool TrackFlagA() const;
     bool TrackFlagB() const;
+    // The current track's ISRC and pregap (sectors from INDEX 00 to INDEX 01); empty and 0 when
+    // the disc does not say. The disc's media catalog number, or empty.
+    QString TrackIsrc() const;
+    int TrackPregapSectors() const;
+    QString CatalogNumber() const { return toc_.Catalog; }
     // The first and the last audio track of the disc, as checksums treat them.
     bool TrackIsFirstAudio() const;
     bool TrackIsLastAudio() const;
@@ -115,11 +127,16 @@ public:
     int ReadSectors(int count, SampleArray* samples);
     // The 16-bit samples of the last ReadSectors, as the disc holds them.
     const std::vector<int16_t>& RawSamples() const { return raw_; }
-    void SeekSector(int offset, int origin = 1);
+    // True when the grab has read its track to the end, so a read of 0 sectors is no failure.
+    bool GrabAtEnd() const;
+    // False when there is no grab or the drive cannot be moved there.
+    bool SeekSector(int offset, int origin = 1);
 
     void EjectTray();
+    // Keeps the current drive's tray shut until UnlockTray, whichever drive is current by then.
     void LockTray();
     void UnlockTray();
+    bool TrayLocked() const { return trayLocked_; }
 
     // Starts a lookup; statuses arrive as OnFreeDBQueryStatus. The server and port come from
     // `information`, over HTTP with protocol level 6, answers cached under
@@ -151,6 +168,8 @@ private:
     int discState_ = 0;
     int mediaType_ = 0;
     cd::CdToc toc_;
+    std::optional<cd::DiscLayout> layout_;
+    QString imageError_;
     int session_ = 0;
     int track_ = 0;
     QString albumArtist_, albumTitle_, albumGenre_;
@@ -163,6 +182,9 @@ private:
     std::vector<int16_t> raw_;
     int retries_ = 0;
     std::unique_ptr<Query> query_;
+    bool trayLocked_ = false;
+    // Linux lets the door go when the last handle on the drive closes, so a lock keeps one open.
+    cd::CdioHandle lockHandle_;
 };
 
 } // namespace audio

@@ -2,10 +2,9 @@
 
 #include "audio/cd/CdioHandle.h"
 
-#include <QFile>
+#include "audio/cd/SheetReader.h"
+
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
@@ -28,9 +27,16 @@ std::vector<CdTrack> CdToc::AllTracks() const
     return tracks;
 }
 
+std::vector<CdTrack> TocTracks(const CdToc& toc)
+{
+    std::vector<CdTrack> tracks = toc.AllTracks();
+    std::erase_if(tracks, [](const CdTrack& t) { return t.Hidden; });
+    return tracks;
+}
+
 uint32_t CddbDiscId(const CdToc& toc)
 {
-    const std::vector<CdTrack> tracks = toc.AllTracks();
+    const std::vector<CdTrack> tracks = TocTracks(toc);
     if (tracks.empty()) return 0;
     const auto digitSum = [](int n) {
         int sum = 0;
@@ -46,44 +52,70 @@ uint32_t CddbDiscId(const CdToc& toc)
     return ((sum % 255) << 24) | (uint32_t(playSeconds) << 8) | uint32_t(tracks.size());
 }
 
-QString ImageTextField(const QString& latin1Reading)
+namespace {
+
+int ModeOfLayout(const LayoutTrack& track)
 {
-    for (const QChar c : latin1Reading)
-        if (c.unicode() > 0xff) return latin1Reading; // not a Latin-1 reading at all
-    const QByteArray bytes = latin1Reading.toLatin1();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(bytes);
-    return utf8.hasError() ? latin1Reading : decoded;
+    if (track.Audio) return kModeAudio;
+    if (track.Mode == QLatin1String("MODE2_FORM1")) return kModeData2Form1;
+    if (track.Mode == QLatin1String("MODE2_FORM2")) return kModeData2Form2;
+    if (track.Mode.startsWith(QLatin1String("MODE1"))) return kModeData1;
+    return kModeData2;
 }
 
-std::vector<int> CueSessions(const QString& cueText)
+} // namespace
+
+CdToc TocOfLayout(const DiscLayout& layout)
 {
-    static const QRegularExpression session(QStringLiteral("^\\s*REM\\s+SESSION\\s+(\\d+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression track(QStringLiteral("^\\s*TRACK\\s+(\\d+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    std::vector<int> sessions;
-    int current = -1;
-    bool marked = false;
-    for (const QString& line : cueText.split(QLatin1Char('\n'))) {
-        if (const auto m = session.match(line); m.hasMatch()) {
-            current = std::max(0, m.captured(1).toInt() - 1);
-            marked = true;
-        } else if (track.match(line).hasMatch()) {
-            sessions.push_back(std::max(current, 0));
-        }
+    CdToc toc;
+    toc.AlbumTitle = layout.Text.Title;
+    toc.AlbumArtist = layout.Text.Performer;
+    toc.AlbumGenre = layout.Genre;
+    toc.Catalog = layout.Catalog;
+    toc.LeadOutLsn = layout.Sectors;
+    toc.Sessions.resize(size_t(layout.SessionCount()));
+    if (layout.HiddenTrackSectors > 0) {
+        CdTrack hidden;
+        hidden.Number = 0;
+        hidden.Hidden = true;
+        hidden.FirstLsn = 0;
+        hidden.Sectors = layout.HiddenTrackSectors;
+        hidden.Mode = kModeAudio;
+        toc.Sessions.front().push_back(hidden);
     }
-    if (!marked) return {};
-    return sessions;
+    for (const LayoutTrack& t : layout.Tracks) {
+        CdTrack track;
+        track.Number = t.Number;
+        track.FirstLsn = t.Start;
+        track.Sectors = t.Sectors;
+        track.Mode = ModeOfLayout(t);
+        track.Title = t.Text.Title;
+        track.Artist = t.Text.Performer;
+        track.Isrc = t.Isrc;
+        track.PregapSectors = t.Start - t.PregapStart;
+        toc.Sessions[size_t(t.Session - 1)].push_back(track);
+    }
+    std::erase_if(toc.Sessions, [](const auto& s) { return s.empty(); });
+    return toc;
 }
 
-std::optional<CdDrive> ImageDrive(const QString& path)
+std::optional<CdDrive> ImageDrive(const QString& path, QString* error)
 {
-    const QFileInfo info(path);
-    const QString suffix = info.suffix().toLower();
-    if (suffix != QLatin1String("cue") && suffix != QLatin1String("toc")) return std::nullopt;
-    CdioHandle handle = OpenCdio(info.absoluteFilePath());
-    if (!handle || cdio_get_num_tracks(handle.get()) == CDIO_INVALID_TRACK) return std::nullopt;
+    if (!IsSheetName(path)) {
+        if (error) *error = QStringLiteral("%1: not a .cue or .toc sheet").arg(path);
+        return std::nullopt;
+    }
+    const SheetResult sheet = ReadSheet(path);
+    if (!sheet.Layout) {
+        if (error) *error = sheet.Error;
+        return std::nullopt;
+    }
+    return ImageDriveOf(*sheet.Layout);
+}
+
+CdDrive ImageDriveOf(const DiscLayout& layout)
+{
+    const QFileInfo info(layout.Sheet);
     CdDrive drive;
     drive.Device = info.absoluteFilePath();
     drive.Letter = info.fileName();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/cd/DiscLayout.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -24,8 +26,11 @@ struct CdDrive
     bool IsImage = false;
 };
 
-// The drive of a ".cue" or ".toc" image; nullopt when libcdio cannot read it as a disc.
-std::optional<CdDrive> ImageDrive(const QString& path);
+// The drive of a ".cue" or ".toc" image; nullopt, with the reader's message in `error`, when
+// its sheet cannot be read.
+std::optional<CdDrive> ImageDrive(const QString& path, QString* error = nullptr);
+// The drive entry of an image whose sheet has been read.
+CdDrive ImageDriveOf(const DiscLayout& layout);
 // The system's CD/DVD drives as libcdio finds them, with the inquiry data each answers.
 std::vector<CdDrive> SystemDrives();
 
@@ -42,11 +47,14 @@ enum TrackMode
 
 struct CdTrack
 {
-    int Number = 0;   // on the disc, from 1
+    int Number = 0;   // on the disc, from 1; 0 for a hidden track
     int FirstLsn = 0; // first sector
     int Sectors = 0;
     int Mode = kModeUnknown;
     QString Title, Artist; // from CD-TEXT, when the disc carries it
+    QString Isrc;          // from the subchannel or the sheet, empty when the disc has none
+    int PregapSectors = 0; // from INDEX 00 to INDEX 01, where the drive or the sheet says so
+    bool Hidden = false;   // the audio before track 1 of an image, which no table of contents lists
 };
 
 // What a disc holds: its sessions in order, each with its tracks in order.
@@ -55,22 +63,21 @@ struct CdToc
     std::vector<std::vector<CdTrack>> Sessions;
     int LeadOutLsn = 0;
     QString AlbumTitle, AlbumArtist, AlbumGenre; // CD-TEXT
+    QString Catalog;                             // the media catalog number (MCN), or empty
     int TrackCount() const;
     // Every track of every session, in disc order.
     std::vector<CdTrack> AllTracks() const;
 };
 
+// The tracks a disc's table of contents lists, in disc order: every track but a hidden one.
+std::vector<CdTrack> TocTracks(const CdToc& toc);
+
 // The FreeDB disc id of the table of contents: digit sums of the track starts, play time in
 // seconds and track count, over every track (data tracks included).
 uint32_t CddbDiscId(const CdToc& toc);
 
-// A CD-TEXT field of a disc image as libcdio hands it over. libcdio reads a cue sheet's texts as
-// ISO-8859-1, while sheets are mostly written in UTF-8 (ours are): when the Latin-1 bytes the
-// text stands for form valid UTF-8 they are decoded as such, else the Latin-1 reading is kept.
-QString ImageTextField(const QString& latin1Reading);
-
-// Sessions of a cue sheet as CDRWIN and cdemu write them ("REM SESSION nn" before a session's
-// first TRACK): for each track number from 1, its session from 0. Empty when the sheet has none.
-std::vector<int> CueSessions(const QString& cueText);
+// The table of contents a disc image's layout gives: its sessions and tracks (a hidden track
+// first, as number 0), the track starts at their INDEX 01, the lead-out, and the CD-TEXT.
+CdToc TocOfLayout(const DiscLayout& layout);
 
 } // namespace audio::cd

@@ -88,7 +88,7 @@ CddbAnswer LookUpDisc(const CdToc& toc, const CddbServer& server,
         cddb_cache_enable(c);
     }
 
-    const std::vector<CdTrack> tracks = toc.AllTracks();
+    const std::vector<CdTrack> tracks = TocTracks(toc);
     for (const CdTrack& track : tracks) {
         cddb_track_t* t = cddb_track_new();
         cddb_track_set_frame_offset(t, track.FirstLsn + kLeadInSectors);

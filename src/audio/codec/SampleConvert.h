@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +17,16 @@ inline int16_t FloatToInt16(float sample)
     scaled = scaled >= -32768.0f ? scaled : -32768.0f;
     scaled = scaled <= 32767.0f ? scaled : 32767.0f;
     return int16_t(int((scaled + kRound) - kRound));
+}
+
+// The 24-bit value of a float sample, by the same rule at 2^23. Float holds every 24-bit value
+// exactly, so 24-bit samples read as v / 2^23 store back as v.
+inline int32_t FloatToInt24(float sample)
+{
+    double scaled = double(sample) * 8388608.0;
+    scaled = scaled >= -8388608.0 ? scaled : -8388608.0;
+    scaled = scaled <= 8388607.0 ? scaled : 8388607.0;
+    return int32_t(std::nearbyint(scaled));
 }
 
 // `count` samples by FloatToInt16, several at a time where the processor allows.

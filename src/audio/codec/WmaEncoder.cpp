@@ -1,6 +1,7 @@
 #include "audio/codec/WmaEncoder.h"
 
 #include "audio/codec/CodecLog.h"
+#include "audio/codec/EncoderMux.h"
 #include "audio/codec/FFmpegPtr.h"
 #include "platform/FileSync.h"
 
@@ -156,21 +157,15 @@ private:
 
     bool Send(AVFrame* frame)
     {
-        int result = avcodec_send_frame(codec_.get(), frame);
-        if (result < 0) return Fail(FFmpegErrorText(result));
-        while ((result = avcodec_receive_packet(codec_.get(), packet_.get())) == 0) {
-            // Packet times run the encoder's padding ahead of frame times.
-            const bool trailing = packet_->pts + codec_->initial_padding >= soundEnd_;
-            av_packet_rescale_ts(packet_.get(), codec_->time_base, stream_->time_base);
-            // The trailing silent frame only completes the one before it: a duration of one tick
-            // (none would count as unknown) keeps the length the file states at what decodes.
-            if (trailing) packet_->duration = 1;
-            packet_->stream_index = stream_->index;
-            result = av_write_frame(output_.get(), packet_.get());
-            av_packet_unref(packet_.get());
-            if (result < 0) return Fail(FFmpegErrorText(result));
-        }
-        return result == AVERROR(EAGAIN) || result == AVERROR_EOF || Fail(FFmpegErrorText(result));
+        const int result = EncodeToStream(
+            codec_.get(), frame, packet_.get(), output_.get(), stream_,
+            [this](AVPacket& packet, int64_t codecPts) {
+                // Packet times run the encoder's padding ahead of frame times. The trailing
+                // silent frame only completes the one before it: a duration of one tick (none
+                // would count as unknown) keeps the length the file states at what decodes.
+                if (codecPts + codec_->initial_padding >= soundEnd_) packet.duration = 1;
+            });
+        return result == 0 || Fail(FFmpegErrorText(result));
     }
 
     bool Fail(const QString& text)
