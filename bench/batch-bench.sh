@@ -3,7 +3,8 @@
 # against lame one file after another, lame x8 in parallel (xargs -P 8), and the desktop's
 # soundconverter with 8 jobs when it is installed. Prints wall and CPU seconds and the ratios
 # ours/theirs (goals: <= 1.3 against parallel lame, < 1.0 against soundconverter, with at least
-# 8 cores).
+# 8 cores). Then 200 files of 3 s, `vireo convert -j 7` against `parallel -j 7 lame`, both pinned
+# to the same 7 cores, in interleaved pairs (medians; goal <= 1.05 wall).
 # Usage: bench/batch-bench.sh [BUILD_DIR]   (default: build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,3 +53,28 @@ for peer in $peers; do
     read -r wall cpu <"$work/$peer.t"
     printf '%-16s %8s %8s %12s\n' "$peer" "$wall" "$cpu" "$(echo "scale=2; $ours_wall / $wall" | bc)"
 done
+
+# Short files: the start-up of every job counts, and all of it has to run on the workers.
+command -v parallel >/dev/null || { echo "batch-bench: the short-file batch needs GNU parallel" >&2; exit 1; }
+short_files=200
+short_jobs=7
+cores=${BENCH_CORES:-0-6}
+order="ours and theirs in turn, pinned to cores $cores"
+mkdir "$work/short"
+tracks "$work/short" 1 3 pcm_s16le wav same
+i=2
+while [ "$i" -le "$short_files" ]; do
+    cp "$work/short/track1.wav" "$work/short/track$i.wav"
+    i=$((i + 1))
+done
+for _ in $(seq "$runs"); do
+    rm -f "$work"/short/*.mp3
+    once "$work/ours_short" taskset -c "$cores" "$bin/vireo" convert --settings "$work/ZULCfg.ini" \
+        --to MP3 -j $short_jobs "$work"/short/*.wav
+    rm -f "$work"/short/*.mp3
+    once "$work/lame_short" taskset -c "$cores" parallel -j $short_jobs lame --silent -b 128 -q 3 \
+        {} {.}.mp3 ::: "$work"/short/*.wav
+done
+echo "$short_files files x 3 s to MP3 128 kbit/s, $short_jobs jobs on both sides"
+header
+row "vireo vs parallel lame" "$work/ours_short" "$work/lame_short"

@@ -3,7 +3,7 @@
 # `vireo loudness` (integrated, range and true peak; files measured side by side, one per core)
 # against FFmpeg's ebur128 filter with true peak, one file after another as a shell loop runs it,
 # and ten at once (xargs -P). Prints wall and CPU seconds and the ratio ours/theirs (goal: <= 1.0
-# against the loop).
+# against the loop); then, with loudgain installed, CPU against loudgain (goal <= 1.05).
 # Usage: bench/loudness-bench.sh [BUILD_DIR]   (default: build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,3 +39,16 @@ echo "ours/theirs wall, vireo loudness (a file per core) / ffmpeg one after anot
 echo "ours/theirs wall, vireo loudness / ffmpeg ten at once: $(ratio "$ours_wall" "$ffp_wall")"
 echo "ours/theirs wall, one file at a time on both sides: $(ratio "$serial_wall" "$ff_wall")"
 echo "ours/theirs CPU, vireo loudness / ffmpeg one after another: $(ratio "$ours_cpu" "$ff_cpu")"
+
+# Against loudgain (the same libebur128 underneath), one file after another on both sides, pinned
+# to one core, in interleaved pairs: the CPU that our reading and feeding of the meter adds.
+if command -v loudgain >/dev/null 2>&1; then
+    core=${BENCH_CORES:-2}
+    order="ours and theirs in turn, pinned to core $core"
+    for _ in $(seq "$runs"); do
+        once "$work/ours_lg" taskset -c "$core" "$bin/vireo" loudness -j 1 "$work"/*.flac
+        once "$work/loudgain" taskset -c "$core" loudgain -q -s s "$work"/*.flac
+    done
+    header
+    row "vireo -j 1 vs loudgain" "$work/ours_lg" "$work/loudgain"
+fi

@@ -5,6 +5,7 @@
 #include "burnengine/FoxBurnerApi.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,11 +41,22 @@ struct DriveRun
     std::function<void()> finalizing;
     const std::atomic<bool>* abort = nullptr;
     bool Aborted() const { return abort && abort->load(); }
+
+    // `done` of `total` bytes through `report`, at most every 100 ms and always at the end:
+    // a burn goes on at the speed of the disk, not of its listeners.
+    void Progress(double done, double total)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (done < total && now - lastProgress < std::chrono::milliseconds(100)) return;
+        lastProgress = now;
+        report(float(done * 100.0 / total), 100.0f, done, total);
+    }
+    std::chrono::steady_clock::time_point lastProgress{};
 };
 
 struct AudioBurn
 {
-    const std::vector<AudioTrack>* tracks = nullptr;
+    std::vector<AudioTrack>* tracks = nullptr;
     std::string title;     // the album
     std::string performer; // the artist
 };

@@ -5,8 +5,8 @@
 #include "burnengine/IsoSession.h"
 #include "burnengine/LibburnDrive.h"
 #include "platform/FileSync.h"
+#include "platform/ProgramFolder.h"
 
-#include <QDir>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -34,6 +34,16 @@ bool IsFolder(const std::string& path)
     {
     };
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+constexpr char kTrackFolderPrefix[] = "burn-tracks-";
+
+// Decoded tracks go under the program's cache folder unless the caller names another.
+std::string DefaultTmpPath()
+{
+    std::string folder = platform::CacheFolder().toStdString();
+    folder.pop_back();
+    return folder;
 }
 
 std::string ErrorMessage(int32_t status, const std::string& detail)
@@ -83,7 +93,7 @@ FoxStatus Engine::Initialize()
     ResetRecords();
     image_.SetFolder({});
     abort_ = false;
-    tmpPath_ = QDir::tempPath().toStdString();
+    tmpPath_ = DefaultTmpPath();
     initialized_ = true;
     BuildDeviceList();
     return kOk;
@@ -94,7 +104,7 @@ FoxStatus Engine::DeInitialize()
     abort_ = true;
     JoinWorker();
     UpdateCallbacks([](Callbacks& table) { table = Callbacks(); });
-    tracks_.clear();
+    ClearTracks();
     tree_.Clear();
     projectKind_ = -1;
     prepared_ = false;
@@ -133,7 +143,11 @@ FoxStatus Engine::SetTmpPath(const char* path)
 {
     if (!initialized_) return kNotInitialized;
     std::string folder = Text(path);
-    if (folder.empty()) folder = QDir::tempPath().toStdString();
+    if (folder.empty()) {
+        // The cache folder is made when the first track is decoded.
+        tmpPath_ = DefaultTmpPath();
+        return kOk;
+    }
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     if (!IsFolder(folder)) return kTempFailed;
@@ -292,7 +306,7 @@ FoxStatus Engine::CreateProject(int32_t kind)
 {
     if (FoxStatus refused = Refuse()) return refused;
     if (kind != kFoxProjectAudio && kind != kFoxProjectData) return kBadArgument;
-    tracks_.clear();
+    ClearTracks();
     tree_.Clear();
     projectKind_ = kind;
     prepared_ = false;
@@ -302,7 +316,7 @@ FoxStatus Engine::CreateProject(int32_t kind)
 FoxStatus Engine::DeleteProject()
 {
     if (FoxStatus refused = Refuse()) return refused;
-    tracks_.clear();
+    ClearTracks();
     tree_.Clear();
     projectKind_ = -1;
     prepared_ = false;
@@ -313,7 +327,7 @@ FoxStatus Engine::ClearAll()
 {
     // Without a project there is nothing to clear, which is no failure.
     if (FoxStatus refused = Refuse()) return refused;
-    tracks_.clear();
+    ClearTracks();
     tree_.Clear();
     prepared_ = false;
     return kOk;
@@ -346,13 +360,16 @@ FoxStatus Engine::AddFile(const char* path, const char* destination)
     const Callbacks table = CallbackCopy();
     AudioTrack track;
     std::string detail;
-    const FoxStatus status = track.Decode(
-        source, tmpPath_,
-        [&](float percent) {
-            if (table.audioDecoder)
-                table.audioDecoder(percent, source.c_str(), track.Type(), table.audioDecoderData);
-        },
-        &detail);
+    FoxStatus status = OpenTrackFolder(&detail);
+    if (status == kOk)
+        status = track.Decode(
+            source, trackFolder_->Path(),
+            [&](float percent) {
+                if (table.audioDecoder)
+                    table.audioDecoder(percent, source.c_str(), track.Type(),
+                                       table.audioDecoderData);
+            },
+            &detail);
     const std::string error = status == kOk ? std::string() : ErrorMessage(status, detail);
     if (table.audioDecodeDone)
         table.audioDecodeDone(source.c_str(), status == kOk ? nullptr : error.c_str(), status,
@@ -360,6 +377,21 @@ FoxStatus Engine::AddFile(const char* path, const char* destination)
     if (status != kOk) return status;
     tracks_.push_back(std::move(track));
     return kOk;
+}
+
+void Engine::ClearTracks()
+{
+    tracks_.clear();
+    trackFolder_.reset();
+}
+
+FoxStatus Engine::OpenTrackFolder(std::string* detail)
+{
+    if (trackFolder_) return kOk;
+    // Runs that were killed left their folders unlocked behind them.
+    platform::ScratchFolder::RemoveStale(tmpPath_, kTrackFolderPrefix);
+    trackFolder_ = platform::ScratchFolder::Create(tmpPath_, kTrackFolderPrefix, detail);
+    return trackFolder_ ? kOk : kTempFailed;
 }
 
 FoxStatus Engine::CreateDir(const char* path)

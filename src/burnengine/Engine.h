@@ -5,6 +5,7 @@
 #include "burnengine/Drive.h"
 #include "burnengine/FoxBurnerApi.h"
 #include "burnengine/ImageDrive.h"
+#include "platform/ScratchFolder.h"
 
 #include <atomic>
 #include <chrono>
@@ -143,6 +144,8 @@ private:
     FoxStatus CheckBurn();
     std::string TrackAlbum() const;
     std::string TrackArtist() const;
+    void ClearTracks();
+    FoxStatus OpenTrackFolder(std::string* detail);
 
     bool initialized_ = false;
     bool scanAllowed_ = true;
@@ -156,6 +159,8 @@ private:
 
     int32_t projectKind_ = -1;
     std::vector<AudioTrack> tracks_;
+    // Holds the decoded tracks of the audio project while it has any.
+    std::unique_ptr<platform::ScratchFolder> trackFolder_;
     DataTree tree_;
     bool prepared_ = false;
 

@@ -30,7 +30,8 @@ constexpr const char* kLockName = "disc.lock";
 // themselves (as growisofs and libisoburn grow images), so no file of it lies there.
 constexpr uint32_t kFirstSessionBlock = 32;
 constexpr uint32_t kSessionAlign = 32;
-constexpr int kChunkBytes = 32 * kDataSectorBytes;
+// libisofs hands its image over from a thread of its own; large chunks make few hand-overs.
+constexpr int kChunkBytes = 512 * kDataSectorBytes;
 
 // A file descriptor that closes itself, and a part file that is removed unless kept.
 struct PartFile
@@ -72,13 +73,21 @@ struct ImageDrive::FolderLock
     {
         if (fd >= 0) ::close(fd);
     }
-    int32_t Take(const std::string& folder)
+    // A writer holds the lock exclusively; a reader of the disc's state holds it shared, so that
+    // it never sees an image placed whose state is not yet written.
+    int32_t Take(const std::string& folder, bool exclusive)
     {
         fd = ::open((folder + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
                     0644);
         if (fd < 0) return errno == ELOOP ? kImageLink : kImageFolder;
-        // Never waited on: a burn takes minutes, so the second writer is told at once.
-        return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? kOk : kFolderInUse;
+        // A burn takes minutes, so a second writer is told at once; a reader holds the lock for
+        // a moment only, so a writer waits out readers for half a second at most.
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return kOk;
+            if (!exclusive) break;
+            ::usleep(20000);
+        }
+        return kFolderInUse;
     }
 };
 
@@ -145,7 +154,9 @@ int32_t ImageDrive::Medium(MediumFacts* facts)
     Ready(&ready);
     if (!ready) return kNoDisc;
     ImageState state;
-    const int32_t status = LoadState(folder_, &state);
+    FolderLock lock;
+    int32_t status = IsFolder(folder_) ? lock.Take(folder_, false) : kOk;
+    if (status == kOk) status = LoadState(folder_, &state);
     if (status != kOk) return status;
     facts->text = state.code == kMediumCdR ? "CD-R" : "CD-RW";
     facts->code = state.code;
@@ -162,7 +173,7 @@ int32_t ImageDrive::PrepareFolder(ImageState* state, FolderLock& lock)
 {
     if (folder_.empty()) return kNoDisc;
     if (!IsFolder(folder_) && ::mkdir(folder_.c_str(), 0755) != 0) return kImageFolder;
-    if (const int32_t status = lock.Take(folder_); status != kOk) return status;
+    if (const int32_t status = lock.Take(folder_, true); status != kOk) return status;
     return LoadState(folder_, state);
 }
 
@@ -205,33 +216,25 @@ int32_t ImageDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options, 
         *detail = bin.path;
         return kWriteFailed;
     }
-    std::vector<char> buffer(size_t(kFramesPerSector) * kCdFrameBytes * 64);
     off_t offset = 0;
     for (const AudioTrack& track : *burn.tracks) {
-        const int in = ::open(track.PcmPath().c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) {
-            *detail = track.SourcePath();
-            return kTempFailed;
-        }
         const off_t trackEnd = offset + off_t(track.Sectors()) * kAudioSectorBytes;
-        for (;;) {
-            if (run.Aborted()) {
-                ::close(in);
-                return kAborted;
-            }
-            const ssize_t got = ::read(in, buffer.data(), buffer.size());
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            if (!simulate && !WriteAll(bin.fd, buffer.data(), size_t(got), offset)) {
-                ::close(in);
-                *detail = bin.path;
-                return kWriteFailed;
-            }
-            offset += got;
-            run.report(float(double(offset) * 100.0 / totalBytes), 100.0f, double(offset),
-                       totalBytes);
-        }
-        ::close(in);
+        bool aborted = false;
+        const int32_t read = track.Stream(
+            [&](const char* bytes, size_t size) {
+                aborted = run.Aborted();
+                if (aborted) return false;
+                if (!simulate && !WriteAll(bin.fd, bytes, size, offset)) {
+                    *detail = bin.path;
+                    return false;
+                }
+                offset += off_t(size);
+                run.Progress(double(offset), totalBytes);
+                return true;
+            },
+            detail);
+        if (aborted) return kAborted;
+        if (read != kOk) return read;
         // Each track ends on a whole sector: the rest of its last sector is silence.
         const std::vector<char> silence(size_t(trackEnd - offset), 0);
         if (!simulate && !silence.empty() &&
@@ -240,7 +243,7 @@ int32_t ImageDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options, 
             return kWriteFailed;
         }
         offset = trackEnd;
-        run.report(float(double(offset) * 100.0 / totalBytes), 100.0f, double(offset), totalBytes);
+        run.Progress(double(offset), totalBytes);
     }
     if (simulate) return kOk;
 
@@ -357,8 +360,7 @@ int32_t ImageDrive::BurnData(const DataBurn& burn, const FoxOptions& options, co
         }
         offset += size;
         done += size;
-        run.report(float(double(done) * 100.0 / double(bytes)), 100.0f, double(done),
-                   double(bytes));
+        run.Progress(double(done), double(bytes));
     }
     if (simulate) return kOk;
 

@@ -288,9 +288,11 @@ int32_t LibburnDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options
 
     DiscParts parts;
     double totalBytes = 0;
-    for (const AudioTrack& track : *burn.tracks) {
+    for (AudioTrack& track : *burn.tracks) {
         totalBytes += double(track.Sectors()) * kAudioSectorBytes;
-        burn::burn_source* source = burn_file_source_new(track.PcmPath().c_str(), nullptr);
+        std::string pcm;
+        if ((status = track.PcmFile(&pcm, detail)) != kOk) return status;
+        burn::burn_source* source = burn_file_source_new(pcm.c_str(), nullptr);
         if (!source) {
             *detail = track.SourcePath();
             return kTempFailed;

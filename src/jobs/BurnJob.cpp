@@ -147,6 +147,11 @@ void BurnJob::BurnDone(const QString& error)
 {
     if (!Running()) return;
     sleepLock_.reset();
+    // The project was made for this burn; clearing it removes its decoded tracks now.
+    try {
+        sdk_.ClearProject();
+    } catch (const EFoxBurnerSDK&) {
+    }
     if (CancelRequested()) {
         resultText_ = kAborted;
         EndRun(JobOutcome::Canceled);

@@ -91,36 +91,59 @@ bool ConversionJob::Start()
     steps_.push_back(Step::Convert);
     if (writeTags_ && !gained && !componentEngine_) steps_.push_back(Step::MeasureWritten);
     step_ = 0;
-    if (!(componentEngine_ ? PrepareComponents() : PrepareControl())) return false;
+    placed_ = false;
     // The loudness that matters is the target's, which may have another channel count.
-    writtenChannels_ =
-        componentEngine_ ? writer_.Channels()
-                         : std::max(0, ControlParametersFor(request_.Format, settings_)->Channels);
+    writtenChannels_ = 0;
+    if (componentEngine_) {
+        PrepareComponents();
+        // A measure ahead of the conversion needs the target's channel count now; otherwise the
+        // worker opens the files, so that a batch's start-up runs on every core.
+        if (steps_.front() == Step::Measure)
+            if (const QString problem = OpenComponents(); !problem.isEmpty())
+                return Refuse(problem);
+    } else {
+        if (!PrepareControl()) return false;
+        writtenChannels_ = std::max(0, ControlParametersFor(request_.Format, settings_)->Channels);
+    }
     BeginRun();
     RunStep();
     return true;
 }
 
-bool ConversionJob::PrepareComponents()
+void ConversionJob::PrepareComponents()
 {
     reader_.SetUseWMA(true);
     writer_.SetUseWMA(true);
     reader_.CloseFile();
     writer_.CloseFile();
     SetUpWriter(request_.Format, settings_, writer_);
+}
+
+QString ConversionJob::OpenComponents()
+{
     reader_.OpenFile(request_.Source, 0, 1);
     if (reader_.ErrorCode() != audio::TAudioFile2::kNoError) {
         reader_.CloseFile();
-        return Refuse(UnreadableSourceText());
+        return UnreadableSourceText();
     }
     writer_.CreateFile(writePath_, 0);
     if (writer_.ErrorCode() != audio::TAudioFile2::kNoError) {
         reader_.CloseFile();
-        return Refuse(QStringLiteral("cannot create %1: %2")
-                          .arg(target_, WriteProblem(target_, writer_.ErrorText())));
+        return QStringLiteral("cannot create %1: %2")
+            .arg(target_, WriteProblem(target_, writer_.ErrorText()));
     }
     writer_.SetInputFormat(reader_.FileSampleRate(), reader_.FileChannels());
-    return true;
+    writtenChannels_ = writer_.Channels();
+    return {};
+}
+
+void ConversionJob::SetUpMeter()
+{
+    // The tags describe what is written: the samples after the gain.
+    if (writeTags_)
+        meter_.emplace(reader_.SampleRate(),
+                       writtenChannels_ > 0 ? writtenChannels_ : reader_.Channels(),
+                       reader_.Channels());
 }
 
 void ConversionJob::RunStep()
@@ -162,25 +185,35 @@ void ConversionJob::RunStep()
 
 void ConversionJob::StepDone()
 {
-    if (CancelRequested()) return Complete(JobOutcome::Canceled, {});
+    if (CancelRequested() && !placed_) return Complete(JobOutcome::Canceled, {});
     if (++step_ < steps_.size()) return RunStep();
     Complete(JobOutcome::Done, {});
 }
 
 bool ConversionJob::StartPump(const QString& writePath, bool renderWav)
 {
-    // The tags describe what is written: the samples after the gain.
-    if (writeTags_)
-        meter_.emplace(reader_.SampleRate(),
-                       writtenChannels_ > 0 ? writtenChannels_ : reader_.Channels(),
-                       reader_.Channels());
-    audio::LoudnessMeter* meter = meter_ ? &*meter_ : nullptr;
-    const float factor = float(audio::DbToLinear(gainDb_));
     auto* worker = new TConvertor(&reader_, this, &writer_);
-    if (factor != 1.0f || meter)
-        worker->SetStage([factor, meter](const audio::SampleArray& samples) {
+    if (reader_.IsReading()) {
+        SetUpMeter();
+    } else {
+        worker->SetOpen([this] {
+            QString problem = OpenComponents();
+            if (problem.isEmpty()) SetUpMeter();
+            return problem;
+        });
+    }
+    // The last step of a component job: the worker puts the target in place as well.
+    if (!renderWav)
+        worker->SetFinish([this] {
+            QString problem;
+            placed_ = PutInPlace(&problem);
+            return problem;
+        });
+    const float factor = float(audio::DbToLinear(gainDb_));
+    if (factor != 1.0f || writeTags_)
+        worker->SetStage([factor, meter = &meter_](const audio::SampleArray& samples) {
             const audio::SampleArray out = audio::ApplyGain(samples, factor);
-            if (meter) meter->Add(out);
+            if (*meter) (*meter)->Add(out);
             return out;
         });
     worker->SetFreeOnTerminate(true);
@@ -190,6 +223,7 @@ bool ConversionJob::StartPump(const QString& writePath, bool renderWav)
         reader_.CloseFile();
         writer_.CloseFile();
         if (worker->Succeeded()) return StepDone();
+        if (worker->StepFailed()) return Complete(JobOutcome::Failed, worker->ErrorText());
         if (worker->NothingDecoded())
             return Complete(JobOutcome::Failed,
                             QStringLiteral("holds no sound that could be decoded"));
@@ -384,9 +418,9 @@ void ConversionJob::Complete(JobOutcome outcome, const QString& reason)
     if (!renderPath_.isEmpty()) QFile::remove(renderPath_);
     renderPath_.clear();
     QString why = reason;
-    if (CancelRequested())
+    if (CancelRequested() && !placed_)
         outcome = JobOutcome::Canceled;
-    else if (outcome == JobOutcome::Done && !PutInPlace(&why))
+    else if (outcome == JobOutcome::Done && !placed_ && !PutInPlace(&why))
         outcome = JobOutcome::Failed;
     if (outcome == JobOutcome::Done) {
         if (request_.DeleteSource && MayDeleteSource(request_.Source, target_))

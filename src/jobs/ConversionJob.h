@@ -42,10 +42,11 @@ struct ConversionRequest
 // scratch WAV. With settings.WriteReplayGain the target gets its ReplayGain track tags from the
 // samples measured as they are written (for a control format without a gain, from its output).
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
-// emitted there. The worker alone uses reader_ and writer_ from its start to its completion
-// routine, as does a TLoudnessReader with its own file; the meter the worker feeds is the
-// worker's until its completion routine. The control's reports arrive as posted messages through
-// the ControlSession, and a control job ends only once the control's conversion thread has.
+// emitted there. The worker alone uses reader_ and writer_ (opening them, for a component job,
+// and putting the target in place) from its start to its completion routine, as does a
+// TLoudnessReader with its own file; the meter the worker feeds is the worker's until its
+// completion routine. The control's reports arrive as posted messages through the ControlSession,
+// and a control job ends only once the control's conversion thread has.
 class ConversionJob : public Job
 {
     Q_OBJECT
@@ -56,9 +57,10 @@ public:
     // Stops a running conversion, waits for its worker and removes what it wrote.
     ~ConversionJob() override;
 
-    // Starts the conversion. False when it cannot start (no such format, the source cannot be
-    // read, the target cannot be created): then ErrorText() says why, nothing was written and no
-    // signal follows.
+    // Starts the conversion. False when it cannot start (no such format, no such source, or for
+    // a control format one it cannot read or a target folder it cannot write): then ErrorText()
+    // says why, nothing was written and no signal follows. A component format's source and target
+    // are opened on the worker: a failure there ends the job Failed, with the same words.
     bool Start() override;
     // The job stops after the block or packet it is at and ends Canceled.
     void Cancel() override;
@@ -91,7 +93,9 @@ private:
         MeasureWritten, // the control's output, for the tags
     };
 
-    bool PrepareComponents();
+    void PrepareComponents();
+    QString OpenComponents();
+    void SetUpMeter();
     bool PrepareControl();
     void RunStep();
     void StepDone();
@@ -125,6 +129,7 @@ private:
     int writtenChannels_ = 0; // of the target, as far as known; 0: the source's
     QString renderPath_;      // the gained scratch WAV of a normalised control job
     std::optional<audio::LoudnessMeter> meter_;
+    bool placed_ = false; // the worker put the target in place
     int controlSerial_ = 0;
     bool controlActive_ = false;
     bool controlFailed_ = false;

@@ -15,6 +15,13 @@ void TConvertor::Execute()
     const auto report = [receiver](int percent) {
         if (receiver) platform::PostMessage(receiver, kProgressMessage, 1, percent);
     };
+    if (open_) {
+        errorText_ = open_();
+        if (!errorText_.isEmpty()) {
+            stepFailed_.store(true);
+            return;
+        }
+    }
     int64_t frames = 0;
     const audio::PumpEnd end = audio::PumpSamples(
         *source_, *target_, report, [this] { return Terminated(); }, &frames, stage_);
@@ -27,6 +34,11 @@ void TConvertor::Execute()
     if (ok && frames == 0) {
         ok = false;
         nothingDecoded_.store(true);
+    }
+    if (ok && finish_ && !Terminated()) {
+        errorText_ = finish_();
+        ok = errorText_.isEmpty();
+        stepFailed_.store(!ok);
     }
     succeeded_.store(ok);
 }

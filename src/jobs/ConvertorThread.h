@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <functional>
 
 namespace audio {
 class TAudioFile2;
@@ -28,6 +29,11 @@ public:
     // Before Start: every block passes through `stage` on its way to the target (a gain, a
     // meter); what the stage touches is this thread's until the completion routine.
     void SetStage(audio::PumpStage stage) { stage_ = std::move(stage); }
+    // Before Start: `open` runs on this thread ahead of the pump and readies both files; `finish`
+    // runs after a successful pump with both files closed. Each returns why it failed, or empty.
+    using Step = std::function<QString()>;
+    void SetOpen(Step open) { open_ = std::move(open); }
+    void SetFinish(Step finish) { finish_ = std::move(finish); }
 
     // Results, valid in the completion routine: the data ran to its end, some of it decoded and
     // the target was completed; otherwise why not (empty when stopped by Terminate).
@@ -35,6 +41,8 @@ public:
     QString ErrorText() const { return errorText_; }
     // The source ended before a single frame decoded.
     bool NothingDecoded() const { return nothingDecoded_.load(); }
+    // The open or finish step failed; ErrorText() holds its words.
+    bool StepFailed() const { return stepFailed_.load(); }
 
 protected:
     void Execute() override;
@@ -44,7 +52,10 @@ private:
     QPointer<QObject> receiver_;
     audio::TAudioFile2* target_;
     audio::PumpStage stage_;
+    Step open_;
+    Step finish_;
     std::atomic<bool> succeeded_{false};
     std::atomic<bool> nothingDecoded_{false};
+    std::atomic<bool> stepFailed_{false};
     QString errorText_;
 };

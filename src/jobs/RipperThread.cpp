@@ -91,15 +91,22 @@ bool TRipper::Grab()
     // Without effects the grabbed sound is the sound to measure, so it is measured on the way.
     const bool measure = plan_.MeasureSource && !plan_.RunEffects;
     if (measure) sourceMeter_.emplace(44100, MeterChannels(2), 2);
+    // A CD-quality file takes the disc's samples as they are read; floats are made only for a
+    // writer that converts them or for the meter.
+    const bool direct = writer_.TakesSamples16();
     int block = 0;
     for (;;) {
         audio::SampleArray samples;
-        const int n = grabber_.ReadSectors(kSectorsPerBlock, &samples);
+        const int n =
+            grabber_.ReadSectors(kSectorsPerBlock, direct && !measure ? nullptr : &samples);
         if (n == 0) break;
         sectors_ += n;
         const auto& raw = grabber_.RawSamples();
         checksums_->Add(raw.data(), raw.size() / 2);
-        writer_.WriteSamples(samples);
+        if (direct)
+            writer_.WriteSamples16(raw.data(), qint64(raw.size() / 2));
+        else
+            writer_.WriteSamples(samples);
         if (measure) sourceMeter_->Add(samples);
         Post(kRipGrabMessage, int(sectors_ * 100 / std::max(1, total)));
         if (blockHook_) blockHook_(++block);

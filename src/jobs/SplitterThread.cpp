@@ -58,6 +58,14 @@ bool TSplitterThread::WritePiece(int k, const QString& name)
     const PieceBlocks blocks = BlocksOfPiece(plan_.Cuts[k].Time, plan_.Cuts[k + 1].Time,
                                              reader_.FileSampleRate(), reader_.FileChannels());
     reader_.Seek(blocks.Start, 3);
+    // A 16-bit piece at the source's rate and channels takes the decoder's samples as they are,
+    // with no float round trip; both routes write the same values.
+    const bool direct = writer_.TakesSamples16();
+    const auto copy = [this, direct](qint64 frames) {
+        if (!direct) return writer_.WriteSamples(reader_.ReadSamples(frames));
+        const qint64 read = reader_.ReadSamples16(frames, samples16_);
+        writer_.WriteSamples16(samples16_.data(), read);
+    };
     for (qint64 j = 1; j <= blocks.Full; ++j) {
         if (blockHook_) blockHook_(k, j);
         if (Terminated()) {
@@ -67,12 +75,12 @@ bool TSplitterThread::WritePiece(int k, const QString& name)
                 writer_.DiscardFile();
             return false;
         }
-        writer_.WriteSamples(reader_.ReadSamples(blocks.Block));
+        copy(blocks.Block);
         Post(kProgressMessage, k, BlockPercent(j, blocks));
     }
     if (blocks.Remainder > 0) {
         reader_.Seek(blocks.Full * blocks.Block + blocks.Start, 3);
-        writer_.WriteSamples(reader_.ReadSamples(blocks.Remainder));
+        copy(blocks.Remainder);
     }
     Post(kProgressMessage, k, 100);
     if (!PutInPlace(scratch, name)) return false;

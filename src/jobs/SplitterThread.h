@@ -69,6 +69,7 @@ private:
     QPointer<QObject> receiver_;
     audio::TAudioFile2 reader_;
     audio::TAudioFile2 writer_;
+    std::vector<int16_t> samples16_; // the block of the 16-bit route
     BlockHook blockHook_;
 
     mutable std::mutex namesMutex_;

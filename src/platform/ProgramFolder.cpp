@@ -52,6 +52,12 @@ QString SettingsFolder()
     return IsWritableFolder(program) ? program : UserFolder(QStandardPaths::GenericConfigLocation);
 }
 
+QString CacheFolder()
+{
+    return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)) +
+           QStringLiteral("VireoAudioConverter/");
+}
+
 QString DefaultsFolder()
 {
     const QString program = ProgramFolder();

@@ -15,6 +15,10 @@ QString SettingsFolder();
 // is writable, else $XDG_DATA_HOME/VireoAudioConverter/ (created on demand). Trailing '/'.
 QString DefaultsFolder();
 
+// Folder of the program's caches and scratch files: $XDG_CACHE_HOME/VireoAudioConverter/ (not
+// created here). Trailing '/'.
+QString CacheFolder();
+
 // File name of the running executable, without folder.
 QString ProgramFileName();
 

@@ -12,10 +12,14 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace enginetest;
 
@@ -283,4 +287,65 @@ TEST_F(AudioDisc, FilesAreDecodedWhileTheyAreAdded)
     EXPECT_EQ(reports.errors[0], "");
     EXPECT_EQ(reports.errors[1].rfind("The audio file cannot be decoded", 0), 0u)
         << reports.errors[1];
+}
+
+TEST_F(AudioDisc, DecodedTracksLiveInALockedFolderOfTheirOwnUntilTheProjectGoes)
+{
+    const QString scratch = engine.folder.filePath("scratch");
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    // Left by a burn that was killed: nobody holds its lock.
+    ASSERT_TRUE(QDir(scratch).mkdir("burn-tracks-killed"));
+    ASSERT_TRUE(WriteFile((scratch + "/burn-tracks-killed/.lock").toStdString(), ""));
+    ASSERT_TRUE(WriteFile((scratch + "/burn-tracks-killed/pcm").toStdString(), "samples"));
+    // Another burn's, going on meanwhile.
+    ASSERT_TRUE(QDir(scratch).mkdir("burn-tracks-runnin"));
+    const std::string otherLock = (scratch + "/burn-tracks-runnin/.lock").toStdString();
+    ASSERT_TRUE(WriteFile(otherLock, ""));
+    const int held = ::open(otherLock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_EQ(engine.SetTmpPath(scratch.toUtf8().constData()), 0);
+    ASSERT_EQ(engine.CreateProject(kFoxProjectAudio), 0);
+    for (const std::string& path : Paths())
+        ASSERT_EQ(engine.AddFile(path.c_str(), "\\", "", 0, 0), 0);
+    QStringList folders = QDir(scratch).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 2) << folders.join(' ').toStdString();
+    EXPECT_TRUE(folders.contains("burn-tracks-runnin"));
+    folders.removeAll("burn-tracks-runnin");
+    const QDir ours(scratch + "/" + folders.front());
+    EXPECT_TRUE(ours.dirName().startsWith("burn-tracks-"));
+    // The WAV of CD audio is read again at the burn; the MP3 and the Ogg are decoded into it.
+    EXPECT_EQ(ours.entryList(QDir::Files).size(), 2);
+
+    ASSERT_EQ(engine.ClearAll(), 0);
+    EXPECT_FALSE(ours.exists());
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(otherLock)));
+    ::close(held);
+}
+
+TEST_F(AudioDisc, AWavChangedAfterItWasAddedFailsTheBurnAndLeavesNoImage)
+{
+    ASSERT_EQ(engine.CreateProject(kFoxProjectAudio), 0);
+    ASSERT_EQ(engine.AddFile(sources[0].path.c_str(), "\\", "", 0, 0), 0);
+    ASSERT_EQ(engine.Prepare(), 0);
+    struct Change
+    {
+        const char* what;
+        int frames;
+    };
+    for (const Change change : {Change{"shorter", 44100}, Change{"longer", 3 * 44100}}) {
+        SCOPED_TRACE(change.what);
+        ASSERT_TRUE(testsupport::WriteWavTone(QString::fromStdString(sources[0].path), 44100, 2,
+                                              change.frames));
+        ASSERT_EQ(engine.Prepare(), 0);
+        ASSERT_EQ(engine.Burn(), 0);
+        ASSERT_TRUE(engine.reports.WaitBurnDone(change.frames == 44100 ? 1 : 2));
+        EXPECT_TRUE(engine.reports.burnFailed);
+        EXPECT_NE(engine.reports.burnError.find("changed since it was added"), std::string::npos)
+            << engine.reports.burnError;
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(engine.ImagePath("disc.bin"))));
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(engine.ImagePath("disc.bin.part"))));
+        EXPECT_EQ(engine.Medium().Status, 0);
+    }
 }

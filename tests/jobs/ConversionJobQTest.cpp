@@ -161,10 +161,18 @@ private slots:
         ControlSession session;
         ConversionJob job({Path(source), format}, SmallWav(), withSession ? &session : nullptr);
         QSignalSpy finished(&job, &ConversionJob::Finished);
-        QVERIFY(!job.Start());
+        // What only opening the files finds, a component job finds on its worker: it starts and
+        // then ends Failed, once.
+        const bool opensOnItsWorker = reason.startsWith("is not an audio file that can be read");
+        QCOMPARE(job.Start(), opensOnItsWorker);
+        if (opensOnItsWorker) {
+            QVERIFY(finished.wait(kTimeoutMs));
+            QCOMPARE(finished.at(0).at(0).value<JobOutcome>(), JobOutcome::Failed);
+            QCOMPARE(job.Outcome(), JobOutcome::Failed);
+        }
         QVERIFY2(job.ErrorText().contains(reason), qPrintable(job.ErrorText()));
         Drain();
-        QCOMPARE(finished.size(), 0);
+        QCOMPARE(finished.size(), opensOnItsWorker ? 1 : 0);
         QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), before);
     }
 

@@ -192,7 +192,8 @@ private slots:
         QVERIFY(testsupport::WriteWavTone(session.Path("good.wav"), 8000, 1, 8000));
         session.Show();
         Convert(session, "bad.wav", "muConvertMP3");
-        QVERIFY(!session.Main()->ConversionRuns());
+        // The job finds the source unreadable when its worker opens it.
+        QTRY_VERIFY_WITH_TIMEOUT(!session.Main()->ConversionRuns(), 10000);
         QCOMPARE(session.Main()->ConvertingRow(), -1);
         QCOMPARE(RowStateOf(session.Row("bad.wav")->text(kColumnDuration)), RowState::Idle);
         QVERIFY(!QFile::exists(session.Path("bad.mp3")));

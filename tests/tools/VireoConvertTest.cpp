@@ -113,10 +113,13 @@ TEST_P(VireoConvert, OneFailureIsReportedAndTheRestConverted)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(QFileInfo::exists(dir_.filePath("good.ogg")));
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath("bad.ogg")));
-    const QStringList lines = result.err.split('\n', Qt::SkipEmptyParts);
+    // One line per failure, in the order the jobs end: a missing file is found at once, an
+    // unreadable one by its worker.
+    QStringList lines = result.err.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << result.err.toStdString();
-    EXPECT_TRUE(lines[0].contains(dir_.filePath("bad.wav")));
-    EXPECT_TRUE(lines[1].contains(dir_.filePath("missing.wav")));
+    lines.sort();
+    EXPECT_TRUE(lines[0].contains(dir_.filePath("bad.wav"))) << result.err.toStdString();
+    EXPECT_TRUE(lines[1].contains(dir_.filePath("missing.wav"))) << result.err.toStdString();
 }
 
 TEST_P(VireoConvert, UsageErrorsAndHelp)

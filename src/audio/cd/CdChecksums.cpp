@@ -2,27 +2,16 @@
 
 #include "audio/cd/CdDisc.h"
 
-#include <array>
+#include <algorithm>
+#include <zlib.h>
 
 namespace audio::cd {
 
 namespace {
 
-// The reflected CRC-32 of zlib and PNG (polynomial 0xEDB88320).
-const std::array<uint32_t, 256>& CrcTable()
-{
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
+// Both sums walk the block a sector at a time, so each sector is read from memory once and then
+// served from the cache to the second sum.
+constexpr size_t kFramesPerPass = kFramesPerSector;
 
 } // namespace
 
@@ -34,18 +23,34 @@ TrackChecksums::TrackChecksums(int64_t totalFrames, bool firstTrack, bool lastTr
 
 void TrackChecksums::Add(const int16_t* samples, size_t frames)
 {
-    const auto& table = CrcTable();
-    const auto* bytes = reinterpret_cast<const uint8_t*>(samples);
-    for (size_t i = 0; i < frames * 4; ++i)
-        crc_ = table[(crc_ ^ bytes[i]) & 0xFF] ^ (crc_ >> 8);
-    for (size_t f = 0; f < frames; ++f, ++position_) {
-        if (position_ < from_ || position_ > to_) continue;
+    while (frames > 0) {
+        const size_t n = std::min(frames, kFramesPerPass);
+        // zlib's CRC-32 is the reflected one of PNG (polynomial 0xEDB88320), as rippers log it.
+        crc_ = uint32_t(crc32_z(crc_, reinterpret_cast<const Bytef*>(samples), n * 4));
+        AddAccurateRip(samples, n);
+        samples += 2 * n;
+        frames -= n;
+    }
+}
+
+void TrackChecksums::AddAccurateRip(const int16_t* samples, size_t frames)
+{
+    // Only the frames whose multiplier lies in [from_, to_] count; the loop runs over them alone
+    // so that it has no test per frame and the compiler can widen it.
+    const int64_t first = std::max<int64_t>(position_, from_);
+    const int64_t last = std::min<int64_t>(position_ + int64_t(frames) - 1, to_);
+    uint32_t v1 = v1_, v2 = v2_;
+    for (int64_t p = first; p <= last; ++p) {
+        const size_t f = size_t(p - position_);
         const uint32_t word =
             uint32_t(uint16_t(samples[2 * f])) | (uint32_t(uint16_t(samples[2 * f + 1])) << 16);
-        const uint64_t product = uint64_t(word) * uint64_t(position_);
-        v1_ += uint32_t(product);
-        v2_ += uint32_t(product) + uint32_t(product >> 32);
+        const uint64_t product = uint64_t(word) * uint64_t(p);
+        v1 += uint32_t(product);
+        v2 += uint32_t(product) + uint32_t(product >> 32);
     }
+    v1_ = v1;
+    v2_ = v2;
+    position_ += int64_t(frames);
 }
 
 } // namespace audio::cd

@@ -19,15 +19,17 @@ public:
 
     uint32_t AccurateRipV1() const { return v1_; }
     uint32_t AccurateRipV2() const { return v2_; }
-    uint32_t Crc32() const { return ~crc_; }
+    uint32_t Crc32() const { return crc_; }
 
 private:
+    void AddAccurateRip(const int16_t* samples, size_t frames);
+
     int64_t from_;
     int64_t to_;
     int64_t position_ = 1; // the frame's multiplier, from 1
     uint32_t v1_ = 0;
     uint32_t v2_ = 0;
-    uint32_t crc_ = 0xFFFFFFFFu;
+    uint32_t crc_ = 0; // zlib's running value, complemented inside crc32_z
 };
 
 } // namespace audio::cd

@@ -1,5 +1,7 @@
 #include "audio/cd/CddbLookup.h"
 
+#include "platform/ProgramFolder.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -46,9 +48,7 @@ bool ConnectionProblem(cddb_error_t error)
 
 QString CddbCacheFolder()
 {
-    QString base = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"));
-    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.cache");
-    return base + QStringLiteral("/VireoAudioConverter/cddb/");
+    return platform::CacheFolder() + QStringLiteral("cddb/");
 }
 
 CddbAnswer LookUpDisc(const CdToc& toc, const CddbServer& server,

@@ -5,10 +5,17 @@
 #include "audio/codec/NonFiniteSamples.h"
 #include "audio/codec/SampleConvert.h"
 #include "audio/codec/StreamFacts.h"
+#include "audio/codec/WavData.h"
 
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <type_traits>
+#include <unistd.h>
 
 namespace audio::codec {
 namespace {
@@ -124,6 +131,10 @@ void AppendPending(const float* first, const float* last, std::vector<int16_t>& 
 class FFmpegDecoder final : public Decoder
 {
 public:
+    ~FFmpegDecoder() override
+    {
+        if (rawFd_ >= 0) ::close(rawFd_);
+    }
     bool Open(const QString& path, QString* error);
 
     int SampleRate() const override { return rate_; }
@@ -131,16 +142,18 @@ public:
     int64_t SampleCount() const override { return sampleCount_; }
     size_t Read(std::vector<float>& out, size_t maxFrames) override
     {
-        return ReadAs(out, maxFrames);
+        return raw_ ? ReadRaw(out, maxFrames) : ReadAs(out, maxFrames);
     }
     size_t Read16(std::vector<int16_t>& out, size_t maxFrames) override
     {
-        return ReadAs(out, maxFrames);
+        return raw_ ? ReadRaw(out, maxFrames) : ReadAs(out, maxFrames);
     }
     int64_t Seek(int64_t frame) override;
 
 private:
     template <typename Sample> size_t ReadAs(std::vector<Sample>& out, size_t maxFrames);
+    template <typename Sample> size_t ReadRaw(std::vector<Sample>& out, size_t maxFrames);
+    void OpenRaw();
     bool OpenStreams(QString* error);
     bool DecodeNext();
     void Skip(int64_t frames);
@@ -165,6 +178,11 @@ private:
     bool flushing_ = false;
     bool finished_ = false;
     bool mendNoted_ = false;
+
+    // A 16-bit PCM WAV is read as bytes from its data chunk, FFmpeg having read its header.
+    std::optional<WavData> raw_;
+    int rawFd_ = -1;
+    std::vector<int16_t> rawBlock_;
 };
 
 bool FFmpegDecoder::Open(const QString& path, QString* error)
@@ -190,7 +208,79 @@ bool FFmpegDecoder::Open(const QString& path, QString* error)
                               int64_t(stream->time_base.num) * rate_ <= stream->time_base.den;
     timestampSeek_ =
         !mp3Demuxer && fineTimeBase && input_->pb && (input_->pb->seekable & AVIO_SEEKABLE_NORMAL);
+    if (codec_->codec_id == AV_CODEC_ID_PCM_S16LE && !strcmp(input_->iformat->name, "wav"))
+        OpenRaw();
     return true;
+}
+
+void FFmpegDecoder::OpenRaw()
+{
+    const int fd = ::open(path_.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info
+    {
+    };
+    if (fd < 0) return;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    const std::optional<WavData> data = FindWavPcm16(
+        [fd](int64_t offset, void* buffer, int64_t size) {
+            return int64_t(::pread(fd, buffer, size_t(size), off_t(offset)));
+        },
+        int64_t(info.st_size));
+    // Only where both readings of the header agree are the bytes the samples FFmpeg would give;
+    // a file without whole frames is left to FFmpeg, which reports what is wrong with it.
+    if (!data || data->SampleRate != rate_ || data->Channels != channels_ ||
+        data->Frames != sampleCount_ || data->Frames == 0 ||
+        data->Bytes != data->Frames * 2 * data->Channels) {
+        ::close(fd);
+        return;
+    }
+    raw_ = data;
+    rawFd_ = fd;
+}
+
+template <typename Sample> size_t FFmpegDecoder::ReadRaw(std::vector<Sample>& out, size_t maxFrames)
+{
+    const size_t channels = size_t(channels_);
+    const size_t frames = size_t(std::min<int64_t>(int64_t(maxFrames), raw_->Frames - position_));
+    if (frames == 0) return 0;
+    // 16-bit samples are read into place; floats are made from a block of them.
+    const size_t base = out.size();
+    int16_t* samples = nullptr;
+    if constexpr (std::is_same_v<Sample, int16_t>) {
+        out.resize(base + frames * channels);
+        samples = out.data() + base;
+    } else {
+        rawBlock_.resize(frames * channels);
+        samples = rawBlock_.data();
+    }
+    const size_t wanted = frames * channels * 2;
+    const int64_t at = raw_->Offset + position_ * int64_t(channels) * 2;
+    size_t bytes = 0;
+    while (bytes < wanted) {
+        const ssize_t got = ::pread(rawFd_, reinterpret_cast<char*>(samples) + bytes,
+                                    wanted - bytes, off_t(at + int64_t(bytes)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes += size_t(got);
+    }
+    const size_t got = bytes / (2 * channels);
+    const size_t count = got * channels;
+    if constexpr (std::endian::native == std::endian::big)
+        for (size_t i = 0; i < count; ++i)
+            samples[i] = int16_t(uint16_t(uint16_t(samples[i]) << 8 | uint16_t(samples[i]) >> 8));
+    if constexpr (std::is_same_v<Sample, int16_t>) {
+        out.resize(base + count);
+    } else {
+        out.resize(base + count);
+        // v / 32768 is exact in float, as the decoded path hands 16-bit samples out.
+        for (size_t i = 0; i < count; ++i)
+            out[base + i] = float(samples[i]) * (1.0f / 32768.0f);
+    }
+    position_ += int64_t(got);
+    return got;
 }
 
 bool FFmpegDecoder::OpenStreams(QString* error)
@@ -369,6 +459,7 @@ bool FFmpegDecoder::SeekByTimestamp(int64_t target)
 int64_t FFmpegDecoder::Seek(int64_t frame)
 {
     frame = std::max<int64_t>(0, frame);
+    if (raw_) return position_ = std::min(frame, raw_->Frames);
     if (sampleCount_ > 0 && frame >= sampleCount_) {
         pending_.clear();
         pendingAt_ = 0;
