@@ -12,7 +12,7 @@
 #include "platform/Desktop.h"
 #include "platform/DeviceMonitor.h"
 #include "platform/ProgramFolder.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 #include "widgets/ReportList.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"
@@ -50,7 +50,7 @@ void TfrmBurner::SetFileNameHook(FileNameHook hook)
     fileNameHook = std::move(hook);
 }
 
-TfrmBurner::TfrmBurner(QWidget* parent) : QDialog(parent)
+TfrmBurner::TfrmBurner(WindowContext& context, QWidget* parent) : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("frmBurner"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter: CD Burner"));
@@ -214,7 +214,7 @@ void TfrmBurner::InitEngine()
     state_.BurnDevices = setup.BurnDevices;
     QApplication::restoreOverrideCursor();
     for (const QString& message : setup.Messages)
-        ShowMessage(message);
+        context_.ShowMessage(message);
 }
 
 void TfrmBurner::RefreshMedium()
@@ -222,38 +222,38 @@ void TfrmBurner::RefreshMedium()
     try {
         const MediumCheck check = ::RefreshMedium(state_.MFox, state_.BurnType);
         state_.DiscCode = check.DiscCode;
-        if (!check.Message.isEmpty()) ShowMessage(check.Message);
+        if (!check.Message.isEmpty()) context_.ShowMessage(check.Message);
     } catch (const EFoxBurnerSDK& error) {
         state_.DiscCode = 0;
-        ShowMessage(error.Message());
+        context_.ShowMessage(error.Message());
     }
 }
 
 void TfrmBurner::DrivesChanged()
 {
-    if (!isVisible() || Windows().BurningProgress->Burning()) return;
+    if (!isVisible() || context_.BurningProgressWindow().Burning()) return;
     RefreshMedium();
 }
 
 void TfrmBurner::btnStartBurnClick()
 {
     if (panel_->JobCount() == 0) {
-        ShowMessage(QStringLiteral("Please add files to project"));
+        context_.ShowMessage(QStringLiteral("Please add files to project"));
         return;
     }
     RefreshMedium();
     if (DiscTypeForMedium(state_.DiscCode, state_.BurnType) != state_.BurnType) {
-        ShowMessage(InsertDiscMessage(state_.BurnType));
+        context_.ShowMessage(InsertDiscMessage(state_.BurnType));
         return;
     }
-    TfrmBurningProgress* progress = Windows().BurningProgress;
+    TfrmBurningProgress* progress = &context_.BurningProgressWindow();
     progress->Prepare(&state_, ProjectCaptions(), CurrentProjectSize().Bytes);
     progress->exec();
 }
 
 void TfrmBurner::btnSelectDeviceClick()
 {
-    TfrmDevice* device = Windows().Device;
+    TfrmDevice* device = &context_.DeviceWindow();
     device->Attach(&state_);
     if (device->exec() == QDialog::Accepted && device->DrivesRediscovered()) RefreshMedium();
 }
@@ -275,14 +275,14 @@ bool TfrmBurner::SaveProject(const QString& fileName, int position)
 {
     const QString path = ProjectFileName(fileName);
     if (SaveBurnProject(path, position, ProjectCaptions())) return true;
-    ShowMessage(QStringLiteral("The burning list cannot be saved to %1").arg(path));
+    context_.ShowMessage(QStringLiteral("The burning list cannot be saved to %1").arg(path));
     return false;
 }
 
 void TfrmBurner::OfferToSave(int position)
 {
     if (panel_->JobCount() == 0 || !projectModified_) return;
-    if (!AskYesNo(kSaveQuestion)) return;
+    if (!context_.AskYesNo(kSaveQuestion)) return;
     const QString name = ChooseFile(true);
     if (!name.isEmpty() && SaveProject(name, position)) projectModified_ = false;
 }
@@ -358,7 +358,7 @@ void TfrmBurner::btnHelpClick()
 
 void TfrmBurner::reject()
 {
-    if (Windows().BurningProgress->Burning()) return;
+    if (context_.BurningProgressWindow().Burning()) return;
     OfferToSave(cboxBurnType_->currentIndex());
     panel_->PreviewStop();
     state_.MFox.SetActive(false);

@@ -19,11 +19,12 @@ class DeviceMonitor;
 // against the disc on the capacity bar, saves and loads it as a ".vpl" file, and hands it to the
 // progress window to burn. Owns the burner's shared state and its engine binding.
 // Threads: user-interface thread only; the binding queues the engine's events there.
+class WindowContext;
 class TfrmBurner : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmBurner(QWidget* parent = nullptr);
+    explicit TfrmBurner(WindowContext& context, QWidget* parent = nullptr);
     ~TfrmBurner() override;
 
     // Test hook for the file dialogs: answers the load (save false) or save dialog with a file
@@ -57,6 +58,7 @@ protected:
     void reject() override;
 
 private:
+    WindowContext& context_;
     void BuildControls();
     void ListChanged(int change, int count);
     void UpdateProjectInfo();

@@ -3,7 +3,7 @@
 #include "burner/BurnerState.h"
 #include "core/Helpers.h"
 #include "jobs/BurnJob.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 #include "widgets/RunNotice.h"
 
 #include <QCheckBox>
@@ -21,7 +21,8 @@ constexpr int kWidth = 430;
 
 } // namespace
 
-TfrmBurningProgress::TfrmBurningProgress(QWidget* parent) : QDialog(parent)
+TfrmBurningProgress::TfrmBurningProgress(WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("frmBurningProgress"));
     setModal(true);
@@ -198,12 +199,14 @@ void TfrmBurningProgress::btnStartClick()
     auto job = std::make_unique<BurnJob>(state_->MFox, request);
     connect(job.get(), &BurnJob::StatusText, lbActivity_, &QLabel::setText);
     connect(job.get(), &BurnJob::ProgressCaptionChanged, lbProgressCaption_, &QLabel::setText);
-    connect(job.get(), &BurnJob::Notice, this, [](const QString& text) { ShowMessage(text); });
-    connect(job.get(), &BurnJob::BurnProgress, this, [this](int percent, int buffer, qint64 elapsed) {
-        pbProgress_->setValue(percent);
-        pbBuffer_->setValue(buffer);
-        lbTime_->setText(FormatMinutesSeconds(elapsed));
-    });
+    connect(job.get(), &BurnJob::Notice, this,
+            [this](const QString& text) { context_.ShowMessage(text); });
+    connect(job.get(), &BurnJob::BurnProgress, this,
+            [this](int percent, int buffer, qint64 elapsed) {
+                pbProgress_->setValue(percent);
+                pbBuffer_->setValue(buffer);
+                lbTime_->setText(FormatMinutesSeconds(elapsed));
+            });
     connect(job.get(), &BurnJob::Finished, this, &TfrmBurningProgress::BurnFinished);
     burning_ = true;
     btnStart_->setEnabled(false);
@@ -213,7 +216,7 @@ void TfrmBurningProgress::btnStartClick()
         const QString reason = job_->ErrorText();
         job_.reset();
         ResetProgress();
-        ShowMessage(reason);
+        context_.ShowMessage(reason);
         emit BurnEnded(JobOutcome::Failed, reason);
         return;
     }
@@ -235,7 +238,7 @@ void TfrmBurningProgress::BurnFinished(JobOutcome outcome)
                        outcome == JobOutcome::Done ? QStringLiteral("Burning finished")
                                                    : QStringLiteral("Burning failed"),
                        text);
-    ShowMessage(text);
+    context_.ShowMessage(text);
     ResetProgress();
     emit BurnEnded(outcome, text);
 }
@@ -243,7 +246,7 @@ void TfrmBurningProgress::BurnFinished(JobOutcome outcome)
 void TfrmBurningProgress::btnAbortClick()
 {
     if (!burning_ || !job_) return;
-    if (!AskYesNo(QStringLiteral("Do you want to abort?"))) return;
+    if (!context_.AskYesNo(QStringLiteral("Do you want to abort?"))) return;
     job_->Cancel();
 }
 
@@ -255,7 +258,7 @@ void TfrmBurningProgress::btnCloseClick()
 void TfrmBurningProgress::reject()
 {
     if (burning_) {
-        ShowMessage(QStringLiteral("Please abort burning!"));
+        context_.ShowMessage(QStringLiteral("Please abort burning!"));
         return;
     }
     QDialog::reject();

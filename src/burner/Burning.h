@@ -18,11 +18,12 @@ struct BurnerState;
 // The burn progress window: the burn's settings, then the burn itself with a burn job, its
 // activity, elapsed time, progress and the drive's buffer level, its abort and its result.
 // Threads: user-interface thread only; the job reports by signals queued there.
+class WindowContext;
 class TfrmBurningProgress : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmBurningProgress(QWidget* parent = nullptr);
+    explicit TfrmBurningProgress(WindowContext& context, QWidget* parent = nullptr);
     ~TfrmBurningProgress() override;
 
     enum class Layout
@@ -53,6 +54,7 @@ protected:
     void reject() override;
 
 private:
+    WindowContext& context_;
     void BuildControls();
     void SetLayout(Layout layout);
     void ResetProgress();

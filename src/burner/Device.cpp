@@ -4,7 +4,7 @@
 #include "burner/EraseProgress.h"
 #include "jobs/BurnerDrives.h"
 #include "jobs/EraseJob.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 #include "widgets/ToolWindowControls.h"
 
 #include <QComboBox>
@@ -20,7 +20,7 @@
 
 const QString TfrmDevice::kNoDrives = QStringLiteral("-- No burning drives available --");
 
-TfrmDevice::TfrmDevice(QWidget* parent) : QDialog(parent)
+TfrmDevice::TfrmDevice(WindowContext& context, QWidget* parent) : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("frmDevice"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter: Device"));
@@ -113,7 +113,7 @@ void TfrmDevice::btnOkClick()
             state_->ImageFolder = folder;
             const EngineSetup setup = InitEngine(state_->MFox, folder);
             for (const QString& message : setup.Messages)
-                ShowMessage(message);
+                context_.ShowMessage(message);
             state_->BurnDevices = setup.BurnDevices;
             const int image = FindImageDevice(state_->BurnDevices);
             FillDrives();
@@ -125,7 +125,7 @@ void TfrmDevice::btnOkClick()
             state_->MFox.SelectDevice(state_->SelectedLetter());
         }
     } catch (const EFoxBurnerSDK& error) {
-        ShowMessage(error.Message());
+        context_.ShowMessage(error.Message());
     }
     accept();
 }
@@ -141,7 +141,7 @@ void TfrmDevice::btnEjectClick()
     try {
         if (SelectListedDrive()) state_->MFox.EjectDisc();
     } catch (const EFoxBurnerSDK& error) {
-        ShowMessage(error.Message());
+        context_.ShowMessage(error.Message());
     }
 }
 
@@ -150,7 +150,7 @@ void TfrmDevice::btnCloseTrayClick()
     try {
         if (SelectListedDrive()) state_->MFox.CloseTray();
     } catch (const EFoxBurnerSDK& error) {
-        ShowMessage(error.Message());
+        context_.ShowMessage(error.Message());
     }
 }
 
@@ -159,10 +159,10 @@ void TfrmDevice::btnEraseClick(bool quick)
     if (!state_) return;
     EraseJob job(state_->MFox, quick);
     if (!job.Start()) {
-        ShowMessage(job.ErrorText());
+        context_.ShowMessage(job.ErrorText());
         return;
     }
-    TfrmEraseProgress* progress = Windows().EraseProgress;
+    TfrmEraseProgress* progress = &context_.EraseProgressWindow();
     progress->Follow(&state_->MFox, &job);
     progress->exec();
 }

@@ -9,11 +9,12 @@ struct BurnerState;
 // The device window: chooses the writer the burner burns on, ejects and closes its tray, erases a
 // rewritable CD (through the erase window) and names the folder of the disc-image recorder.
 // Threads: user-interface thread only.
+class WindowContext;
 class TfrmDevice : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmDevice(QWidget* parent = nullptr);
+    explicit TfrmDevice(WindowContext& context, QWidget* parent = nullptr);
 
     // Before showing: the burner's state.
     void Attach(BurnerState* state);
@@ -31,6 +32,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    WindowContext& context_;
     void FillDrives();
     // Selects the drop-down's drive in the engine; false when there is none.
     bool SelectListedDrive();

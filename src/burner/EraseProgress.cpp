@@ -5,14 +5,14 @@
 #include "jobs/EraseJob.h"
 #include "jobs/FoxBurnerSDK.h"
 #include "platform/TickCount.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 
-TfrmEraseProgress::TfrmEraseProgress(QWidget* parent)
-    : QDialog(parent), random_(std::random_device{}())
+TfrmEraseProgress::TfrmEraseProgress(WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), random_(std::random_device{}())
 {
     setObjectName(QStringLiteral("frmEraseProgress"));
     setWindowTitle(QStringLiteral("Erasing"));
@@ -111,5 +111,5 @@ void TfrmEraseProgress::done(int result)
     if (job_) disconnect(job_, nullptr, this, nullptr);
     job_ = nullptr;
     // The engine said the erase failed: say so rather than let the full bar suggest otherwise.
-    if (!failure_.isEmpty()) ShowMessage(QStringLiteral("Erase failed: ") + failure_);
+    if (!failure_.isEmpty()) context_.ShowMessage(QStringLiteral("Erase failed: ") + failure_);
 }

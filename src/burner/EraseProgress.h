@@ -15,11 +15,12 @@ class TFoxBurnerSDK;
 // towards a random mark short of the end (20 minutes to 100 % for a full erase, 2 for a quick
 // one), waits there for the engine, then fills and the window closes and ejects the disc.
 // Threads: user-interface thread only; the erase job's end is queued there.
+class WindowContext;
 class TfrmEraseProgress : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmEraseProgress(QWidget* parent = nullptr);
+    explicit TfrmEraseProgress(WindowContext& context, QWidget* parent = nullptr);
 
     // Before showing: the binding (to eject) and the running erase.
     void Follow(TFoxBurnerSDK* sdk, EraseJob* job);
@@ -36,6 +37,7 @@ protected:
     void done(int result) override;
 
 private:
+    WindowContext& context_;
     void tmEraseTimer();
     void EraseFinished(JobOutcome outcome);
 

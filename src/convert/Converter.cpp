@@ -10,7 +10,7 @@
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
 #include "settings/SettingsStore.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 #include "widgets/RunNotice.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"
@@ -22,7 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-TfrmConverter::TfrmConverter(SettingsStore& store, QWidget* parent) : QDialog(parent)
+TfrmConverter::TfrmConverter(WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("frmConverter"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter: Converter"));
@@ -36,7 +37,8 @@ TfrmConverter::TfrmConverter(SettingsStore& store, QWidget* parent) : QDialog(pa
             [this](int row, JobOutcome outcome) { emit JobFinished(row, outcome); });
     connect(&run_, &BatchRun::Finished, this, &TfrmConverter::RunFinished);
     // The priority is the one setting that reaches a run under way.
-    connect(&store, &SettingsStore::ConversionPriorityChanged, &run_, &BatchRun::SetPriority);
+    connect(&context_.Store(), &SettingsStore::ConversionPriorityChanged, &run_,
+            &BatchRun::SetPriority);
 }
 
 TfrmConverter::~TfrmConverter() = default;
@@ -124,14 +126,15 @@ void TfrmConverter::SetBrowserFolder(const QString& folder)
 void TfrmConverter::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!Running()) cboxNormalize_->setCurrentIndex(NormalizePosition(Published()));
+    if (!Running()) cboxNormalize_->setCurrentIndex(NormalizePosition(context_.Settings()));
     panel_->WindowShown();
 }
 
 void TfrmConverter::reject()
 {
     if (Running()) {
-        if (!AskYesNo(QStringLiteral("Converting in progress, do you want to cancel ?"))) return;
+        if (!context_.AskYesNo(QStringLiteral("Converting in progress, do you want to cancel ?")))
+            return;
         closeWhenDone_ = true;
         btnCancelConvertClick();
     }
@@ -146,12 +149,12 @@ void TfrmConverter::btnOutputFormatClick()
 
 void TfrmConverter::btnFolderClick()
 {
-    platform::ShellOpen(Published().ConvertOutputPath);
+    platform::ShellOpen(context_.Settings().ConvertOutputPath);
 }
 
 void TfrmConverter::btnOptionsClick()
 {
-    OpenOptions();
+    context_.OpenOptions();
 }
 
 void TfrmConverter::btnHelpClick()
@@ -190,8 +193,8 @@ void TfrmConverter::btnStartConvertClick()
         std::make_unique<platform::SleepInhibitor>(QStringLiteral("Converting audio files"));
     // The run keeps this copy: options confirmed meanwhile apply from the next run on.
     run_.Start(sources, comboxConvertOutputFormat_->currentText(),
-               WithNormalizePosition(Published(), cboxNormalize_->currentIndex()),
-               Published().ConversionsAtOnce);
+               WithNormalizePosition(context_.Settings(), cboxNormalize_->currentIndex()),
+               context_.Settings().ConversionsAtOnce);
 }
 
 void TfrmConverter::btnCancelConvertClick()
@@ -223,7 +226,7 @@ void TfrmConverter::RunFinished(bool cancelled)
     if (run_.Settings().ShutDown)
         platform::PowerOff();
     else
-        ShowMessage(run_.EndMessage());
+        context_.ShowMessage(run_.EndMessage());
     if (closeWhenDone_) {
         closeWhenDone_ = false;
         QDialog::reject();

@@ -20,13 +20,14 @@ class SleepInhibitor;
 // a batch run of conversion jobs (the components for WAV, MP3, OGG, WMA; the PAVO control for the
 // others), and shows the run in the rows and the information strip.
 // Threads: the window and its run live on the user-interface thread; the run reports by signals.
+class WindowContext;
 class TfrmConverter : public QDialog
 {
     Q_OBJECT
 public:
     using JobOutcome = ::JobOutcome;
 
-    explicit TfrmConverter(SettingsStore& store, QWidget* parent = nullptr);
+    explicit TfrmConverter(WindowContext& context, QWidget* parent = nullptr);
     ~TfrmConverter() override;
 
     // The folder the converter's folder browser shows when it opens next.
@@ -64,6 +65,7 @@ protected:
     void reject() override;
 
 private:
+    WindowContext& context_;
     void BuildControls();
     void SetRunningLook(bool running);
     void ShowJobStatus(int row, const QString& text);

@@ -6,7 +6,7 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 #include "widgets/RunNotice.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"
@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-TfrmJoiner::TfrmJoiner(QWidget* parent) : QDialog(parent)
+TfrmJoiner::TfrmJoiner(WindowContext& context, QWidget* parent) : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("frmJoiner"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter: Joiner"));
@@ -101,7 +101,8 @@ void TfrmJoiner::showEvent(QShowEvent* event)
 void TfrmJoiner::reject()
 {
     if (Running()) {
-        if (!AskYesNo(QStringLiteral("Merging in progress, do you want to cancel ?"))) return;
+        if (!context_.AskYesNo(QStringLiteral("Merging in progress, do you want to cancel ?")))
+            return;
         closeWhenDone_ = true;
         btnCancelMergeClick();
     }
@@ -131,11 +132,12 @@ void TfrmJoiner::btnStartMergeClick()
         sources << path;
     }
     if (rows.size() < 2) return;
-    auto job =
-        std::make_unique<JoinJob>(sources, comboxJoinOutputFormat_->currentText(), Published());
+    auto job = std::make_unique<JoinJob>(sources, comboxJoinOutputFormat_->currentText(),
+                                         context_.Settings());
     if (!job->Start()) {
         // Nothing was written: say why instead of reporting a merge that did not happen.
-        ShowMessage(QStringLiteral("The files cannot be merged: %1").arg(job->ErrorText()));
+        context_.ShowMessage(
+            QStringLiteral("The files cannot be merged: %1").arg(job->ErrorText()));
         return;
     }
     joinedRows_ = rows;
@@ -168,9 +170,9 @@ void TfrmJoiner::MergeFinished(JobOutcome outcome)
     else if (outcome == JobOutcome::Failed)
         NotifyRunEnded(this, QStringLiteral("Merge failed"), job->ErrorText());
     if (outcome == JobOutcome::Done)
-        ShowMessage(QStringLiteral("Merge finished"));
+        context_.ShowMessage(QStringLiteral("Merge finished"));
     else if (outcome == JobOutcome::Failed)
-        ShowMessage(QStringLiteral("The merge failed: %1").arg(job->ErrorText()));
+        context_.ShowMessage(QStringLiteral("The merge failed: %1").arg(job->ErrorText()));
     emit MergeEnded(outcome, outcome == JobOutcome::Failed ? QString() : job->Target());
     if (closeWhenDone_) {
         closeWhenDone_ = false;
@@ -185,12 +187,12 @@ void TfrmJoiner::btnOutputFormatClick()
 
 void TfrmJoiner::btnFolderClick()
 {
-    platform::ShellOpen(Published().JoinOutputPath);
+    platform::ShellOpen(context_.Settings().JoinOutputPath);
 }
 
 void TfrmJoiner::btnOptionsClick()
 {
-    OpenOptions();
+    context_.OpenOptions();
 }
 
 void TfrmJoiner::btnHelpClick()

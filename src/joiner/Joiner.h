@@ -15,11 +15,12 @@ class TSourcePanel;
 // The joiner: merges the marked rows of its job list, in list order, into one new file with a
 // join job, and shows the merge in the rows and the information strip.
 // Threads: the window and its job live on the user-interface thread; the job reports by signals.
+class WindowContext;
 class TfrmJoiner : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmJoiner(QWidget* parent = nullptr);
+    explicit TfrmJoiner(WindowContext& context, QWidget* parent = nullptr);
     ~TfrmJoiner() override;
 
     // The folder the joiner's folder browser starts at when it opens next.
@@ -49,6 +50,7 @@ protected:
     void reject() override;
 
 private:
+    WindowContext& context_;
     void BuildControls();
     void SetRunningLook(bool running);
     void MergeFinished(JobOutcome outcome);

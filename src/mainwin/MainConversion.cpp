@@ -5,7 +5,7 @@
 #include "jobs/ConversionJob.h"
 #include "platform/SleepInhibitor.h"
 #include "settings/PublishedSettings.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -27,7 +27,7 @@ void TfrmMain::StartPlayListConversion(const QString& format)
     const QString source = selectedFilePath_;
     // The play list's conversion copies no tags, deletes no source and runs at normal priority.
     ConversionRequest request{source, format};
-    auto job = std::make_unique<ConversionJob>(std::move(request), Published());
+    auto job = std::make_unique<ConversionJob>(std::move(request), context_.Settings());
     if (!job->Start()) {
         convertingItem_ = nullptr;
         convertingName_.clear();
@@ -92,7 +92,8 @@ void TfrmMain::muCancelClick()
 bool TfrmMain::FormCloseQuery()
 {
     if (!job_) return true;
-    if (!AskYesNo(QStringLiteral("Converting in progress, do you want to cancel ?"))) return false;
+    if (!context_.AskYesNo(QStringLiteral("Converting in progress, do you want to cancel ?")))
+        return false;
     // The job's end runs in this loop and removes the partial target.
     QEventLoop wait;
     connect(this, &TfrmMain::ConversionFinished, &wait, &QEventLoop::quit);

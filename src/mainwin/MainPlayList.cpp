@@ -4,7 +4,7 @@
 
 #include "core/Helpers.h"
 #include "platform/Desktop.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 #include "widgets/FolderTree.h"
 
 #include <QDir>
@@ -92,7 +92,7 @@ void TfrmMain::ShowFolder(const QString& folder)
 
 void TfrmMain::FolderChangeRefused()
 {
-    if (folderMessageOn_) ShowMessage(kFolderMessage);
+    if (folderMessageOn_) context_.ShowMessage(kFolderMessage);
 }
 
 void TfrmMain::tvFoldersClick()
@@ -104,7 +104,7 @@ void TfrmMain::tvFoldersClick()
         return;
     }
     if (WithTrailingSeparator(tvFolders_->SelectedFolder()) != currentFolder_)
-        ShowMessage(kFolderMessage);
+        context_.ShowMessage(kFolderMessage);
 }
 
 void TfrmMain::ListFolder()

@@ -7,6 +7,7 @@
 #include "mainwin/PlayerIcons.h"
 #include "mainwin/SeekBar.h"
 #include "settings/PublishedSettings.h"
+#include "shell/WindowContext.h"
 #include "widgets/AudioDisplay.h"
 
 #include <QComboBox>
@@ -44,7 +45,7 @@ void TfrmMain::PlayFile(const QString& path)
         ShowStatus(QStringLiteral("Cannot play %1").arg(QFileInfo(path).fileName()));
         return;
     }
-    const PlaybackGainMode gainMode = Published().PlaybackGain;
+    const PlaybackGainMode gainMode = context_.Settings().PlaybackGain;
     player_.SetReplayGain(gainMode == PlaybackGainMode::Off
                               ? 1.0f
                               : audio::PlaybackGainFactor(audio::ReadReplayGainTags(path),

@@ -10,7 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SleepInhibitor.h"
 #include "settings/PublishedSettings.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 #include "widgets/AudioDisplay.h"
 #include "widgets/FileDrops.h"
 #include "widgets/FolderTree.h"
@@ -142,7 +142,8 @@ const char* const kStyle =
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TfrmMain::TfrmMain(WindowContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(context)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter 3.1"));
@@ -480,7 +481,7 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::FirstShowing()
 {
     btnFocusSink_->setFocus();
-    PublishedSettings& published = Published();
+    PublishedSettings& published = context_.Settings();
     if (!QFileInfo(published.RipOutputPath).isDir())
         published.RipOutputPath = platform::DefaultsFolder();
     tvFolders_->SelectFolder(startFolder_.isEmpty() ? published.ConvertOutputPath : startFolder_);
@@ -519,37 +520,37 @@ QString TfrmMain::SelectedFilePath() const
 
 void TfrmMain::btnBurnerClick()
 {
-    OpenBurner();
+    context_.OpenBurner();
 }
 
 void TfrmMain::btnConverterClick()
 {
-    OpenConverter(currentFolder_);
+    context_.OpenConverter(currentFolder_);
 }
 
 void TfrmMain::btnSplitterClick()
 {
     const QString path = SelectedFilePath();
     if (path.isEmpty()) {
-        ShowMessage(QStringLiteral("Please select an audio file"));
+        context_.ShowMessage(QStringLiteral("Please select an audio file"));
         return;
     }
-    OpenSplitter(path);
+    context_.OpenSplitter(path);
 }
 
 void TfrmMain::btnJoinerClick()
 {
-    OpenJoiner(currentFolder_);
+    context_.OpenJoiner(currentFolder_);
 }
 
 void TfrmMain::btnRipperClick()
 {
-    OpenRipper();
+    context_.OpenRipper();
 }
 
 void TfrmMain::btnOptionsClick()
 {
-    OpenOptions();
+    context_.OpenOptions();
 }
 
 void TfrmMain::btnHelpClick()

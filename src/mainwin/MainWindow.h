@@ -47,6 +47,7 @@ class TAudioDisplay2;
 // play-list conversion's signals included; the conversion job keeps its files to itself. The play
 // list's folder is read on the listing's own worker, which hands rows back as values (see
 // FolderListing).
+class WindowContext;
 class TfrmMain : public QWidget
 {
     Q_OBJECT
@@ -54,7 +55,7 @@ public:
     static constexpr int kClientWidth = 717;
     static constexpr int kClientHeight = 550;
 
-    explicit TfrmMain(QWidget* parent = nullptr);
+    explicit TfrmMain(WindowContext& context, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     // The folder the play list shows, with a trailing '/'; empty before the first listing.
@@ -139,6 +140,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    WindowContext& context_;
     QWidget* CreateToolbar();
     QWidget* CreatePlayerArea();
     QWidget* CreateEqualizer();

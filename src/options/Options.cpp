@@ -4,7 +4,7 @@
 #include "options/OptionsRules.h"
 #include "options/PathSelect.h"
 #include "settings/CustomPattern.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -13,7 +13,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TfrmOptions::TfrmOptions(SettingsStore& store, QWidget* parent) : QDialog(parent), store_(store)
+TfrmOptions::TfrmOptions(WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), store_(context.Store())
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -81,7 +82,7 @@ void TfrmOptions::btnOkClick()
     if (!result) {
         // A failed write comes after the publishing; a text that is not a number before it.
         if (result.kind == StoreResult::WriteFailed) publishedUnsaved_ = true;
-        ShowMessage(result.message);
+        context_.ShowMessage(result.message);
         return;
     }
     confirmed_ = true;
@@ -102,10 +103,10 @@ void TfrmOptions::btnDefaultClick()
 
 void TfrmOptions::ChooseOutputFolder(QLineEdit* pathField)
 {
-    const QString folder = Windows().PathSelect->Choose(pathField->text().trimmed());
+    const QString folder = context_.PathSelectWindow().Choose(pathField->text().trimmed());
     if (folder.isEmpty()) return;
     if (!FolderTakesFiles(folder)) {
-        ShowMessage(QStringLiteral("The path can't set as output path"));
+        context_.ShowMessage(QStringLiteral("The path can't set as output path"));
         return;
     }
     pathField->setText(folder);
@@ -113,18 +114,18 @@ void TfrmOptions::ChooseOutputFolder(QLineEdit* pathField)
 
 void TfrmOptions::SetCustomPattern(QLineEdit* customField)
 {
-    OpenCustomFileName();
-    customField->setText(CustomPatternInForce().DisplayText());
+    context_.OpenCustomFileName();
+    customField->setText(context_.CustomPattern().DisplayText());
 }
 
 bool TfrmOptions::SaveAtExit()
 {
     const StoreResult result = store_.Save();
-    if (!result) ShowMessage(result.message);
+    if (!result) context_.ShowMessage(result.message);
     return bool(result);
 }
 
 void TfrmOptions::ShowMessage(const QString& text)
 {
-    ::ShowMessage(text);
+    context_.ShowMessage(text);
 }

@@ -14,11 +14,12 @@ class QTabWidget;
 // saves them; every other way of leaving puts the snapshot back. Created once at start-up on the
 // started store; the program's end saves through it once more.
 // Threads: the user-interface thread only.
+class WindowContext;
 class TfrmOptions : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmOptions(SettingsStore& store, QWidget* parent = nullptr);
+    explicit TfrmOptions(WindowContext& context, QWidget* parent = nullptr);
 
     SettingsStore& Store() { return store_; }
     // Whether the last showing ended with "&Ok".
@@ -42,6 +43,7 @@ protected:
     void done(int result) override;
 
 private:
+    WindowContext& context_;
     SettingsStore& store_;
     OptionsBindings bindings_;
     QTabWidget* pages_ = nullptr;

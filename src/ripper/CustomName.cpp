@@ -2,7 +2,8 @@
 
 #include "options/NameCharFilter.h"
 #include "platform/IniFile.h"
-#include "shell/WindowSet.h"
+#include "settings/SettingsStore.h"
+#include "shell/WindowContext.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,8 +29,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-TfrmCustomFileName::TfrmCustomFileName(const QString& settingsFile, QWidget* parent)
-    : QDialog(parent), settingsFile_(settingsFile)
+TfrmCustomFileName::TfrmCustomFileName(WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), settingsFile_(context.Store().FilePath())
 {
     setObjectName(QStringLiteral("frmCustomFileName"));
     setWindowTitle(QStringLiteral("Custom File Name"));
@@ -191,7 +192,7 @@ void TfrmCustomFileName::btnOKClick()
         written = ini.Save();
     }
     if (!written) {
-        ShowMessage(QStringLiteral("Unable to write to %1").arg(settingsFile_));
+        context_.ShowMessage(QStringLiteral("Unable to write to %1").arg(settingsFile_));
         return;
     }
     pattern_ = rows_;

@@ -14,12 +14,13 @@ class QTreeWidget;
 // settings file when it is created; "OK" makes the rows the pattern in force and writes them to
 // the file, every other way of leaving puts back the rows it was shown with.
 // Threads: the user-interface thread only.
+class WindowContext;
 class TfrmCustomFileName : public QDialog
 {
     Q_OBJECT
 public:
     // settingsFile holds the section "CustomFilename".
-    explicit TfrmCustomFileName(const QString& settingsFile, QWidget* parent = nullptr);
+    explicit TfrmCustomFileName(WindowContext& context, QWidget* parent = nullptr);
 
     // The pattern in force, as the window was last confirmed (or loaded).
     const CustomRipPattern& Pattern() const { return pattern_; }
@@ -36,6 +37,7 @@ protected:
     void done(int result) override;
 
 private:
+    WindowContext& context_;
     void BuildControls();
     void UpdateChoice();
     void ShowRows();

@@ -13,7 +13,7 @@
 #include "ripper/RipperRules.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 #include "widgets/RunNotice.h"
 #include "widgets/WindowHabits.h"
 
@@ -82,8 +82,10 @@ void TfrmRipper::SetImagePicker(std::function<QString()> picker)
     ImagePicker() = std::move(picker);
 }
 
-TfrmRipper::TfrmRipper(QWidget* parent, audio::TAudioCDGrabber2::DriveLister drives)
-    : QDialog(parent), grabber_(std::make_unique<audio::TAudioCDGrabber2>(std::move(drives))),
+TfrmRipper::TfrmRipper(WindowContext& context, QWidget* parent,
+                       audio::TAudioCDGrabber2::DriveLister drives)
+    : QDialog(parent), context_(context),
+      grabber_(std::make_unique<audio::TAudioCDGrabber2>(std::move(drives))),
       player_(std::make_unique<audio::TAudioPlayer2>())
 {
     setObjectName(QStringLiteral("frmRipper"));
@@ -370,7 +372,7 @@ void TfrmRipper::showEvent(QShowEvent* event)
     extractionIndex_ = -1;
     formatCode_ = 1;
     cboxOutputFormat_->setCurrentIndex(0);
-    if (!job_) cboxNormalize_->setCurrentIndex(NormalizePosition(Published()));
+    if (!job_) cboxNormalize_->setCurrentIndex(NormalizePosition(context_.Settings()));
     freeDbLoaded_ = false;
     scratchedShown_ = false;
     Log(QStringLiteral("Accessing CD\\DVD-drive(s)"));
@@ -493,7 +495,7 @@ void TfrmRipper::ReadDisc()
         if (lookupRequested_) {
             SetStatus(QStringLiteral("Query for FreeDB information"));
             Log(QStringLiteral("Query for FreeDB information"));
-            const PublishedSettings& settings = Published();
+            const PublishedSettings& settings = context_.Settings();
             const settings_lists::ServerAddress address = settings_lists::ServerEntryAddress(
                 settings_lists::FreeDbServers().value(settings.Server), settings.Port);
             audio::TFreeDBInformation2 information;
@@ -821,9 +823,9 @@ void TfrmRipper::btnExtractClick()
     request.Device = grabber_->DriveDevice();
     request.FormatCode = formatCode_;
     request.GrabMode = cboxGrabMode_->currentIndex() + 1;
-    request.Effects = hasAnyEffect_ ? hasAnyEffect_() : HasAnyEffect();
-    request.EffectChain = EffectsInForce();
-    request.Pattern = CustomPatternInForce();
+    request.Effects = hasAnyEffect_ ? hasAnyEffect_() : context_.HasAnyEffect();
+    request.EffectChain = context_.Effects();
+    request.Pattern = context_.CustomPattern();
     request.Year = edYear_->text().toInt();
     request.Genre = cboxGenre_->currentText().trimmed();
     request.DiscAlbum = discAlbum_;
@@ -834,7 +836,8 @@ void TfrmRipper::btnExtractClick()
 
     // The run keeps this copy: options confirmed meanwhile apply from the next run on.
     job_ = std::make_unique<RipJob>(
-        std::move(request), WithNormalizePosition(Published(), cboxNormalize_->currentIndex()));
+        std::move(request),
+        WithNormalizePosition(context_.Settings(), cboxNormalize_->currentIndex()));
     if (effectsPass_) job_->SetEffectsPass(effectsPass_);
     if (jobHook_) jobHook_(*job_);
     connect(job_.get(), &RipJob::Log, this, &TfrmRipper::Log);
@@ -908,7 +911,7 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
     EnableFields();
     if (outcome == JobOutcome::Done)
         NotifyRunEnded(this, QStringLiteral("Extraction finished"),
-                       RipEndedText(ripped, Published().RipOutputPath));
+                       RipEndedText(ripped, context_.Settings().RipOutputPath));
     if (outcome == JobOutcome::Failed) {
         NotifyRunEnded(this, QStringLiteral("Extraction failed"), reason);
         Message(QStringLiteral("Extraction failed: %1").arg(reason));
@@ -917,17 +920,17 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
 
 void TfrmRipper::btnAdvanceClick()
 {
-    OpenEffects();
+    context_.OpenEffects();
 }
 
 void TfrmRipper::btnFolderClick()
 {
-    platform::ShellOpen(Published().RipOutputPath);
+    platform::ShellOpen(context_.Settings().RipOutputPath);
 }
 
 void TfrmRipper::btnOptionsClick()
 {
-    OpenOptions();
+    context_.OpenOptions();
 }
 
 void TfrmRipper::btnHelpClick()

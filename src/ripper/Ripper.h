@@ -35,12 +35,13 @@ class SleepInhibitor;
 // in the progress window.
 // Threads: the window, its grabber, player and job live on the user-interface thread; the job's
 // worker reads through a grabber of the job's own, so the window's grabber stays the window's.
+class WindowContext;
 class TfrmRipper : public QDialog
 {
     Q_OBJECT
 public:
     // `drives` lists the drives (the system's when empty); tests pass one that lists none.
-    explicit TfrmRipper(QWidget* parent = nullptr,
+    explicit TfrmRipper(WindowContext& context, QWidget* parent = nullptr,
                         audio::TAudioCDGrabber2::DriveLister drives = {});
     ~TfrmRipper() override;
 
@@ -91,6 +92,7 @@ protected:
     void reject() override;
 
 private:
+    WindowContext& context_;
     void BuildControls();
     void ListDrives();
     void ReadDisc();

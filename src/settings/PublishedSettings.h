@@ -24,8 +24,8 @@ struct EncoderFormat
     int Channels = 0;
 };
 
-// The effective setting values, ready to use. The process has one record (Published()), written
-// only by the settings store on the user-interface thread at start-up and when the options are
+// The effective setting values, ready to use. Each settings store has one record, written
+// only by that store on the user-interface thread at start-up and when the options are
 // confirmed; a job takes a copy when it starts, so confirming the options during a run changes
 // nothing that the run writes.
 struct PublishedSettings
@@ -95,6 +95,3 @@ struct PublishedSettings
     int FlacLevel = 5;     // 0 fastest .. 8 smallest
     int OpusBitRate = 160; // kbit/s
 };
-
-// The process-wide record.
-PublishedSettings& Published();

@@ -178,6 +178,11 @@ EncoderFormat EncoderFormatAt(int position)
 
 } // namespace
 
+SettingsStore::SettingsStore(const QString& settingsFolder, const QString& programFolder)
+    : SettingsStore(settingsFolder, programFolder, ownRecord_)
+{
+}
+
 SettingsStore::SettingsStore(const QString& settingsFolder, const QString& programFolder,
                              PublishedSettings& published)
     : programFolder_(WithSlash(programFolder)),

@@ -39,8 +39,10 @@ class SettingsStore : public QObject
 public:
     // settingsFolder holds the file; programFolder is what every output-folder default means.
     // Both with or without a trailing '/'.
+    // The store publishes into a record of its own, or into `published` (which must outlive it).
+    SettingsStore(const QString& settingsFolder, const QString& programFolder);
     SettingsStore(const QString& settingsFolder, const QString& programFolder,
-                  PublishedSettings& published = Published());
+                  PublishedSettings& published);
 
     // The start-up step: Load when the file exists, else ResetToFactory and Save; then Publish,
     // also when that first Save failed. The result is the first Save's, or Load's refusal.
@@ -60,6 +62,8 @@ public:
 
     StoredSettings& Values() { return values_; }
     const StoredSettings& Values() const { return values_; }
+    // The record this store publishes.
+    PublishedSettings& Record() { return published_; }
     const QString& ProgramFolder() const { return programFolder_; }
     const QString& FilePath() const { return filePath_; }
 
@@ -81,6 +85,7 @@ private:
 
     QString programFolder_;
     QString filePath_;
+    PublishedSettings ownRecord_;
     PublishedSettings& published_;
     StoredSettings values_;
 };

@@ -21,12 +21,6 @@
 #include "settings/CustomPattern.h"
 #include "settings/SettingsStore.h"
 
-#include <cassert>
-
-namespace {
-WindowSet* current = nullptr;
-}
-
 template <typename Window, typename... Args> Window* WindowSet::Create(Args&&... args)
 {
     auto window = std::make_unique<Window>(std::forward<Args>(args)...);
@@ -47,36 +41,33 @@ WindowSet::WindowSet(SettingsStore& store) : WindowSet(nullptr, &store) {}
 WindowSet::WindowSet(std::unique_ptr<SettingsStore> ownStore, SettingsStore* store)
     : ownStore_(std::move(ownStore)), store_(store ? *store : *ownStore_)
 {
-    assert(!current);
-    current = this;
     const StoreResult loaded = ownStore_ ? store_.StartUp() : StoreResult{};
-    Main = Create<TfrmMain>();
-    Options = Create<TfrmOptions>(store_);
+    Main = Create<TfrmMain>(*this);
+    Options = Create<TfrmOptions>(*this);
     PathSelect = Create<TfrmPathSelect>();
     Confirm = Create<TfrmConfirm>();
-    Splitter = Create<TfrmSplitter>();
-    Burner = Create<TfrmBurner>();
-    Joiner = Create<TfrmJoiner>();
-    Converter = Create<TfrmConverter>(store_);
-    BurningProgress = Create<TfrmBurningProgress>();
-    Device = Create<TfrmDevice>();
-    EraseProgress = Create<TfrmEraseProgress>();
-    CustomFileName = Create<TfrmCustomFileName>(store_.FilePath());
-    Ripper = Create<TfrmRipper>();
+    Splitter = Create<TfrmSplitter>(*this);
+    Burner = Create<TfrmBurner>(*this);
+    Joiner = Create<TfrmJoiner>(*this);
+    Converter = Create<TfrmConverter>(*this);
+    BurningProgress = Create<TfrmBurningProgress>(*this);
+    Device = Create<TfrmDevice>(*this);
+    EraseProgress = Create<TfrmEraseProgress>(*this);
+    CustomFileName = Create<TfrmCustomFileName>(*this);
+    Ripper = Create<TfrmRipper>(*this);
     RProgress = Create<TfrmRProgress>();
     Trans = Create<TfrmTrans>();
     // New files may have appeared in the folder the main window shows.
     QObject::connect(Converter, &TfrmConverter::FilesWritten, Main, &TfrmMain::RefreshPlayList);
     QObject::connect(Joiner, &TfrmJoiner::FilesWritten, Main, &TfrmMain::RefreshPlayList);
     QObject::connect(Splitter, &TfrmSplitter::FilesWritten, Main, &TfrmMain::RefreshPlayList);
-    if (!loaded) Options->ShowMessage(loaded.message);
+    if (!loaded) ShowMessage(loaded.message);
 }
 
 WindowSet::~WindowSet()
 {
     while (!created_.empty())
         created_.pop_back();
-    current = nullptr;
 }
 
 QStringList WindowSet::CreationOrder() const
@@ -87,82 +78,79 @@ QStringList WindowSet::CreationOrder() const
     return names;
 }
 
-WindowSet& Windows()
+PublishedSettings& WindowSet::Settings()
 {
-    assert(current);
-    return *current;
+    return store_.Record();
 }
 
-void OpenConverter(const QString& browserFolder)
+void WindowSet::OpenConverter(const QString& browserFolder)
 {
-    Windows().Converter->SetBrowserFolder(browserFolder);
-    Windows().Converter->exec();
+    Converter->SetBrowserFolder(browserFolder);
+    Converter->exec();
 }
 
-void OpenSplitter(const QString& file)
+void WindowSet::OpenSplitter(const QString& file)
 {
-    Windows().Splitter->SetFileName(file);
-    Windows().Splitter->exec();
+    Splitter->SetFileName(file);
+    Splitter->exec();
 }
 
-void OpenJoiner(const QString& browserFolder)
+void WindowSet::OpenJoiner(const QString& browserFolder)
 {
-    Windows().Joiner->SetBrowserFolder(browserFolder);
-    Windows().Joiner->exec();
+    Joiner->SetBrowserFolder(browserFolder);
+    Joiner->exec();
 }
 
-void OpenRipper()
+void WindowSet::OpenRipper()
 {
-    Windows().Ripper->exec();
+    Ripper->exec();
 }
 
-void OpenBurner()
+void WindowSet::OpenBurner()
 {
-    Windows().Burner->exec();
+    Burner->exec();
 }
 
-void OpenOptions()
+void WindowSet::OpenOptions()
 {
-    Windows().Options->exec();
+    Options->exec();
 }
 
-void OpenEffects()
+void WindowSet::OpenEffects()
 {
-    Windows().Trans->exec();
+    Trans->exec();
 }
 
-bool HasAnyEffect()
+bool WindowSet::HasAnyEffect()
 {
-    return Windows().Trans->HasAnyEffect();
+    return Trans->HasAnyEffect();
 }
 
-EffectTable EffectsInForce()
+EffectTable WindowSet::Effects()
 {
-    return Windows().Trans->Effects();
+    return Trans->Effects();
 }
 
-void OpenCustomFileName()
+void WindowSet::OpenCustomFileName()
 {
-    Windows().CustomFileName->exec();
+    CustomFileName->exec();
 }
 
-CustomRipPattern CustomPatternInForce()
+CustomRipPattern WindowSet::CustomPattern()
 {
-    return Windows().CustomFileName->Pattern();
+    return CustomFileName->Pattern();
 }
 
-void ShowMessage(const QString& text)
+void WindowSet::ShowMessage(const QString& text)
 {
-    TfrmConfirm* dialog = Windows().Confirm;
-    dialog->SetConfirmMessage(text);
-    dialog->SetMessageMode(true);
-    dialog->ShowModal();
+    Confirm->SetConfirmMessage(text);
+    Confirm->SetMessageMode(true);
+    Confirm->ShowModal();
 }
 
-bool AskYesNo(const QString& question)
+bool WindowSet::AskYesNo(const QString& question)
 {
-    TfrmConfirm* dialog = Windows().Confirm;
-    dialog->SetConfirmMessage(question);
-    dialog->SetMessageMode(false);
-    return dialog->ShowModal() == TfrmConfirm::kYes;
+    Confirm->SetConfirmMessage(question);
+    Confirm->SetMessageMode(false);
+    return Confirm->ShowModal() == TfrmConfirm::kYes;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/WindowContext.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -26,9 +28,9 @@ class TfrmRProgress;
 class TfrmTrans;
 
 // Every window of the program, created once in a fixed order and kept until the set goes; every
-// window exists before the message loop. Windows reach each other through the functions below,
-// never through each other's headers.
-class WindowSet
+// window exists before the message loop. It is the context each window is handed: windows reach
+// the settings, the dialogs and each other through it, never through each other's headers.
+class WindowSet final : public WindowContext
 {
 public:
     // The program's own settings store in the program's folders, loaded (or created) first; a
@@ -36,13 +38,32 @@ public:
     WindowSet();
     // The windows on a store the caller owns and has started.
     explicit WindowSet(SettingsStore& store);
-    ~WindowSet();
+    ~WindowSet() override;
     WindowSet(const WindowSet&) = delete;
     WindowSet& operator=(const WindowSet&) = delete;
 
     // Object names of the windows in the order they were created.
     QStringList CreationOrder() const;
-    SettingsStore& Settings() { return store_; }
+
+    SettingsStore& Store() override { return store_; }
+    PublishedSettings& Settings() override;
+    void ShowMessage(const QString& text) override;
+    bool AskYesNo(const QString& question) override;
+    bool HasAnyEffect() override;
+    EffectTable Effects() override;
+    CustomRipPattern CustomPattern() override;
+    void OpenConverter(const QString& browserFolder) override;
+    void OpenSplitter(const QString& file) override;
+    void OpenJoiner(const QString& browserFolder) override;
+    void OpenRipper() override;
+    void OpenBurner() override;
+    void OpenOptions() override;
+    void OpenCustomFileName() override;
+    void OpenEffects() override;
+    TfrmPathSelect& PathSelectWindow() override { return *PathSelect; }
+    TfrmBurningProgress& BurningProgressWindow() override { return *BurningProgress; }
+    TfrmDevice& DeviceWindow() override { return *Device; }
+    TfrmEraseProgress& EraseProgressWindow() override { return *EraseProgress; }
 
     TfrmMain* Main = nullptr;
     TfrmOptions* Options = nullptr;
@@ -68,30 +89,3 @@ private:
     SettingsStore& store_;
     std::vector<std::unique_ptr<QWidget>> created_; // in creation order
 };
-
-// The program's window set; exists from start-up to the end of the message loop.
-WindowSet& Windows();
-
-// The tool windows, shown modally.
-void OpenConverter(const QString& browserFolder);
-void OpenSplitter(const QString& file);
-void OpenJoiner(const QString& browserFolder);
-void OpenRipper();
-void OpenBurner();
-void OpenOptions();
-// The custom file name window, opened from the options; modal.
-void OpenCustomFileName();
-
-// The ripper's effects: the "  Advance Settings" window, whether any effect is ticked in it now,
-// and the table its last "OK" took over.
-void OpenEffects();
-bool HasAnyEffect();
-EffectTable EffectsInForce();
-
-// The custom rip file name pattern in force, as the custom file name window last confirmed it.
-CustomRipPattern CustomPatternInForce();
-
-// Shows text in the message dialog (one "Ok" button).
-void ShowMessage(const QString& text);
-// Asks a yes/no question in the confirmation dialog; true only for "Yes".
-bool AskYesNo(const QString& question);

@@ -7,7 +7,7 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
-#include "shell/WindowSet.h"
+#include "shell/WindowContext.h"
 #include "splitter/TrackBar.h"
 #include "splitter/WaveOverview.h"
 #include "widgets/DrawnIcon.h"
@@ -226,7 +226,8 @@ qint64 BoxValue(const QLineEdit* box)
 
 } // namespace
 
-TfrmSplitter::TfrmSplitter(QWidget* parent) : QDialog(parent)
+TfrmSplitter::TfrmSplitter(WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("frmSplitter"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter: Splitter"));
@@ -398,7 +399,7 @@ TfrmSplitter::TfrmSplitter(QWidget* parent) : QDialog(parent)
     connect(btnSplit_, &QToolButton::clicked, this, &TfrmSplitter::btnSplitClick);
     connect(btnCancelSplit_, &QToolButton::clicked, this, &TfrmSplitter::btnCancelSplitClick);
     connect(btnFolder, &QToolButton::clicked, this, &TfrmSplitter::btnFolderClick);
-    connect(btnOptions, &QToolButton::clicked, this, [] { OpenOptions(); });
+    connect(btnOptions, &QToolButton::clicked, this, [this] { context_.OpenOptions(); });
     connect(btnHelp, &QToolButton::clicked, this,
             [] { platform::ShellOpen(platform::ProgramFolder() + QStringLiteral("ZULHelp.chm")); });
     for (QRadioButton* rb : {rb05x_, rb1x_, rb15x_})
@@ -747,13 +748,13 @@ void TfrmSplitter::btnSplitClick()
     if (previewing_) EndPreview();
     // The piece being written when the run is cancelled stays as far as it got.
     auto job = std::make_unique<SplitJob>(SplitRequest{fileName_, bar_->Points().Entries(), true},
-                                          Published());
+                                          context_.Settings());
     connect(job.get(), &SplitJob::StatusChanged, this, &TfrmSplitter::SetRowStatus);
     connect(job.get(), &SplitJob::Finished, this, &TfrmSplitter::SplitFinished);
     if (!job->Start()) {
         // Nothing was written: say why rather than let the button seem dead.
-        ShowMessage(QStringLiteral("%1 cannot be split: %2")
-                        .arg(QFileInfo(fileName_).fileName(), job->ErrorText()));
+        context_.ShowMessage(QStringLiteral("%1 cannot be split: %2")
+                                 .arg(QFileInfo(fileName_).fileName(), job->ErrorText()));
         return;
     }
     job_ = std::move(job);
@@ -787,9 +788,9 @@ void TfrmSplitter::SplitFinished(JobOutcome outcome)
     else if (outcome == JobOutcome::Failed)
         NotifyRunEnded(this, QStringLiteral("Split failed"), error);
     if (outcome == JobOutcome::Done && !closeRequested_)
-        ShowMessage(QStringLiteral("Split finished"));
+        context_.ShowMessage(QStringLiteral("Split finished"));
     else if (outcome == JobOutcome::Failed && !closeRequested_)
-        ShowMessage(QStringLiteral("Split failed: ") + error);
+        context_.ShowMessage(QStringLiteral("Split failed: ") + error);
     emit SplitEnded(outcome);
     if (closeRequested_) {
         closeRequested_ = false;
@@ -799,13 +800,14 @@ void TfrmSplitter::SplitFinished(JobOutcome outcome)
 
 void TfrmSplitter::btnFolderClick()
 {
-    platform::ShellOpen(SplitOutputFolder(fileName_, Published()));
+    platform::ShellOpen(SplitOutputFolder(fileName_, context_.Settings()));
 }
 
 bool TfrmSplitter::CloseQuery()
 {
     if (!job_) return true;
-    if (!AskYesNo(QStringLiteral("Splitting in progress, do you want to cancel ?"))) return false;
+    if (!context_.AskYesNo(QStringLiteral("Splitting in progress, do you want to cancel ?")))
+        return false;
     closeRequested_ = true;
     job_->Cancel();
     return true;

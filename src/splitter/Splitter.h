@@ -23,6 +23,7 @@ class TWaveOverview;
 // at three speeds and starts the split run, whose job does the work.
 // Threads: user-interface thread only. The player raises its events here; the split job and the
 // waveform worker report through their completion routines and signals on this thread.
+class WindowContext;
 class TfrmSplitter : public QDialog
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     static constexpr int kBlockMs = 166;
     static constexpr int kDefaultPlayMs = 2000;
 
-    explicit TfrmSplitter(QWidget* parent = nullptr);
+    explicit TfrmSplitter(WindowContext& context, QWidget* parent = nullptr);
     ~TfrmSplitter() override;
 
     // The file the splitter works on, as the main window hands it over.
@@ -60,6 +61,7 @@ protected:
     void reject() override;
 
 private:
+    WindowContext& context_;
     void OpenSource();
     // The first audio file of a drop becomes the splitter's file.
     void DropFile(const QStringList& paths);

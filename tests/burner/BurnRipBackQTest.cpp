@@ -45,7 +45,7 @@ private slots:
         state.MFox.SetLibraryFolder(QStringLiteral(VIREO_BINARY_DIR));
         state.MFox.SetScanDrives(false);
         state.ImageFolder = dir_->filePath("disc");
-        PublishedSettings& s = Published();
+        PublishedSettings& s = windows_->Settings();
         s.RipOutputPath = dir_->filePath("rip/");
         QDir().mkpath(s.RipOutputPath);
         s.RipOutputDefaultIndex = 8; // "<number>. <title>"
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(titles.size(), 3);
 
         // Rip: the ripper sees no drive of the machine; the image is opened as a user opens it.
-        TfrmRipper ripper(nullptr, [] { return std::vector<audio::cd::CdDrive>{}; });
+        TfrmRipper ripper(*windows_, nullptr, [] { return std::vector<audio::cd::CdDrive>{}; });
         ripper.show();
         const QString cue = QDir(dir_->filePath("disc")).filePath("disc.cue");
         TfrmRipper::SetImagePicker([&] { return cue; });
@@ -118,7 +118,8 @@ private slots:
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
 
         for (int r = 0; r < 3; ++r) {
-            const QString file = Published().RipOutputPath + QStringLiteral("0%1.").arg(r + 1) +
+            const QString file = windows_->Settings().RipOutputPath +
+                                 QStringLiteral("0%1.").arg(r + 1) +
                                  QString(titles[r]).replace('/', '_') + ".wav";
             const std::vector<int16_t> expected = CdTrackSamplesOf(project[r]);
             QVERIFY(!expected.empty());

@@ -42,8 +42,8 @@ private slots:
         store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
         QVERIFY(store_->StartUp());
         windows_ = std::make_unique<WindowSet>(*store_);
-        Published().ConvertSaveToAppointed = false;
-        Published().ShutDown = false;
+        windows_->Settings().ConvertSaveToAppointed = false;
+        windows_->Settings().ShutDown = false;
         panel_ = windows_->Converter->Panel();
     }
 

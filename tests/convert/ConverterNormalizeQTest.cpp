@@ -28,7 +28,7 @@ private slots:
         store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
         QVERIFY(store_->StartUp());
         windows_ = std::make_unique<WindowSet>(*store_);
-        PublishedSettings& s = Published();
+        PublishedSettings& s = windows_->Settings();
         s.ConvertSaveToAppointed = false;
         s.ConvertAddNew = true;
         s.ShutDown = false;
@@ -45,8 +45,8 @@ private slots:
     // The combo starts from the options and its choice drives the run, without being stored.
     void theChoiceNormalisesTheRunAndIsNotStored()
     {
-        Published().Normalize = true;
-        Published().NormalizeLufs = -16.0;
+        windows_->Settings().Normalize = true;
+        windows_->Settings().NormalizeLufs = -16.0;
         auto* normalize = converter_->findChild<QComboBox*>("cboxNormalize");
         QVERIFY(normalize);
         QStringList entries;
@@ -74,7 +74,7 @@ private slots:
         const audio::LoudnessFigures figures =
             testsupport::MeasureWithMeter(dir_->filePath("tone New.wav"));
         QVERIFY(std::abs(figures.IntegratedLufs + 23.0) < 0.2);
-        QCOMPARE(Published().NormalizeLufs, -16.0);
+        QCOMPARE(windows_->Settings().NormalizeLufs, -16.0);
         QVERIFY(normalize->isEnabled());
     }
 

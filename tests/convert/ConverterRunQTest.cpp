@@ -53,7 +53,7 @@ private slots:
         store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
         QVERIFY(store_->StartUp());
         windows_ = std::make_unique<WindowSet>(*store_);
-        PublishedSettings& s = Published();
+        PublishedSettings& s = windows_->Settings();
         s.ConvertSaveToAppointed = false;
         s.ConvertAddNew = true;
         s.PreserveID = true;
@@ -211,7 +211,7 @@ private slots:
     void deleteSourceKeepsCancelledAndFailedSources()
     {
         QFETCH(QString, format);
-        Published().DeleteSource = true;
+        windows_->Settings().DeleteSource = true;
         QVERIFY(testsupport::WriteJunk(Path("b-broken.wav")));
         AddTones({"a.wav", "c.wav", "d.wav"}, 2.0);
         QCOMPARE(panel_->JobCaption(1), Path("b-broken.wav"));
@@ -357,7 +357,7 @@ private slots:
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QByteArray previous = qgetenv("VIREO_SHUTDOWN_COMMAND");
         qputenv("VIREO_SHUTDOWN_COMMAND", script.toLocal8Bit());
-        Published().ShutDown = true;
+        windows_->Settings().ShutDown = true;
         AddTones({"one.wav"}, 1.0);
         const bool ran = Run("WAV");
         qputenv("VIREO_SHUTDOWN_COMMAND", previous);

@@ -118,25 +118,25 @@ private slots:
     void windowSetAnswersFromTheTicksAndTheLastOk()
     {
         WindowSet windows;
-        QVERIFY(!HasAnyEffect());
-        QCOMPARE(EffectsInForce(), EffectTable{});
-        const auto answer = [](const char* box, const char* button) {
-            QTimer::singleShot(0, [box, button] {
-                TfrmTrans* window = Windows().Trans;
+        QVERIFY(!windows.HasAnyEffect());
+        QCOMPARE(windows.Effects(), EffectTable{});
+        const auto answer = [&windows](const char* box, const char* button) {
+            QTimer::singleShot(0, [&windows, box, button] {
+                TfrmTrans* window = windows.Trans;
                 window->findChild<QCheckBox*>(box)->setChecked(true);
                 QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
             });
         };
         answer("chkSilenceEnd", "btnOK");
-        OpenEffects();
-        QVERIFY(HasAnyEffect());
+        windows.OpenEffects();
+        QVERIFY(windows.HasAnyEffect());
         EffectTable expected;
         expected.Effects[EffectTable::SilenceEnd] = {true, 5000};
-        QCOMPARE(EffectsInForce(), expected);
+        QCOMPARE(windows.Effects(), expected);
 
         answer("chkLowPass", "btnCancel");
-        OpenEffects();
-        QCOMPARE(EffectsInForce(), expected);
+        windows.OpenEffects();
+        QCOMPARE(windows.Effects(), expected);
     }
 };
 

@@ -31,7 +31,7 @@ private slots:
         answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
         windows_ = std::make_unique<WindowSet>();
-        PublishedSettings& s = Published();
+        PublishedSettings& s = windows_->Settings();
         s.JoinOutputPath = dir_->filePath("out/");
         QDir().mkpath(s.JoinOutputPath);
         s.JoinAddNew = true;
@@ -83,7 +83,7 @@ private slots:
     void aMergedFileThatCannotBeMadeIsSaidAndNothingRuns()
     {
         AddRows({"a.wav", "b.wav"}, {1, 1});
-        Published().JoinOutputPath = Path("gone/");
+        windows_->Settings().JoinOutputPath = Path("gone/");
         QSignalSpy started(joiner_, &TfrmJoiner::MergeStarted);
         Button("btnStartMerge")->click();
         QCOMPARE(started.size(), 0);

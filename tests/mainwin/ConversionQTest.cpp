@@ -112,8 +112,8 @@ private slots:
         QTemporaryDir other;
         QVERIFY(testsupport::WriteWavTone(session.Path("song.wav"), 8000, 1, 8000 * 2));
         session.Show();
-        Published().ConvertSaveToAppointed = true;
-        Published().ConvertOutputPath = other.path() + "/";
+        session.Settings().ConvertSaveToAppointed = true;
+        session.Settings().ConvertOutputPath = other.path() + "/";
         // A row is never converted to its own format.
         QVERIFY(session.Select("song.wav"));
         session.Main()->muConvertClick("WAV");
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(testsupport::WriteWavTone(session.Path("song.wav"), 44100, 2, 44100 * 60));
         QVERIFY(testsupport::WriteJunk(session.Path("song.mp3"), 1234));
         session.Show();
-        Published().ConvertAddNew = false;
+        session.Settings().ConvertAddNew = false;
         StatusRecord record(session.List(), session.Row("song.wav"));
         CancelAtFirstProgress(session, record);
         Convert(session, "song.wav", "muConvertMP3");

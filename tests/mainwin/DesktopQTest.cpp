@@ -163,7 +163,7 @@ private slots:
         QVERIFY(WriteTone(dir.filePath("album/one.wav"), 1));
         QVERIFY(WriteTone(dir.filePath("album/two.wav"), 1));
         WindowSet windows;
-        Published().ConvertOutputPath = dir.path() + "/";
+        windows.Settings().ConvertOutputPath = dir.path() + "/";
         TfrmMain* main = windows.Main;
         main->OpenFiles({dir.filePath("missing.wav"), dir.filePath("album/two.wav")});
         main->show();
@@ -190,7 +190,7 @@ private slots:
         {
             habits::Open(stateFile);
             WindowSet windows;
-            settingsFile = windows.Settings().FilePath();
+            settingsFile = windows.Store().FilePath();
             TfrmMain* main = windows.Main;
             main->show();
             main->ShowFolder(music);

@@ -271,8 +271,8 @@ private slots:
         QCOMPARE(ini.ReadString("OutputPath", "ConvertOutputPath", ""), program_);
         QCOMPARE(ini.ReadInteger("Vireo", "ConversionsAtOnce", -1), 1);
         QVERIFY(store_->Values() == SettingsStore::Factory(program_));
-        QCOMPARE(Published().WmaFormat, 15);
-        QCOMPARE(Published().ConvertOutputPath, program_);
+        QCOMPARE(windows_->Settings().WmaFormat, 15);
+        QCOMPARE(windows_->Settings().ConvertOutputPath, program_);
     }
 
     void vbrUntickedDisablesButKeepsItsValues()
@@ -298,8 +298,8 @@ private slots:
         QCOMPARE(ini.ReadInteger("OutputFormat", "MP3MaxBitRate", -1), 2);
         QCOMPARE(ini.ReadInteger("OutputFormat", "MP3VBRQuality", -1), 4);
         QCOMPARE(ini.ReadInteger("OutputFormat", "MP3VBRHeader", -1), 1);
-        QVERIFY(!Published().MP3VBREnable);
-        QCOMPARE(Published().MP3MaxBitRate, 224);
+        QVERIFY(!windows_->Settings().MP3VBREnable);
+        QCOMPARE(windows_->Settings().MP3MaxBitRate, 224);
     }
 
     void joinNamePartsDropForbiddenCharacters()
@@ -315,8 +315,8 @@ private slots:
             QCOMPARE(field->text(), QString("abc"));
         }
         Find<QPushButton>("btnOk")->click();
-        QCOMPARE(Published().JoinPreName, QString("abc"));
-        QCOMPARE(Published().JoinPosName, QString("abc"));
+        QCOMPARE(windows_->Settings().JoinPreName, QString("abc"));
+        QCOMPARE(windows_->Settings().JoinPosName, QString("abc"));
     }
 
     void folderThatCannotTakeFilesIsRefused()
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(field->text(), writable + "/");
         QVERIFY(QDir(writable).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         Find<QPushButton>("btnOk")->click();
-        QCOMPARE(Published().SplitOutputPath, writable + "/");
+        QCOMPARE(windows_->Settings().SplitOutputPath, writable + "/");
         QFile::setPermissions(dir_->path() + "/read-only",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -388,7 +388,7 @@ private slots:
     void okWithAPortThatIsNoNumberStaysOpenAndWritesNothing()
     {
         const QByteArray before = FileBytes(store_->FilePath());
-        const int bitRate = Published().MP3BitRate;
+        const int bitRate = windows_->Settings().MP3BitRate;
         options_->show();
         Find<QComboBox>("cboxMP3BitRate")->setCurrentIndex(0);
         Find<QLineEdit>("edPort")->setText("abc");
@@ -396,28 +396,28 @@ private slots:
         QCOMPARE(answers_.Messages, QStringList({"'abc' is not a valid integer value"}));
         QVERIFY(options_->isVisible());
         QCOMPARE(FileBytes(store_->FilePath()), before);
-        QCOMPARE(Published().MP3BitRate, bitRate);
+        QCOMPARE(windows_->Settings().MP3BitRate, bitRate);
         // Corrected, it goes through.
         Find<QLineEdit>("edPort")->setText("8880");
         Find<QPushButton>("btnOk")->click();
         QVERIFY(!options_->isVisible());
-        QCOMPARE(Published().MP3BitRate, 320);
-        QCOMPARE(Published().Port, 8880);
+        QCOMPARE(windows_->Settings().MP3BitRate, 320);
+        QCOMPARE(windows_->Settings().Port, 8880);
     }
 
     void okThatCannotWriteStaysOpenAndCancelPublishesTheOldValuesAgain()
     {
         const QString missing = dir_->path() + "/missing";
         StartWith(missing);
-        const int bitRate = Published().MP3BitRate;
+        const int bitRate = windows_->Settings().MP3BitRate;
         options_->show();
         Find<QComboBox>("cboxMP3BitRate")->setCurrentIndex(0);
         Find<QPushButton>("btnOk")->click();
         QCOMPARE(answers_.Messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
         QVERIFY(options_->isVisible());
-        QCOMPARE(Published().MP3BitRate, 320);
+        QCOMPARE(windows_->Settings().MP3BitRate, 320);
         Find<QPushButton>("btnCancel")->click();
-        QCOMPARE(Published().MP3BitRate, bitRate);
+        QCOMPARE(windows_->Settings().MP3BitRate, bitRate);
         QCOMPARE(store_->Values().MP3BitRate, 6);
 
         answers_.Clear();
@@ -446,7 +446,7 @@ private slots:
         QCOMPARE(priority.count(), 1);
         QCOMPARE(priority.at(0).at(0).value<platform::ThreadPriority>(),
                  platform::ThreadPriority::Idle);
-        const PublishedSettings& p = Published();
+        const PublishedSettings& p = windows_->Settings();
         QVERIFY(p.ShutDown);
         QCOMPARE(p.ConversionsAtOnce, settings_lists::MaxConversionsAtOnce());
         QCOMPARE(p.CddbEmail, QString("me@example.org"));
@@ -498,7 +498,7 @@ private slots:
         });
         Find<QPushButton>("btnRipOutputCustomSet")->click();
         QCOMPARE(field->text(), QString("<Artist>\\<Title>"));
-        QCOMPARE(CustomPatternInForce().Cells(), QStringList({"<Artist>", "\\"}));
+        QCOMPARE(windows_->CustomPattern().Cells(), QStringList({"<Artist>", "\\"}));
 
         // Left without "OK": the field shows the pattern in force, which is unchanged.
         field->setText("stale");
@@ -508,7 +508,7 @@ private slots:
 
         Find<QRadioButton>("rbRipOutputCustom")->setChecked(true);
         Find<QPushButton>("btnOk")->click();
-        QVERIFY(Published().RipOutputCustom);
+        QVERIFY(windows_->Settings().RipOutputCustom);
         platform::IniFile ini(store_->FilePath());
         QVERIFY(ini.Load());
         QCOMPARE(ini.ReadString("OutputPath", "RipOutputCustomStr", ""),

@@ -133,8 +133,8 @@ private slots:
         Find<QPushButton>("btnOK")->click();
         QVERIFY(!custom_->isVisible());
         QVERIFY(answers_.Messages.isEmpty());
-        QCOMPARE(CustomPatternInForce().Cells(), QStringList({"<Number>", ". "}));
-        QCOMPARE(CustomPatternInForce().DisplayText(), QString("<Number>. <Title>"));
+        QCOMPARE(windows_->CustomPattern().Cells(), QStringList({"<Number>", ". "}));
+        QCOMPARE(windows_->CustomPattern().DisplayText(), QString("<Number>. <Title>"));
 
         platform::IniFile ini(store_->FilePath());
         QVERIFY(ini.Load());
@@ -146,7 +146,7 @@ private slots:
 
         // The next start-up loads what was stored.
         StartWith(dir_->path(), {});
-        QCOMPARE(CustomPatternInForce().Cells(), QStringList({"<Number>", ". "}));
+        QCOMPARE(windows_->CustomPattern().Cells(), QStringList({"<Number>", ". "}));
         QCOMPARE(Rows().size(), 2);
     }
 
@@ -177,7 +177,7 @@ private slots:
         custom_->show();
         QCOMPARE(Rows(), QList<QStringList>({{"<Album>", "Track Information"}}));
         QCOMPARE(Find<QLineEdit>("edFileName")->text(), QString("<Album>"));
-        QCOMPARE(CustomPatternInForce().Cells(), QStringList({"<Album>"}));
+        QCOMPARE(windows_->CustomPattern().Cells(), QStringList({"<Album>"}));
         QCOMPARE(FileBytes(store_->FilePath()), stored);
         custom_->reject();
     }
@@ -186,8 +186,8 @@ private slots:
     {
         StartWith(dir_->path(), "[CustomFilename]\nItemNumber=4\nItem0=\\\nItem1=<Artist>\n"
                                 "Item2=  \nItem3=<Title>\nItem4=beyond the count\n");
-        QCOMPARE(CustomPatternInForce().Cells(), QStringList({"<Artist>", "<Title>"}));
-        QCOMPARE(CustomPatternInForce().DisplayText(), QString("<Artist><Title><Title>"));
+        QCOMPARE(windows_->CustomPattern().Cells(), QStringList({"<Artist>", "<Title>"}));
+        QCOMPARE(windows_->CustomPattern().DisplayText(), QString("<Artist><Title><Title>"));
         QCOMPARE(Find<QLineEdit>("edFileName")->text(), QString("<Artist><Title>"));
     }
 
@@ -200,7 +200,7 @@ private slots:
         Find<QPushButton>("btnOK")->click();
         QCOMPARE(answers_.Messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
         QVERIFY(custom_->isVisible());
-        QVERIFY(CustomPatternInForce().Cells().isEmpty());
+        QVERIFY(windows_->CustomPattern().Cells().isEmpty());
         custom_->reject();
         QVERIFY(Rows().isEmpty());
     }

@@ -52,7 +52,7 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CACHE_HOME", dir_->filePath("cache").toUtf8());
         windows_ = std::make_unique<WindowSet>();
-        PublishedSettings& s = Published();
+        PublishedSettings& s = windows_->Settings();
         s.RipOutputPath = dir_->filePath("rip/");
         QDir().mkpath(s.RipOutputPath);
         s.RipOutputDefaultIndex = 8; // "<number>. <title>"
@@ -62,16 +62,16 @@ private slots:
         s.WavSampleRate = 16;
         messages_.clear();
         TfrmRipper::SetMessageHook([this](const QString& text) { messages_ << text; });
-        ripper_ =
-            std::make_unique<TfrmRipper>(nullptr, [] { return std::vector<audio::cd::CdDrive>{}; });
+        ripper_ = std::make_unique<TfrmRipper>(*windows_, nullptr,
+                                               [] { return std::vector<audio::cd::CdDrive>{}; });
         ripper_->show();
     }
 
     void cleanup()
     {
-        Published().Normalize = false;
-        Published().NormalizeAlbum = false;
-        Published().RipWriteSheets = true;
+        windows_->Settings().Normalize = false;
+        windows_->Settings().NormalizeAlbum = false;
+        windows_->Settings().RipWriteSheets = true;
         ripper_.reset();
         TfrmRipper::SetMessageHook({});
         TfrmRipper::SetImagePicker({});
@@ -123,7 +123,7 @@ private slots:
         });
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        const QString rip = Published().RipOutputPath;
+        const QString rip = windows_->Settings().RipOutputPath;
         QCOMPARE(FilesUnder(rip),
                  (QStringList{"01.Session1_Track2.wav", "02.Session1_Track3.wav",
                               "03.Session1_Track4.wav", "Album.cue", "Album.log", "Album.m3u"}));
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(formats->count(), 6);
         QCOMPARE(formats->itemText(4), QStringLiteral("FLAC"));
         QCOMPARE(formats->itemText(5), QStringLiteral("OPUS"));
-        const QString rip = Published().RipOutputPath;
+        const QString rip = windows_->Settings().RipOutputPath;
         const QStringList titles{"One", "Two", "Three"};
         for (const QString extension : {"flac", "opus"}) {
             formats->setCurrentIndex(extension == "flac" ? 4 : 5);
@@ -233,7 +233,7 @@ private slots:
         List()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        const QString file = Published().RipOutputPath + "03.Session2_Track1.wav";
+        const QString file = windows_->Settings().RipOutputPath + "03.Session2_Track1.wav";
         const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
         QVERIFY(decoded.samples == image.Samples[2]);
     }
@@ -315,9 +315,9 @@ private slots:
         QCOMPARE(reportedPhases, phases);
         QCOMPARE(passed.size(), 1);
         QVERIFY(passed[0].endsWith(".wav"));
-        QCOMPARE(FilesUnder(Published().RipOutputPath),
+        QCOMPARE(FilesUnder(windows_->Settings().RipOutputPath),
                  (QStringList{file, "Album.cue", "Album.log", "Album.m3u"}));
-        const Decoded decoded = DecodeWithFFmpeg(Published().RipOutputPath + file);
+        const Decoded decoded = DecodeWithFFmpeg(windows_->Settings().RipOutputPath + file);
         QVERIFY(decoded.ok);
         QVERIFY(decoded.rate > 0);
         QVERIFY(std::abs(double(decoded.frames) / decoded.rate - 120.0 / 75) < 0.1);
@@ -351,8 +351,8 @@ private slots:
         QVERIFY(normalize);
         QCOMPARE(normalize->count(), settings_lists::NormalizeTargets().size());
         QCOMPARE(normalize->currentIndex(), 0);
-        Published().Normalize = true;
-        Published().NormalizeLufs = -16;
+        windows_->Settings().Normalize = true;
+        windows_->Settings().NormalizeLufs = -16;
         ripper_->hide();
         ripper_->show();
         QCOMPARE(normalize->currentText(), QStringLiteral("-16 LUFS (streaming)"));
@@ -374,10 +374,10 @@ private slots:
         QVERIFY(disabledWhileRipping);
         // The progress window held the focus to the end: the desktop is told.
         QCOMPARE(notes, (QStringList{"Extraction finished",
-                                     "1 track ripped to " + Published().RipOutputPath}));
-        const QString file = Published().RipOutputPath + "01.Session1_Track2.wav";
+                                     "1 track ripped to " + windows_->Settings().RipOutputPath}));
+        const QString file = windows_->Settings().RipOutputPath + "01.Session1_Track2.wav";
         QVERIFY(std::abs(MeasureWithMeter(file).IntegratedLufs - -23) < 0.2);
-        QCOMPARE(Published().NormalizeLufs, -16.0);
+        QCOMPARE(windows_->Settings().NormalizeLufs, -16.0);
         ripper_->hide();
         ripper_->show();
         QCOMPARE(normalize->currentIndex(), 3);
@@ -400,8 +400,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         QVERIFY(messages_.isEmpty());
         QVERIFY(names.contains("Silence"));
-        const QString file = Published().RipOutputPath + "01.Session1_Track2.mp3";
-        QCOMPARE(FilesUnder(Published().RipOutputPath),
+        const QString file = windows_->Settings().RipOutputPath + "01.Session1_Track2.mp3";
+        QCOMPARE(FilesUnder(windows_->Settings().RipOutputPath),
                  (QStringList{"01.Session1_Track2.mp3", "Album.cue", "Album.log", "Album.m3u"}));
         const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
         QVERIFY(decoded.ok && decoded.rate > 0);
@@ -436,7 +436,7 @@ private slots:
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         QCOMPARE(started.size(), 2);
-        QCOMPARE(FilesUnder(Published().RipOutputPath),
+        QCOMPARE(FilesUnder(windows_->Settings().RipOutputPath),
                  (QStringList{"01.Session1_Track2.wav", "Album.cue", "Album.log", "Album.m3u"}));
         QCOMPARE(List()->topLevelItem(0)->text(5), QStringLiteral("100%"));
         QCOMPARE(List()->topLevelItem(1)->text(5), QStringLiteral("Canceled"));
@@ -453,7 +453,7 @@ private slots:
             ripper_->Grabber().CDDBID(),
             {"rock", "The Band", "Live/Loud", "Rock", 2003, {"data", "../../x", "a/b", ".."}});
         ripper_->SetFreeDBServer("127.0.0.1", server.Port());
-        Published().RipOutputDefaultIndex = 2; // "<artist> - <album>\<number>. <title>"
+        windows_->Settings().RipOutputDefaultIndex = 2; // "<artist> - <album>\<number>. <title>"
         Button("btnGetInfo")->click();
         QTRY_VERIFY_WITH_TIMEOUT(ripper_->FreeDBLoaded(), kTimeoutMs);
         QCOMPARE(Edit("edAlbum")->text(), QStringLiteral("Live/Loud"));
@@ -468,7 +468,7 @@ private slots:
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         QCOMPARE(
-            FilesUnder(Published().RipOutputPath),
+            FilesUnder(windows_->Settings().RipOutputPath),
             (QStringList{"The Band-Live_Loud/01..._.._x.wav", "The Band-Live_Loud/02.a_b.wav",
                          "The Band-Live_Loud/03.Track03.wav", "The Band-Live_Loud/Live_Loud.cue",
                          "The Band-Live_Loud/Live_Loud.log", "The Band-Live_Loud/Live_Loud.m3u"}));
@@ -553,7 +553,7 @@ private slots:
         QCOMPARE(ripper_->LogLines().filter("Attempt1").size(), 4);
         QVERIFY(
             ripper_->LogLines().contains("Attempt120 attempts of reading the track sector 1234"));
-        QFile log(Published().RipOutputPath + "Album.log");
+        QFile log(windows_->Settings().RipOutputPath + "Album.log");
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("Retries:         1"));
         ripper_->hide();
@@ -618,7 +618,7 @@ private slots:
             QCOMPARE(List()->topLevelItem(r)->text(1), artists[r]);
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        const QString rip = Published().RipOutputPath;
+        const QString rip = windows_->Settings().RipOutputPath;
         const QStringList titles{"One", "Two", "Three"};
         for (int r = 0; r < 3; ++r) {
             audio::TAudioInformation2 information;
@@ -661,7 +661,7 @@ private slots:
         ripper_->findChild<QComboBox*>("cboxOutputFormat")->setCurrentIndex(format);
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        const QString rip = Published().RipOutputPath;
+        const QString rip = windows_->Settings().RipOutputPath;
         QStringList files{"01.First.", "02.Second.", "03.Third."};
         for (QString& file : files)
             file += extension;
@@ -716,12 +716,12 @@ private slots:
 
     void sheetsCanBeTurnedOff()
     {
-        Published().RipWriteSheets = false;
+        windows_->Settings().RipWriteSheets = false;
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 80));
         QVERIFY(ripper_->OpenImage(image.Cue));
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        QCOMPARE(FilesUnder(Published().RipOutputPath),
+        QCOMPARE(FilesUnder(windows_->Settings().RipOutputPath),
                  (QStringList{"01.Session1_Track2.wav", "Album.log"}));
     }
 
@@ -729,7 +729,7 @@ private slots:
     {
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 80));
         QVERIFY(ripper_->OpenImage(image.Cue));
-        const QString rip = Published().RipOutputPath;
+        const QString rip = windows_->Settings().RipOutputPath;
         const QString track = rip + "01.Session1_Track2.wav";
         const auto writeOld = [&] {
             QFile old(track);
@@ -752,10 +752,10 @@ private slots:
         QVERIFY(DecodeWithFFmpeg(track, Samples::Keep).samples == image.Samples[1]);
 
         writeOld();
-        Published().RipAddNew = true;
+        windows_->Settings().RipAddNew = true;
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        Published().RipAddNew = false;
+        windows_->Settings().RipAddNew = false;
         QFile old(track);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
@@ -786,7 +786,7 @@ private slots:
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
-        const QStringList files = FilesUnder(Published().RipOutputPath);
+        const QStringList files = FilesUnder(windows_->Settings().RipOutputPath);
         QCOMPARE(files.size(), 4);
         for (const QString& file : files)
             QVERIFY2(file.toUtf8().size() <= 255, qPrintable(file));

@@ -4,6 +4,7 @@
 #include "joiner/Joiner.h"
 #include "mainwin/MainWindow.h"
 #include "platform/ProgramFolder.h"
+#include "settings/SettingsStore.h"
 #include "shell/HelpKey.h"
 #include "shell/WindowSet.h"
 #include "splitter/Splitter.h"
@@ -27,7 +28,7 @@ private slots:
                               "frmBurner", "frmJoiner", "frmConverter", "frmBurningProgress",
                               "frmDevice", "frmEraseProgress", "frmCustomFileName", "frmRipper",
                               "frmRProgress", "frmTrans"}));
-        QCOMPARE(&Windows(), &windows);
+        QCOMPARE(&windows.Settings(), &windows.Store().Record());
         QCOMPARE(windows.Converter->windowTitle(), QString("Vireo Audio Converter: Converter"));
         QCOMPARE(windows.Joiner->windowTitle(), QString("Vireo Audio Converter: Joiner"));
         QCOMPARE(windows.Burner->windowTitle(), QString("Vireo Audio Converter: CD Burner"));

@@ -35,8 +35,8 @@ private slots:
         answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
         windows_ = std::make_unique<WindowSet>();
-        Published().SplitSaveToAppointed = false;
-        Published().SplitAddNew = true;
+        windows_->Settings().SplitSaveToAppointed = false;
+        windows_->Settings().SplitAddNew = true;
         splitter_ = windows_->Splitter;
         source_ = dir_->filePath("Track.wav");
         QVERIFY(testsupport::WriteWavTone(source_, kRate, 2, 30 * kRate));

@@ -44,7 +44,7 @@ qint64 RampFrame(float sample)
 
 Session::Session() : windows_(std::make_unique<WindowSet>())
 {
-    PublishedSettings& settings = Published();
+    PublishedSettings& settings = windows_->Settings();
     settings.ConvertOutputPath = Folder();
     settings.ConvertSaveToAppointed = false;
     settings.ConvertAddNew = true;

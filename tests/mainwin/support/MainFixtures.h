@@ -33,6 +33,8 @@ public:
     QString Folder() const { return dir_.path() + QLatin1Char('/'); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
     TfrmMain* Main() const;
+    // The record the session's settings store publishes.
+    PublishedSettings& Settings() const { return windows_->Settings(); }
     QTreeWidget* List() const;
     // Shows the temporary folder in the play list (after the files are made) and waits until it
     // is listed.

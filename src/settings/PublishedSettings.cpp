@@ -1,7 +1,0 @@
-#include "settings/PublishedSettings.h"
-
-PublishedSettings& Published()
-{
-    static PublishedSettings settings;
-    return settings;
-}

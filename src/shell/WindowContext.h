@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+class CustomRipPattern;
+struct EffectTable;
+struct PublishedSettings;
+class SettingsStore;
+class TfrmBurningProgress;
+class TfrmDevice;
+class TfrmEraseProgress;
+class TfrmPathSelect;
+
+// What a window may reach beyond itself, handed to every window in its constructor by the window
+// set made at start-up. A window includes this header, never the shell's others nor another
+// window's: it asks here for settings, dialogs and other windows.
+// Threads: the user-interface thread only.
+class WindowContext
+{
+public:
+    virtual ~WindowContext() = default;
+
+    // The settings store and the record it publishes (what jobs are handed a copy of).
+    virtual SettingsStore& Store() = 0;
+    virtual PublishedSettings& Settings() = 0;
+
+    // The dialog service: a message with one "Ok" button; a yes/no question, true only for "Yes".
+    virtual void ShowMessage(const QString& text) = 0;
+    virtual bool AskYesNo(const QString& question) = 0;
+
+    // The ripper's effects: whether any effect is ticked in their window now, and the table its
+    // last "OK" took over.
+    virtual bool HasAnyEffect() = 0;
+    virtual EffectTable Effects() = 0;
+    // The custom rip file name pattern, as the custom file name window last confirmed it.
+    virtual CustomRipPattern CustomPattern() = 0;
+
+    // The window opener: the tool windows, shown modally.
+    virtual void OpenConverter(const QString& browserFolder) = 0;
+    virtual void OpenSplitter(const QString& file) = 0;
+    virtual void OpenJoiner(const QString& browserFolder) = 0;
+    virtual void OpenRipper() = 0;
+    virtual void OpenBurner() = 0;
+    virtual void OpenOptions() = 0;
+    virtual void OpenCustomFileName() = 0;
+    virtual void OpenEffects() = 0;
+
+    // The helper windows a tool window drives from its own folder.
+    virtual TfrmPathSelect& PathSelectWindow() = 0;
+    virtual TfrmBurningProgress& BurningProgressWindow() = 0;
+    virtual TfrmDevice& DeviceWindow() = 0;
+    virtual TfrmEraseProgress& EraseProgressWindow() = 0;
+};
