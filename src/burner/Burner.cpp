@@ -307,7 +307,7 @@ void TfrmBurner::LoadProject(const QString& fileName)
 {
     const BurnProjectFile project = LoadBurnProject(fileName);
     if (!project.Error.isEmpty()) {
-        ShowMessage(project.Error);
+        context_.ShowMessage(project.Error);
         return;
     }
     panel_->JobList()->clear();
