@@ -76,6 +76,9 @@ private slots:
         for (const char* name : {"b.wav", "a.wav", "c.wav"})
             QVERIFY(testsupport::WriteWavTone(Few(name), kToneRate, 2, kToneRate));
         QVERIFY(testsupport::WriteJunk(Few("notes.txt")));
+        // Made before any tree reads the folder: a link the tree's model meets only after its
+        // first read of the folder is read again in the background, which moves the choice.
+        QVERIFY(QFile::link(Few(""), Linked()));
         for (const QString& name : ManyNames())
             QVERIFY(testsupport::WriteWavTone(dir_.filePath(QStringLiteral("many/") + name),
                                               kToneRate, 2, kToneRate / 20));
@@ -119,15 +122,13 @@ private slots:
         QCOMPARE(Label2(panel), ConverterSummary(3, 3));
 
         // The same files reached through another path are other captions.
-        const QString link = dir_.filePath(QStringLiteral("link"));
-        QVERIFY(QFile::link(Few(""), link));
-        // The tree's model learns of the new link in the background: choose it once it is there.
-        QTRY_VERIFY((panel.SetTreeFolder(link), panel.TreeFolder() == link));
+        const QString link = Linked();
+        panel.SetTreeFolder(link);
+        QCOMPARE(panel.TreeFolder(), link);
         ListAndWait(panel);
         Click(panel, "btnAddAll");
         QCOMPARE(panel.JobCount(), 6);
         QVERIFY(panel.JobCaption(5).startsWith(link));
-        QFile::remove(link);
     }
 
     void summaryOfEmptyAndCheckedLists()
@@ -256,6 +257,8 @@ private:
             names << QStringLiteral("t%1.wav").arg(i, 2, 10, QLatin1Char('0'));
         return names;
     }
+
+    QString Linked() const { return dir_.filePath(QStringLiteral("link")); }
 
     QString Few(const char* name) const
     {
