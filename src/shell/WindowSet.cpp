@@ -154,6 +154,11 @@ void WindowSet::ShowFinished(const QString& text, const QString& folder)
     ShowMessage(text);
 }
 
+void WindowSet::SetAnswerHook(std::function<int(const TfrmConfirm&)> hook)
+{
+    Confirm->SetAnswerHook(std::move(hook));
+}
+
 bool WindowSet::AskYesNo(const QString& question, const QString& title)
 {
     Confirm->SetConfirmMessage(question);

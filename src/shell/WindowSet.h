@@ -50,6 +50,7 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowFinished(const QString& text, const QString& folder) override;
     bool AskYesNo(const QString& question, const QString& title = {}) override;
+    void SetAnswerHook(std::function<int(const TfrmConfirm&)> hook) override;
     bool HasAnyEffect() override;
     EffectTable Effects() override;
     CustomRipPattern CustomPattern() override;

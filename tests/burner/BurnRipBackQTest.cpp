@@ -37,10 +37,10 @@ class BurnRipBackQTest : public QObject
 private slots:
     void init()
     {
-        answers_ = std::make_unique<DialogAnswers>(TfrmConfirm::kYes);
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CACHE_HOME", dir_->filePath("cache").toUtf8());
         windows_ = std::make_unique<WindowSet>();
+        answers_ = std::make_unique<DialogAnswers>(*windows_, TfrmConfirm::kYes);
         BurnerState& state = windows_->Burner->State();
         state.MFox.SetLibraryFolder(QStringLiteral(VIREO_BINARY_DIR));
         state.MFox.SetScanDrives(false);
@@ -61,8 +61,8 @@ private slots:
         TfrmRipper::SetMessageHook({});
         TfrmRipper::SetImagePicker({});
         TfrmBurner::SetFileNameHook({});
-        windows_.reset();
         answers_.reset();
+        windows_.reset();
         dir_.reset();
     }
 

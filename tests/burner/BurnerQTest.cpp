@@ -34,9 +34,9 @@ class BurnerQTest : public QObject
 private slots:
     void init()
     {
-        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kYes);
         dir_ = std::make_unique<QTemporaryDir>();
         windows_ = std::make_unique<WindowSet>();
+        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kYes);
         burner_ = windows_->Burner;
         panel_ = burner_->Panel();
         BurnerState& state = burner_->State();
@@ -52,8 +52,8 @@ private slots:
     void cleanup()
     {
         TfrmBurner::SetFileNameHook({});
-        windows_.reset();
         answers_.reset();
+        windows_.reset();
     }
 
     void showingFindsTheImageRecorderAndTheBarStartsEmpty()
@@ -128,7 +128,7 @@ private slots:
 
         // Answering No still empties the list.
         answers_.reset(); // its end clears the hook, so before the next one is made
-        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kNo);
+        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kNo);
         AddFolder(Path("music"));
         QCOMPARE(panel_->JobCount(), 1);
         QVERIFY(burner_->ProjectModified());
@@ -216,7 +216,7 @@ private slots:
         AddFolder(Path("music"));
         // Declined: the burn goes on to its end.
         answers_.reset();
-        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kNo);
+        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kNo);
         auto [outcome, text] = Burn({}, [](TfrmBurningProgress* progress) {
             QVERIFY(progress->Burning());
             progress->btnAbortClick();
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(erased.wait(kRunTimeoutMs));
         QVERIFY(!QFile::exists(Path("disc/disc.bin")));
         answers_.reset();
-        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kYes);
+        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kYes);
         std::tie(outcome, text) = Burn({}, [](TfrmBurningProgress* progress) {
             progress->btnAbortClick();
             // Closing is refused while the burn runs.

@@ -117,7 +117,7 @@ private slots:
         QStringList notices;
         platform::SetNotificationHook(
             [&](const QString& summary, const QString& body) { notices << summary + ": " + body; });
-        testsupport::DialogAnswers answers(TfrmConfirm::kYes);
+        testsupport::DialogAnswers answers(*windows_, TfrmConfirm::kYes);
         panel_->AddFiles(Tones({"tone.wav"}));
         TfrmConverter* converter = windows_->Converter;
         // The window is not shown, so it is not the active one: the user looks elsewhere.

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -28,9 +29,9 @@ class JoinerQTest : public QObject
 private slots:
     void init()
     {
-        answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
         windows_ = std::make_unique<WindowSet>();
+        answers_.emplace(*windows_, TfrmConfirm::kYes);
         PublishedSettings& s = windows_->Settings();
         s.JoinOutputPath = dir_->filePath("out/");
         QDir().mkpath(s.JoinOutputPath);
@@ -39,7 +40,12 @@ private slots:
         panel_ = joiner_->Panel();
     }
 
-    void cleanup() { windows_.reset(); }
+    void cleanup()
+    {
+        answers_.reset();
+        answers_.reset();
+        windows_.reset();
+    }
 
     void windowShowsItsControls()
     {
@@ -65,8 +71,8 @@ private slots:
         QCOMPARE(merged, QVector<int>({0, 2}));
         QCOMPARE(Statuses(), QStringList({"Done", " ", "Done"}));
         // The message names the merged file and offers its folder.
-        QCOMPARE(answers_.Messages, QStringList({"Merge finished\nWritten: " + target}));
-        QCOMPARE(answers_.Folders, QStringList({Path("out")}));
+        QCOMPARE(answers_->Messages, QStringList({"Merge finished\nWritten: " + target}));
+        QCOMPARE(answers_->Folders, QStringList({Path("out")}));
         QVERIFY(target.startsWith(Path("out/Merged ")));
         QVERIFY(std::llabs(testsupport::DecodeWithFFmpeg(target).frames - 5 * 44100) < 64);
         QVERIFY(!Button("btnStartMerge")->isHidden());
@@ -80,7 +86,7 @@ private slots:
         Button("btnStartMerge")->click();
         QCOMPARE(started.size(), 0);
         QVERIFY(!joiner_->Running());
-        QVERIFY(answers_.Messages.isEmpty());
+        QVERIFY(answers_->Messages.isEmpty());
     }
 
     void aMergedFileThatCannotBeMadeIsSaidAndNothingRuns()
@@ -91,10 +97,10 @@ private slots:
         Button("btnStartMerge")->click();
         QCOMPARE(started.size(), 0);
         QVERIFY(!joiner_->Running());
-        QCOMPARE(answers_.Messages.size(), 1);
-        QVERIFY2(answers_.Messages[0].startsWith("The files cannot be merged:"),
-                 qPrintable(answers_.Messages[0]));
-        QVERIFY(!answers_.Messages.contains("Merge finished"));
+        QCOMPARE(answers_->Messages.size(), 1);
+        QVERIFY2(answers_->Messages[0].startsWith("The files cannot be merged:"),
+                 qPrintable(answers_->Messages[0]));
+        QVERIFY(!answers_->Messages.contains("Merge finished"));
     }
 
     void closingDuringAMergeCancelsItAndKeepsWhatWasMerged()
@@ -107,8 +113,8 @@ private slots:
         joiner_->close();
         QVERIFY(ended.wait(kRunTimeoutMs));
         QCOMPARE(ended.at(0).at(0).value<JobOutcome>(), JobOutcome::Canceled);
-        QCOMPARE(answers_.Questions, QStringList({"Merging in progress, do you want to cancel ?"}));
-        QVERIFY(answers_.Messages.isEmpty());
+        QCOMPARE(answers_->Questions, QStringList({"Merging in progress, do you want to cancel ?"}));
+        QVERIFY(answers_->Messages.isEmpty());
         QVERIFY(!joiner_->isVisible());
         QCOMPARE(Statuses(), QStringList({"Done", "Canceled"}));
         QVERIFY(QFileInfo(ended.at(0).at(1).toString()).size() > 0);
@@ -147,7 +153,7 @@ private:
     std::unique_ptr<WindowSet> windows_;
     TfrmJoiner* joiner_ = nullptr;
     TSourcePanel* panel_ = nullptr;
-    testsupport::DialogAnswers answers_{TfrmConfirm::kYes};
+    std::optional<testsupport::DialogAnswers> answers_;
 };
 
 QTEST_MAIN(JoinerQTest)

@@ -30,6 +30,7 @@
 
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
+#include <optional>
 
 using namespace testsupport;
 
@@ -53,6 +54,7 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CACHE_HOME", dir_->filePath("cache").toUtf8());
         windows_ = std::make_unique<WindowSet>();
+        answers_.emplace(*windows_, TfrmConfirm::kNo);
         PublishedSettings& s = windows_->Settings();
         s.RipOutputPath = dir_->filePath("rip/");
         QDir().mkpath(s.RipOutputPath);
@@ -62,7 +64,7 @@ private slots:
         s.WavChannels = 2;
         s.WavSampleRate = 16;
         messages_.clear();
-        answers_.Clear();
+        answers_->Clear();
         TfrmRipper::SetMessageHook([this](const QString& text) { messages_ << text; });
         ripper_ = std::make_unique<TfrmRipper>(*windows_, nullptr,
                                                [] { return std::vector<audio::cd::CdDrive>{}; });
@@ -77,6 +79,7 @@ private slots:
         ripper_.reset();
         TfrmRipper::SetMessageHook({});
         TfrmRipper::SetImagePicker({});
+        answers_.reset();
         windows_.reset();
         dir_.reset();
     }
@@ -379,8 +382,8 @@ private slots:
                                      "1 track ripped to " + windows_->Settings().RipOutputPath}));
         const QString file = windows_->Settings().RipOutputPath + "01.Session1_Track2.wav";
         // The window says so too, naming the track, with its folder to open.
-        QCOMPARE(answers_.Messages, QStringList{"Extraction finished\nWritten: " + file});
-        QCOMPARE(answers_.Folders,
+        QCOMPARE(answers_->Messages, QStringList{"Extraction finished\nWritten: " + file});
+        QCOMPARE(answers_->Folders,
                  QStringList{QDir::cleanPath(windows_->Settings().RipOutputPath)});
         QVERIFY(std::abs(MeasureWithMeter(file).IntegratedLufs - -23) < 0.2);
         QCOMPARE(windows_->Settings().NormalizeLufs, -16.0);
@@ -874,7 +877,7 @@ private:
     std::unique_ptr<WindowSet> windows_;
     std::unique_ptr<TfrmRipper> ripper_;
     QStringList messages_;
-    testsupport::DialogAnswers answers_{TfrmConfirm::kNo};
+    std::optional<testsupport::DialogAnswers> answers_;
 };
 
 QTEST_MAIN(RipperQTest)

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <optional>
 
 namespace {
 constexpr int kRate = 44100;
@@ -32,9 +33,9 @@ private slots:
 
     void init()
     {
-        answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
         windows_ = std::make_unique<WindowSet>();
+        answers_.emplace(*windows_, TfrmConfirm::kYes);
         windows_->Settings().SplitSaveToAppointed = false;
         windows_->Settings().SplitAddNew = true;
         splitter_ = windows_->Splitter;
@@ -47,6 +48,7 @@ private slots:
     void cleanup()
     {
         splitter_->hide();
+        answers_.reset();
         windows_.reset();
         dir_.reset();
     }
@@ -111,9 +113,9 @@ private slots:
         QVERIFY(!Button("btnPlay")->isEnabled());
         QVERIFY(Button("btnForward")->isEnabled());
         QVERIFY(ended.wait(kTimeoutMs));
-        QCOMPARE(answers_.Messages,
+        QCOMPARE(answers_->Messages,
                  QStringList({"Split finished\n2 files written in " + dir_->path()}));
-        QCOMPARE(answers_.Folders, QStringList({dir_->path()}));
+        QCOMPARE(answers_->Folders, QStringList({dir_->path()}));
         QCOMPARE(splitter_->RowStatus(0), SplitJob::kDone);
         QCOMPARE(splitter_->RowStatus(1), QString());
         QCOMPARE(splitter_->RowStatus(2), SplitJob::kDone);
@@ -138,7 +140,7 @@ private slots:
         QVERIFY(QFile::remove(source_));
         Click("btnSplit");
         QVERIFY(!splitter_->Splitting());
-        QCOMPARE(answers_.Messages,
+        QCOMPARE(answers_->Messages,
                  QStringList({"Track.wav cannot be split: is not an audio file that can be read"}));
         QVERIFY(QDir(dir_->path()).entryList({"*-Splitted*"}, QDir::Files).isEmpty());
     }
@@ -179,12 +181,12 @@ private slots:
         QSignalSpy ended(splitter_, &TfrmSplitter::SplitEnded);
         Click("btnSplit");
         splitter_->close();
-        QCOMPARE(answers_.Questions,
+        QCOMPARE(answers_->Questions,
                  QStringList({"Splitting in progress, do you want to cancel ?"}));
         QVERIFY(!splitter_->isVisible());
         QVERIFY(ended.wait(kTimeoutMs));
         QCOMPARE(ended.first().first().value<JobOutcome>(), JobOutcome::Canceled);
-        QVERIFY(answers_.Messages.isEmpty());
+        QVERIFY(answers_->Messages.isEmpty());
     }
 
 private:
@@ -203,7 +205,7 @@ private:
     std::unique_ptr<WindowSet> windows_;
     TfrmSplitter* splitter_ = nullptr;
     QString source_;
-    testsupport::DialogAnswers answers_{TfrmConfirm::kYes};
+    std::optional<testsupport::DialogAnswers> answers_;
 };
 
 QTEST_MAIN(SplitterQTest)
