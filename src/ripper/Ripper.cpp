@@ -918,13 +918,13 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
     EnableControls(true);
     EnableFields();
     if (outcome == JobOutcome::Done) {
-        NotifyRunEnded(this, QStringLiteral("Extraction finished"),
+        NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Extraction finished"),
                        RipEndedText(ripped, context_.Settings().RipOutputPath));
         const WrittenPlace place = WrittenPlaceOf(written);
         context_.ShowFinished(QStringLiteral("Extraction finished\n") + place.Text, place.Folder);
     }
     if (outcome == JobOutcome::Failed) {
-        NotifyRunEnded(this, QStringLiteral("Extraction failed"), reason);
+        NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Extraction failed"), reason);
         Message(QStringLiteral("Extraction failed: %1").arg(reason));
     }
 }

@@ -36,6 +36,12 @@ public:
     // every message and question is laid out and answered by it without waiting for input.
     virtual void SetAnswerHook(std::function<int(const TfrmConfirm&)> hook) = 0;
 
+    // The desktop notifier (summary, line of detail). Tests put a seam of their own in its place;
+    // an empty one gives the desktop's back.
+    using NotifyFunction = std::function<void(const QString& summary, const QString& body)>;
+    virtual const NotifyFunction& Notifier() = 0;
+    virtual void SetNotifier(NotifyFunction notifier) = 0;
+
     // The ripper's effects: whether any effect is ticked in their window now, and the table its
     // last "OK" took over.
     virtual bool HasAnyEffect() = 0;

@@ -51,6 +51,8 @@ public:
     void ShowFinished(const QString& text, const QString& folder) override;
     bool AskYesNo(const QString& question, const QString& title = {}) override;
     void SetAnswerHook(std::function<int(const TfrmConfirm&)> hook) override;
+    const NotifyFunction& Notifier() override { return notifier_; }
+    void SetNotifier(NotifyFunction notifier) override;
     bool HasAnyEffect() override;
     EffectTable Effects() override;
     CustomRipPattern CustomPattern() override;
@@ -89,5 +91,6 @@ private:
 
     std::unique_ptr<SettingsStore> ownStore_;
     SettingsStore& store_;
+    NotifyFunction notifier_;
     std::vector<std::unique_ptr<QWidget>> created_; // in creation order
 };

@@ -7,7 +7,6 @@
 #include "audio/AudioInformation2.h"
 #include "audio/cd/CdChecksums.h"
 #include "jobs/RipJob.h"
-#include "platform/Notifications.h"
 #include "ripper/RipProgress.h"
 #include "ripper/Ripper.h"
 #include "settings/PublishedSettings.h"
@@ -371,11 +370,11 @@ private slots:
                     [&] { disabledWhileRipping = !normalize->isEnabled(); });
         });
         QStringList notes;
-        platform::SetNotificationHook(
+        windows_->SetNotifier(
             [&](const QString& summary, const QString& body) { notes << summary << body; });
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        platform::SetNotificationHook({});
+        windows_->SetNotifier({});
         QVERIFY(disabledWhileRipping);
         // The progress window held the focus to the end: the desktop is told.
         QCOMPARE(notes, (QStringList{"Extraction finished",
