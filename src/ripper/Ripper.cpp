@@ -65,22 +65,11 @@ std::function<void(const QString&)>& MessageHook()
     return hook;
 }
 
-std::function<QString()>& ImagePicker()
-{
-    static std::function<QString()> picker;
-    return picker;
-}
-
 } // namespace
 
 void TfrmRipper::SetMessageHook(std::function<void(const QString&)> hook)
 {
     MessageHook() = std::move(hook);
-}
-
-void TfrmRipper::SetImagePicker(std::function<QString()> picker)
-{
-    ImagePicker() = std::move(picker);
 }
 
 TfrmRipper::TfrmRipper(WindowContext& context, QWidget* parent,
@@ -420,7 +409,7 @@ void TfrmRipper::cboxDriveChange(int position)
 {
     if (cboxDrive_->itemText(position) == kOpenImageText) {
         const QString path =
-            ImagePicker() ? ImagePicker()()
+            context_.FileChoice() ? context_.FileChoice()(false)
                           : QFileDialog::getOpenFileName(
                                 this, QStringLiteral("Open disc image"),
                                 imageFolder_.isEmpty() ? platform::MusicFolder() : imageFolder_,

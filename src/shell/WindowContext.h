@@ -42,6 +42,12 @@ public:
     virtual const NotifyFunction& Notifier() = 0;
     virtual void SetNotifier(NotifyFunction notifier) = 0;
 
+    // Tests stand in for the file dialogs through this seam: while it is set, a window asks it
+    // for the file a person would pick (`save` for a save dialog), empty for Cancel.
+    using FileChoiceHook = std::function<QString(bool save)>;
+    virtual const FileChoiceHook& FileChoice() = 0;
+    virtual void SetFileChoiceHook(FileChoiceHook hook) = 0;
+
     // The ripper's effects: whether any effect is ticked in their window now, and the table its
     // last "OK" took over.
     virtual bool HasAnyEffect() = 0;

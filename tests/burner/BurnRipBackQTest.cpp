@@ -59,8 +59,6 @@ private slots:
     void cleanup()
     {
         TfrmRipper::SetMessageHook({});
-        TfrmRipper::SetImagePicker({});
-        TfrmBurner::SetFileNameHook({});
         answers_.reset();
         windows_.reset();
         dir_.reset();
@@ -82,7 +80,7 @@ private slots:
         QCOMPARE(outcome, JobOutcome::Done);
         QVERIFY2(text.endsWith("Burn Success!"), qPrintable(text));
         // Closing offers to keep the project, which is saved beside the music.
-        TfrmBurner::SetFileNameHook([this](bool) { return dir_->filePath("project"); });
+        windows_->SetFileChoiceHook([this](bool) { return dir_->filePath("project"); });
         burner->close();
         QVERIFY(QFile::exists(dir_->filePath("project.vpl")));
 
@@ -98,7 +96,7 @@ private slots:
         TfrmRipper ripper(*windows_, nullptr, [] { return std::vector<audio::cd::CdDrive>{}; });
         ripper.show();
         const QString cue = QDir(dir_->filePath("disc")).filePath("disc.cue");
-        TfrmRipper::SetImagePicker([&] { return cue; });
+        windows_->SetFileChoiceHook([&](bool) { return cue; });
         auto* drives = ripper.findChild<QComboBox*>("cboxDrive");
         emit drives->activated(drives->count() - 1);
         QCOMPARE(drives->currentText(),

@@ -44,14 +44,13 @@ private slots:
         state.MFox.SetScanDrives(false);
         state.ImageFolder = Path("disc");
         savedAs_.clear();
-        TfrmBurner::SetFileNameHook([this](bool save) { return save ? savedAs_ : loadFrom_; });
+        windows_->SetFileChoiceHook([this](bool save) { return save ? savedAs_ : loadFrom_; });
         sources_ = testsupport::MakeAudioCdSources(Path("music"));
         QCOMPARE(sources_.size(), 3);
     }
 
     void cleanup()
     {
-        TfrmBurner::SetFileNameHook({});
         answers_.reset();
         windows_.reset();
     }

@@ -77,7 +77,6 @@ private slots:
         windows_->Settings().RipWriteSheets = true;
         ripper_.reset();
         TfrmRipper::SetMessageHook({});
-        TfrmRipper::SetImagePicker({});
         answers_.reset();
         windows_.reset();
         dir_.reset();
@@ -91,14 +90,14 @@ private slots:
         QCOMPARE(drives->itemText(1), QStringLiteral("Open disc image..."));
         QCOMPARE(Label("lbDiscState"), QStringLiteral("No disc"));
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 80));
-        TfrmRipper::SetImagePicker([&] { return image.Cue; });
+        windows_->SetFileChoiceHook([&](bool) { return image.Cue; });
         emit drives->activated(1);
         QCOMPARE(drives->count(), 2);
         QCOMPARE(drives->itemText(0),
                  QStringLiteral("[disc.cue]  Disc image  %1  ").arg(dir_->filePath("img")));
         QCOMPARE(List()->topLevelItemCount(), 2);
         QCOMPARE(Label("lbDiscState"), QStringLiteral("CD-ROM"));
-        TfrmRipper::SetImagePicker([&] { return image.Bin; });
+        windows_->SetFileChoiceHook([&](bool) { return image.Bin; });
         emit drives->activated(1);
         QCOMPARE(messages_.size(), 1);
         QCOMPARE(drives->currentIndex(), 0);
@@ -265,7 +264,7 @@ private slots:
         cue.close();
         const QString faulty = dir_->filePath("faulty.cue");
         QVERIFY(QFile::rename(cue.fileName(), faulty));
-        TfrmRipper::SetImagePicker([&] { return faulty; });
+        windows_->SetFileChoiceHook([&](bool) { return faulty; });
         auto* drives = ripper_->findChild<QComboBox*>("cboxDrive");
         emit drives->activated(drives->count() - 1);
         QCOMPARE(messages_.size(), 1);
