@@ -3,8 +3,10 @@
 #include "audio/codec/CodecLog.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SafeRead.h"
 #include "settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,36 +40,44 @@ void Print(std::FILE* stream, const QString& text)
 
 namespace {
 
-bool LoadSettingsFile(const QString& file, PublishedSettings& settings, QString* error)
+// A settings file that is missing or names a folder that is not there is a usage error; one that
+// is refused (not a regular file, too large) or cannot be read is a failure.
+std::optional<int> LoadSettingsFile(const QString& file, PublishedSettings& settings,
+                                    QString* error)
 {
     QString folder = platform::SettingsFolder();
     QTemporaryDir copy;
     if (!file.isEmpty()) {
-        const QFileInfo info(file);
-        if (!info.isFile()) {
+        const platform::DocumentRead read =
+            platform::ReadDocument(file, platform::kSettingsDocument, platform::Links::Follow);
+        if (read.status == platform::DocumentRead::Missing) {
             *error = QStringLiteral("settings file %1 not found").arg(file);
-            return false;
+            return kExitUsage;
         }
-        if (info.fileName() == kSettingsFileName) {
-            folder = info.absolutePath() + '/';
-        } else {
-            // The store reads its fixed file name: give it a copy under that name.
-            if (!copy.isValid() ||
-                !QFile::copy(file, copy.path() + '/' + QString(kSettingsFileName))) {
-                *error = QStringLiteral("cannot read settings file %1").arg(file);
-                return false;
-            }
-            folder = copy.path() + '/';
+        if (!read.Ok()) {
+            *error = read.Error;
+            return kExitFailed;
         }
+        // The store reads its fixed file name: give it a copy of what was read under that name.
+        QFile named(copy.path() + '/' + QString(kSettingsFileName));
+        if (!copy.isValid() || !named.open(QIODevice::WriteOnly) ||
+            named.write(read.Content) != read.Content.size() || !named.flush()) {
+            *error = QStringLiteral("cannot read settings file %1").arg(file);
+            return kExitFailed;
+        }
+        folder = copy.path() + '/';
     }
     SettingsStore store(folder, platform::MusicFolder(), settings);
-    if (!QFileInfo::exists(store.FilePath())) {
+    platform::IniFile stored(store.FilePath());
+    if (!stored.Load()) {
+        *error = stored.LoadError();
+        return kExitFailed;
+    }
+    if (!stored.Exists()) {
         store.ResetToFactory();
         store.Publish();
-        return true;
+        return std::nullopt;
     }
-    platform::IniFile stored(store.FilePath());
-    stored.Load();
     const QString output =
         stored.ReadString(QStringLiteral("OutputPath"), QStringLiteral("ConvertOutputPath"), {})
             .trimmed();
@@ -77,11 +87,11 @@ bool LoadSettingsFile(const QString& file, PublishedSettings& settings, QString*
         *error = QStringLiteral("the converter output folder \"%1\" (ConvertOutputPath in %2) "
                                 "does not exist")
                      .arg(output, file.isEmpty() ? store.FilePath() : file);
-        return false;
+        return kExitUsage;
     }
     store.Load();
     store.Publish();
-    return true;
+    return std::nullopt;
 }
 
 } // namespace
@@ -175,10 +185,10 @@ std::optional<int> LoadSettings(const QCommandLineParser& parser, const QString&
                                 PublishedSettings& settings)
 {
     QString error;
-    if (LoadSettingsFile(parser.value(QStringLiteral("settings")), settings, &error))
-        return std::nullopt;
-    Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
-    return kExitUsage;
+    const std::optional<int> exit =
+        LoadSettingsFile(parser.value(QStringLiteral("settings")), settings, &error);
+    if (exit) Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
+    return exit;
 }
 
 std::optional<int> Parse(QCommandLineParser& parser, const QString& name,
@@ -209,7 +219,9 @@ std::optional<int> Parse(QCommandLineParser& parser, const QString& name,
 void OnInterrupt(std::function<void()> onInterrupt)
 {
     if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read);
+    // Owned by the application, so that it goes with it.
+    auto* notifier =
+        new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                      [callback = std::move(onInterrupt)] {
                          char bytes[16];

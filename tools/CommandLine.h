@@ -25,7 +25,8 @@ QCommandLineOption SettingsOption();
 // The settings the program uses, or those of the parsed --settings file, published into
 // `settings`; nullopt when they are loaded. A file that cannot be read, or a converter output
 // folder that the file names and that does not exist (the store would quietly put the program's
-// folder in its place), is printed and gives kExitUsage.
+// folder in its place), is printed and gives kExitUsage; a file that is no regular file or too
+// large is printed and gives kExitFailed.
 std::optional<int> LoadSettings(const QCommandLineParser& parser, const QString& name,
                                 PublishedSettings& settings);
 

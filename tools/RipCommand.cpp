@@ -148,10 +148,17 @@ int RunRip(const QString& name, const QStringList& arguments)
     bool addNew = true;
     if (!cli::ApplyOutputOptions(parser, output, name, nullptr, settings.RipOutputPath, addNew))
         return cli::kExitUsage;
-    platform::IniFile ini(parser.isSet(settingsOption)
-                              ? parser.value(settingsOption)
-                              : platform::SettingsFolder() + QStringLiteral("ZULCfg.ini"));
-    ini.Load();
+    // The custom name pattern lives in the settings file outside the published settings.
+    platform::IniFile ini = parser.isSet(settingsOption)
+                                ? platform::IniFile(parser.value(settingsOption),
+                                                    platform::kSettingsDocument,
+                                                    platform::Links::Follow)
+                                : platform::IniFile(platform::SettingsFolder() +
+                                                    QStringLiteral("ZULCfg.ini"));
+    if (!ini.Load()) {
+        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, ini.LoadError()));
+        return cli::kExitFailed;
+    }
 
     const QString device = parser.value(drive);
     audio::cd::CdDrive cdDrive;

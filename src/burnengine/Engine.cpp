@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace burnengine {
 
@@ -484,8 +485,12 @@ FoxStatus Engine::BuildIso(const char* path)
         return status;
     // The image is written under a temporary name beside the target and renamed when whole.
     const std::string part = target + ".part";
-    FILE* file = std::fopen(part.c_str(), "wb");
-    if (!file) return kFileWriteFailed;
+    const int fd = platform::CreateFreshFile(QString::fromStdString(part));
+    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!file) {
+        if (fd >= 0) ::close(fd);
+        return kFileWriteFailed;
+    }
     std::vector<unsigned char> chunk(32 * kDataSectorBytes);
     bool written = true;
     for (int64_t left = session.Bytes(); written && left > 0;) {

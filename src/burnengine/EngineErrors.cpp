@@ -49,6 +49,11 @@ constexpr ErrorEntry kErrors[] = {
     {kStateFile, "The state file of the image folder is damaged"},
     {kNothingToClose, "The disc has no session to close"},
     {kFileWriteFailed, "The image file cannot be written"},
+    {kStateRefused, "The state file of the image folder is not a regular file or larger than "
+                    "the 64 kB a disc state file may be"},
+    {kImageLink, "A file of the image folder is a link; the image folder must hold the "
+                 "recorder's own files"},
+    {kFolderInUse, "The image folder is in use by another burn."},
 };
 
 } // namespace

@@ -42,6 +42,9 @@ enum EngineError : int32_t
     kStateFile = 31,
     kNothingToClose = 32,
     kFileWriteFailed = 33,
+    kStateRefused = 34,
+    kImageLink = 35,
+    kFolderInUse = 36,
 };
 
 // The text of a code; nullptr for a code the engine does not have.

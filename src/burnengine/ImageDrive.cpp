@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +24,8 @@ namespace {
 constexpr const char* kBinName = "disc.bin";
 constexpr const char* kCueName = "disc.cue";
 constexpr const char* kIsoName = "disc.iso";
+constexpr const char* kStateFileName = "disc.state";
+constexpr const char* kLockName = "disc.lock";
 // The first session starts behind the 64 KiB that later sessions overwrite to point readers at
 // themselves (as growisofs and libisoburn grow images), so no file of it lies there.
 constexpr uint32_t kFirstSessionBlock = 32;
@@ -41,9 +44,10 @@ struct PartFile
         if (fd >= 0) ::close(fd);
         if (!keep && !path.empty()) ::unlink(path.c_str());
     }
+    // A stale part file, or a link in its place, is replaced by a new file of our own.
     bool Open()
     {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        fd = platform::CreateFreshFile(QString::fromStdString(path));
         return fd >= 0;
     }
     bool CloseAndPlace(const std::string& target)
@@ -57,6 +61,37 @@ struct PartFile
         return true;
     }
 };
+
+} // namespace
+
+// The one writer of an image folder: an exclusive flock on its lock file, released when the
+// descriptor closes (also when the process dies, so a stale lock never blocks a burn).
+struct ImageDrive::FolderLock
+{
+    int fd = -1;
+    ~FolderLock()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    // A writer holds the lock exclusively; a reader of the disc's state holds it shared, so that
+    // it never sees an image placed whose state is not yet written.
+    int32_t Take(const std::string& folder, bool exclusive)
+    {
+        fd = ::open((folder + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                    0644);
+        if (fd < 0) return errno == ELOOP ? kImageLink : kImageFolder;
+        // A burn takes minutes, so a second writer is told at once; a reader holds the lock for
+        // a moment only, so a writer waits out readers for half a second at most.
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return kOk;
+            if (!exclusive) break;
+            ::usleep(20000);
+        }
+        return kFolderInUse;
+    }
+};
+
+namespace {
 
 bool WriteAll(int fd, const char* data, size_t size, off_t offset)
 {
@@ -93,7 +128,8 @@ int32_t ImageDrive::SetMedium(uint8_t code, int minutes)
     if ((code != kMediumCdR && code != kMediumCdRw) || (minutes != 74 && minutes != 80))
         return kBadArgument;
     ImageState state;
-    int32_t status = PrepareFolder(&state);
+    FolderLock lock;
+    int32_t status = PrepareFolder(&state, lock);
     if (status != kOk) return status;
     state.code = code;
     state.minutes = minutes;
@@ -118,7 +154,9 @@ int32_t ImageDrive::Medium(MediumFacts* facts)
     Ready(&ready);
     if (!ready) return kNoDisc;
     ImageState state;
-    const int32_t status = LoadState(folder_, &state);
+    FolderLock lock;
+    int32_t status = IsFolder(folder_) ? lock.Take(folder_, false) : kOk;
+    if (status == kOk) status = LoadState(folder_, &state);
     if (status != kOk) return status;
     facts->text = state.code == kMediumCdR ? "CD-R" : "CD-RW";
     facts->code = state.code;
@@ -131,19 +169,36 @@ int32_t ImageDrive::Medium(MediumFacts* facts)
     return kOk;
 }
 
-int32_t ImageDrive::PrepareFolder(ImageState* state)
+int32_t ImageDrive::PrepareFolder(ImageState* state, FolderLock& lock)
 {
     if (folder_.empty()) return kNoDisc;
     if (!IsFolder(folder_) && ::mkdir(folder_.c_str(), 0755) != 0) return kImageFolder;
+    if (const int32_t status = lock.Take(folder_, true); status != kOk) return status;
     return LoadState(folder_, state);
+}
+
+int32_t ImageDrive::RefuseLinks(std::string* detail) const
+{
+    for (const char* name : {kIsoName, kBinName, kCueName, kStateFileName}) {
+        struct stat info
+        {
+        };
+        if (::lstat(PathOf(name).c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            *detail = PathOf(name);
+            return kImageLink;
+        }
+    }
+    return kOk;
 }
 
 int32_t ImageDrive::BurnAudio(const AudioBurn& burn, const FoxOptions& options, DriveRun& run,
                               std::string* detail)
 {
     ImageState state;
-    int32_t status = PrepareFolder(&state);
+    FolderLock lock;
+    int32_t status = PrepareFolder(&state, lock);
     if (status != kOk) return status;
+    if ((status = RefuseLinks(detail)) != kOk) return status;
     if ((status = CheckWritable(state.status, true)) != kOk) return status;
 
     int64_t totalSectors = 0;
@@ -216,8 +271,10 @@ int32_t ImageDrive::BurnData(const DataBurn& burn, const FoxOptions& options, co
                              DriveRun& run, std::string* detail)
 {
     ImageState state;
-    int32_t status = PrepareFolder(&state);
+    FolderLock lock;
+    int32_t status = PrepareFolder(&state, lock);
     if (status != kOk) return status;
+    if ((status = RefuseLinks(detail)) != kOk) return status;
     if ((status = CheckWritable(state.status, false)) != kOk) return status;
     if (state.status == MediumStatus::Appendable && state.content != ImageContent::Data)
         return kDiscClosed;
@@ -265,7 +322,7 @@ int32_t ImageDrive::BurnData(const DataBurn& burn, const FoxOptions& options, co
     if (!simulate) {
         if (appending) {
             part.keep = true;
-            part.fd = ::open(isoPath.c_str(), O_RDWR | O_CLOEXEC);
+            part.fd = ::open(isoPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
             struct stat info
             {
             };
@@ -333,7 +390,8 @@ int32_t ImageDrive::BurnData(const DataBurn& burn, const FoxOptions& options, co
 int32_t ImageDrive::Erase(bool quick, DriveRun& run, std::string* detail)
 {
     ImageState state;
-    int32_t status = PrepareFolder(&state);
+    FolderLock lock;
+    int32_t status = PrepareFolder(&state, lock);
     if (status != kOk) return status;
     if (state.code != kMediumCdRw) return kNotRewritable;
     run.report(0.0f, 0.0f, 0.0, 0.0);
@@ -356,7 +414,8 @@ int32_t ImageDrive::Erase(bool quick, DriveRun& run, std::string* detail)
 int32_t ImageDrive::CloseDisc()
 {
     ImageState state;
-    int32_t status = PrepareFolder(&state);
+    FolderLock lock;
+    int32_t status = PrepareFolder(&state, lock);
     if (status != kOk) return status;
     if (state.status == MediumStatus::Closed) return kDiscClosed;
     if (state.status == MediumStatus::Blank) return kNothingToClose;

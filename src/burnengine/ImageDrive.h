@@ -9,7 +9,8 @@ namespace burnengine {
 
 // The image recorder: a drive whose disc is a folder. An audio CD becomes disc.cue + disc.bin,
 // a data disc disc.iso, grown session by session as a multi-session disc; disc.state keeps the
-// medium's kind and state. Threads as every Drive; the folder is only changed while idle.
+// medium's kind and state. Threads as every Drive; the folder is only changed while idle, and
+// only by one process at a time: every change holds the lock of disc.lock.
 class ImageDrive : public Drive
 {
 public:
@@ -34,7 +35,11 @@ public:
     int32_t CloseDisc() override;
 
 private:
-    int32_t PrepareFolder(ImageState* state);
+    struct FolderLock;
+    // Makes the folder, takes its lock (held by `lock` until it goes) and reads its state.
+    int32_t PrepareFolder(ImageState* state, FolderLock& lock);
+    // kImageLink (with the path) when a file the recorder writes is a symbolic link.
+    int32_t RefuseLinks(std::string* detail) const;
     std::string PathOf(const char* name) const { return folder_ + "/" + name; }
 
     std::string folder_;

@@ -3,13 +3,13 @@
 #include "burnengine/CdLayout.h"
 #include "burnengine/EngineErrors.h"
 #include "platform/FileSync.h"
+#include "platform/SafeRead.h"
 
 #include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
@@ -120,8 +120,11 @@ bool ParseState(const std::string& text, ImageState* state)
 
 int32_t LoadState(const std::string& folder, ImageState* state)
 {
-    std::ifstream in(folder + kStateName, std::ios::binary);
-    if (!in) {
+    const platform::DocumentRead read = platform::ReadDocument(
+        QString::fromStdString(folder + kStateName), platform::kDiscStateDocument,
+        platform::Links::Refuse);
+    if (read.status == platform::DocumentRead::Refused) return kStateRefused;
+    if (read.status == platform::DocumentRead::Missing) {
         *state = ImageState{};
         // Images that the recorder did not write (copied in, or their state file deleted) count
         // as a closed disc, so that no burn replaces them; erasing clears them on purpose.
@@ -141,9 +144,7 @@ int32_t LoadState(const std::string& folder, ImageState* state)
         }
         return kOk;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseState(text.str(), state) ? kOk : kStateFile;
+    return ParseState(read.Content.toStdString(), state) ? kOk : kStateFile;
 }
 
 int32_t SaveState(const std::string& folder, const ImageState& state)

@@ -301,6 +301,10 @@ void TfrmBurner::btnLoadBurnListClick()
 void TfrmBurner::LoadProject(const QString& fileName)
 {
     const BurnProjectFile project = LoadBurnProject(fileName);
+    if (!project.Error.isEmpty()) {
+        context_.ShowMessage(project.Error);
+        return;
+    }
     panel_->JobList()->clear();
     panel_->ResetClickedJob();
     // A position the list does not have is taken as Audio CD, the list's first entry.

@@ -23,6 +23,7 @@ constexpr int kAlbumMeasureShare = 50;
 bool BatchRun::Start(const QStringList& sources, const QString& format, PublishedSettings settings,
                      int atOnce)
 {
+    const EndReport::Starting starting(end_);
     if (running_ || sources.isEmpty()) return false;
     sources_ = sources;
     format_ = format;
@@ -231,5 +232,5 @@ void BatchRun::End()
     running_ = false;
     cancelRequested_ = false;
     writtenMeters_.clear();
-    emit Finished(cancelled);
+    end_.Send([this, cancelled] { emit Finished(cancelled); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/EndReport.h"
 #include "jobs/JobOutcome.h"
 #include "platform/ThreadPriority.h"
 #include "settings/PublishedSettings.h"
@@ -118,4 +119,5 @@ private:
     // The measures of the written targets, for the album's tags.
     std::map<int, audio::LoudnessMeter> writtenMeters_;
     std::map<int, QString> writtenTargets_;
+    EndReport end_{this};
 };

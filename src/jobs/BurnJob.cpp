@@ -102,6 +102,7 @@ bool BurnJob::CheckTrackLengths()
 
 bool BurnJob::Start()
 {
+    const EndReport::Starting starting(endReport_);
     if (Running()) return false;
     if (!CheckTrackLengths()) return false;
     try {

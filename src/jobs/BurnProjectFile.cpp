@@ -13,7 +13,7 @@ constexpr int kMostItems = 100000;
 
 bool SaveBurnProject(const QString& path, int position, const QStringList& items)
 {
-    platform::IniFile file(path);
+    platform::IniFile file(path, platform::kBurnListDocument, platform::Links::Follow);
     if (!file.Load()) return false;
     file.WriteInteger(kSection, QStringLiteral("Project"), position);
     file.WriteInteger(kSection, QStringLiteral("ItemCount"), int(items.size()));
@@ -22,15 +22,35 @@ bool SaveBurnProject(const QString& path, int position, const QStringList& items
     return file.Save();
 }
 
-BurnProjectFile LoadBurnProject(const QString& path)
+namespace {
+
+BurnProjectFile ReadProject(const platform::IniFile& file)
 {
     BurnProjectFile project;
-    platform::IniFile file(path);
-    if (!file.Load()) return project;
     project.Position = file.ReadInteger(kSection, QStringLiteral("Project"), 0);
     const int count =
         std::min(file.ReadInteger(kSection, QStringLiteral("ItemCount"), 0), kMostItems);
     for (int k = 1; k <= count; ++k)
         project.Items << file.ReadString(kSection, QStringLiteral("Item%1").arg(k), QString());
     return project;
+}
+
+} // namespace
+
+BurnProjectFile LoadBurnProject(const QString& path)
+{
+    platform::IniFile file(path, platform::kBurnListDocument, platform::Links::Follow);
+    if (!file.Load()) {
+        BurnProjectFile project;
+        project.Error = file.LoadError();
+        return project;
+    }
+    return ReadProject(file);
+}
+
+BurnProjectFile ParseBurnProject(const QByteArray& content)
+{
+    platform::IniFile file(QStringLiteral("parsed.vpl"));
+    file.SetContent(content);
+    return ReadProject(file);
 }

@@ -31,12 +31,25 @@ EngineSetup InitEngine(TFoxBurnerSDK& sdk, const QString& imageFolder)
     return setup;
 }
 
+namespace {
+
+// The medium could not be read: the engine's reason (the image folder is in use, its state file
+// is refused) follows the fixed text.
+QString MediumInfoError(TFoxBurnerSDK& sdk)
+{
+    const QString reason = sdk.ErrorText();
+    QString message = QStringLiteral("Burner Get Medium Information Error");
+    if (!reason.isEmpty()) message += QStringLiteral(": ") + reason;
+    return message;
+}
+
+} // namespace
+
 MediumCheck RefreshMedium(TFoxBurnerSDK& sdk, int burnType)
 {
     MediumCheck check;
     if (!sdk.DeviceReady()) return check;
-    if (!sdk.ReadMediumInfo())
-        check.Message = QStringLiteral("Burner Get Medium Information Error");
+    if (!sdk.ReadMediumInfo()) check.Message = MediumInfoError(sdk);
     check.DiscCode = DiscCodeForMedium(sdk.Medium().Code, sdk.Medium().Status, burnType);
     return check;
 }
@@ -44,7 +57,7 @@ MediumCheck RefreshMedium(TFoxBurnerSDK& sdk, int burnType)
 QString EraseCheck(TFoxBurnerSDK& sdk)
 {
     if (!sdk.DeviceReady()) return QStringLiteral("No Medium");
-    if (!sdk.ReadMediumInfo()) return QStringLiteral("Burner Get Medium Information Error");
+    if (!sdk.ReadMediumInfo()) return MediumInfoError(sdk);
     if (sdk.Medium().Code != 3) return QStringLiteral("Medium Unrewriteable");
     return QString();
 }

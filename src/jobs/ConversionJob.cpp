@@ -62,6 +62,7 @@ ConversionJob::~ConversionJob()
 
 bool ConversionJob::Start()
 {
+    const EndReport::Starting starting(endReport_);
     if (Running()) return false;
     const OutputFormat* format = FindOutputFormat(request_.Format);
     if (!format) return Refuse(QStringLiteral("%1 is not an output format").arg(request_.Format));

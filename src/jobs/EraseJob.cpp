@@ -20,6 +20,7 @@ QString EraseJob::Check()
 
 bool EraseJob::Start()
 {
+    const EndReport::Starting starting(endReport_);
     if (Running()) return false;
     if (const QString problem = Check(); !problem.isEmpty()) return Refuse(problem);
     try {

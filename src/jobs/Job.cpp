@@ -22,5 +22,5 @@ void Job::EndRun(JobOutcome outcome, const QString& reason)
     running_ = false;
     outcome_ = outcome;
     errorText_ = reason;
-    emit Finished(outcome);
+    endReport_.Send([this, outcome] { emit Finished(outcome); });
 }

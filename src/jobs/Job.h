@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/EndReport.h"
 #include "jobs/JobOutcome.h"
 
 #include <QObject>
@@ -45,8 +46,11 @@ protected:
     // The run is under way: no cancel asked, no error yet.
     void BeginRun();
     void RequestCancel() { cancelRequested_ = true; }
-    // Records the end and emits Finished; `reason` is the error text of a failed run.
+    // Records the end and emits Finished; `reason` is the error text of a failed run. An end met
+    // while Start() runs (under `const EndReport::Starting starting(endReport_);`) is emitted
+    // from the event loop, so that a caller that starts its loop after Start() still hears it.
     void EndRun(JobOutcome outcome, const QString& reason = {});
+    EndReport endReport_{this};
 
 private:
     bool running_ = false;

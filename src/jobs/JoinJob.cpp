@@ -31,6 +31,7 @@ JoinJob::~JoinJob()
 
 bool JoinJob::Start()
 {
+    const EndReport::Starting starting(endReport_);
     if (worker_) return false;
     if (sources_.size() < 2) return Refuse(QStringLiteral("give at least two files to merge"));
     if (!IsComponentFormat(format_))

@@ -2,6 +2,7 @@
 
 #include "core/FileNameFit.h"
 #include "core/Helpers.h"
+#include "jobs/RipRules.h"
 
 #include <QFileInfo>
 
@@ -9,13 +10,15 @@ QString JoinName(const PublishedSettings& s, const QDateTime& at)
 {
     const QDate date = at.date();
     const QTime time = at.time();
-    QString name = s.JoinPreName.trimmed() + QLatin1Char(' ');
+    // The name parts are settings texts: cleaned as rip names are, so no part climbs out of the
+    // output folder.
+    QString name = RipNameText(s.JoinPreName, QString()) + QLatin1Char(' ');
     if (s.JoinUseDate)
         name += ZeroPad(date.year(), 4) + QLatin1Char('-') + ZeroPad(date.month(), 2) +
                 QLatin1Char('-') + ZeroPad(date.day(), 2) + QLatin1Char(' ');
     name += ZeroPad(time.hour(), 2) + QLatin1Char('-') + ZeroPad(time.minute(), 2) +
             QLatin1Char('-') + ZeroPad(time.second(), 2) + QLatin1Char(' ') +
-            s.JoinPosName.trimmed();
+            RipNameText(s.JoinPosName, QString());
     return name.trimmed();
 }
 

@@ -7,6 +7,7 @@
 
 // The merged file's name without folder and extension, from the join settings and the moment
 // the merge starts: "Merged 2007-03-05 14-03-09", or with JoinUseDate off "Merged 14-03-09".
+// The name parts are cleaned as rip names are (RipNameText), so the name is one file name.
 QString JoinName(const PublishedSettings& settings, const QDateTime& at);
 
 // Where the merged file goes: JoinOutputPath, the name, " New" while such a file exists (when

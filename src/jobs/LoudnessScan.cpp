@@ -66,6 +66,7 @@ LoudnessScan::~LoudnessScan()
 
 bool LoudnessScan::Start(const QStringList& files, Options options)
 {
+    const EndReport::Starting starting(end_);
     if (running_ || files.isEmpty()) return false;
     options_ = options;
     options_.AtOnce = std::max(1, options.AtOnce);
@@ -170,5 +171,5 @@ void LoudnessScan::End()
     }
     running_ = false;
     cancelRequested_ = false;
-    emit Finished(cancelled);
+    end_.Send([this, cancelled] { emit Finished(cancelled); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/EndReport.h"
 #include "audio/LoudnessMeter.h"
 #include "audio/ReplayGain.h"
 #include "jobs/JobOutcome.h"
@@ -100,4 +101,5 @@ private:
     int next_ = 0;
     bool running_ = false;
     bool cancelRequested_ = false;
+    EndReport end_{this};
 };

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <unistd.h>
 
 const QString RipJob::kCanceled = QStringLiteral("Canceled");
 const QString RipJob::kFailed = QStringLiteral("Failed");
@@ -74,6 +75,7 @@ RipJob::~RipJob()
 
 bool RipJob::Start()
 {
+    const EndReport::Starting starting(endReport_);
     if (Running()) return false;
     if (request_.Tracks.empty()) return Refuse(QStringLiteral("no track is chosen"));
     if (RipFormatName(request_.FormatCode).isEmpty())
@@ -426,8 +428,13 @@ namespace {
 bool WriteFileInPlace(const QString& path, const QByteArray& bytes)
 {
     const QString scratch = ConversionWritePath(path);
-    QFile file(scratch);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QFile file;
+    const int fd = platform::CreateFreshFile(scratch);
+    if (fd < 0) return false;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
     if (written && platform::PutFileInPlace(scratch, path)) return true;

@@ -28,6 +28,7 @@ SplitJob::~SplitJob()
 
 bool SplitJob::Start()
 {
+    const EndReport::Starting starting(endReport_);
     if (Running()) return false;
     if (request_.Points.size() <= 2) return Refuse(QStringLiteral("there is no split point"));
     cuts_ = CutList(request_.Points);

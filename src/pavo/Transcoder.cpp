@@ -3,6 +3,8 @@
 #include "pavo/FormatTable.h"
 
 #include "audio/ChannelMix.h"
+#include "audio/codec/NonFiniteSamples.h"
+#include "platform/FileSync.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -10,6 +12,9 @@ extern "C" {
 }
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace pavo {
 
@@ -167,6 +172,12 @@ bool TTranscoder::OpenOutputFile(const AVOutputFormat& container)
 {
     if (container.flags & AVFMT_NOFILE) return true;
     const QByteArray name = QFile::encodeName(settings_.outputName);
+    // Created fresh first, so that avio_open writes a file of our own, never through a link.
+    const int fresh = platform::CreateFreshFile(settings_.outputName);
+    if (fresh < 0)
+        return Fail(QStringLiteral("Could not open '%1': %2")
+                        .arg(settings_.outputName, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fresh);
     const int result = avio_open(&output_->pb, name.constData(), AVIO_FLAG_WRITE);
     if (result < 0) {
         return Fail(
@@ -208,6 +219,8 @@ bool TTranscoder::DecodePacket(const AVPacket* packet)
     }
     while ((result = avcodec_receive_frame(decoder_.get(), decodedFrame_.get())) >= 0) {
         framesDecoded_ += decodedFrame_->nb_samples > 0 ? 1 : 0;
+        audio::codec::MendNonFiniteFrame(*decodedFrame_, &mendNoted_,
+                                         settings_.inputName.toUtf8().constData());
         const bool ok = StoreFrame(*decodedFrame_);
         av_frame_unref(decodedFrame_.get());
         if (!ok) return false;

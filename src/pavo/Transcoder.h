@@ -88,6 +88,7 @@ private:
     int64_t samplesEncoded_ = 0;
     int64_t framesDecoded_ = 0;
     int damagedPackets_ = 0; // skipped: their data did not decode
+    bool mendNoted_ = false; // the log says once that non-finite samples were mended
     int lastDamage_ = 0;     // the decoder's error for the last of them
     int64_t bytesRead_ = 0;
     int64_t inputSize_ = 0;

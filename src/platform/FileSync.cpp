@@ -1,6 +1,7 @@
 #include "platform/FileSync.h"
 
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +21,13 @@ bool PutFileInPlace(const QString& from, const QString& to)
 {
     return SyncFile(from) && std::rename(QFile::encodeName(from).constData(),
                                          QFile::encodeName(to).constData()) == 0;
+}
+
+int CreateFreshFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) return -1;
+    return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
 } // namespace platform

@@ -12,4 +12,10 @@ bool SyncFile(const QString& path);
 // final name is always whole, and the old one is never lost halfway. False when either fails.
 bool PutFileInPlace(const QString& from, const QString& to);
 
+// Creates `path` as a new, empty file of the program's own for writing: a stale file or a link of
+// that name is removed first (unlink does not follow links), and O_EXCL | O_NOFOLLOW refuse
+// whatever is put there meanwhile, so nothing is ever written through a link. The descriptor
+// (close-on-exec), or -1 with errno set.
+int CreateFreshFile(const QString& path);
+
 } // namespace platform

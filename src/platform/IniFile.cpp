@@ -5,14 +5,11 @@
 
 namespace platform {
 
-namespace {
-bool SameName(const QString& a, const QString& b)
+IniFile::IniFile(QString path, DocumentKind kind, Links links)
+    : path_(std::move(path)), kind_(kind), links_(links)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    SetContent({});
 }
-} // namespace
-
-IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 bool IniFile::Exists() const
 {
@@ -21,19 +18,15 @@ bool IniFile::Exists() const
 
 bool IniFile::Load()
 {
-    QFile file(path_);
-    if (!file.exists()) {
-        SetContent({});
-        return true;
-    }
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    SetContent(file.readAll());
-    return true;
+    const DocumentRead read = ReadDocument(path_, kind_, links_);
+    loadError_ = read.Error;
+    SetContent(read.Content);
+    return read.status != DocumentRead::Refused;
 }
 
 void IniFile::SetContent(const QByteArray& content)
 {
-    lines_.clear();
+    blocks_.assign(1, Block{});
     eol_ = content.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     finalEol_ = content.isEmpty() || content.endsWith('\n');
     qsizetype start = 0;
@@ -44,18 +37,55 @@ void IniFile::SetContent(const QByteArray& content)
         if (raw.endsWith('\r')) raw.chop(1);
         Line line = ParseLine(start == 0 && raw.startsWith("\xEF\xBB\xBF") ? raw.mid(3) : raw);
         line.raw = raw; // a byte-order mark stays in the file but not in the first name
-        lines_.push_back(std::move(line));
+        if (line.kind == Line::Section) {
+            Block block;
+            block.hasHeader = true;
+            block.header = std::move(line);
+            blocks_.push_back(std::move(block));
+        } else {
+            blocks_.back().lines.push_back(std::move(line));
+        }
         start = end + 1;
+    }
+    for (Block& block : blocks_)
+        IndexBlock(block);
+    IndexSections();
+}
+
+void IniFile::IndexBlock(Block& block)
+{
+    block.keys.clear();
+    block.contentEnd = 0;
+    for (size_t i = 0; i < block.lines.size(); ++i) {
+        const Line& line = block.lines[i];
+        if (line.kind == Line::Key) {
+            const QString name = Folded(line.key);
+            if (!block.keys.contains(name)) block.keys.insert(name, i);
+        }
+        if (!line.raw.trimmed().isEmpty()) block.contentEnd = i + 1;
+    }
+}
+
+void IniFile::IndexSections()
+{
+    sections_.clear();
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+        if (!blocks_[b].hasHeader) continue;
+        const QString name = Folded(blocks_[b].header.section);
+        if (!sections_.contains(name)) sections_.insert(name, b);
     }
 }
 
 QByteArray IniFile::Content() const
 {
-    QByteArray out;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        out += lines_[i].raw;
-        if (i + 1 < lines_.size() || finalEol_) out += eol_;
+    QByteArrayList raws;
+    for (const Block& block : blocks_) {
+        if (block.hasHeader) raws << block.header.raw;
+        for (const Line& line : block.lines)
+            raws << line.raw;
     }
+    QByteArray out = raws.join(eol_);
+    if (finalEol_ && !raws.isEmpty()) out += eol_;
     return out;
 }
 
@@ -96,51 +126,37 @@ IniFile::Line IniFile::ParseLine(const QByteArray& raw)
     return line;
 }
 
-int IniFile::FindSection(const QString& section) const
+const IniFile::Block* IniFile::FindSection(const QString& section) const
 {
-    for (size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Line::Section && SameName(lines_[i].section, section)) return int(i);
-    return -1;
+    const auto found = sections_.constFind(Folded(section));
+    return found == sections_.cend() ? nullptr : &blocks_[*found];
 }
 
-int IniFile::FindKey(int sectionIndex, const QString& key) const
+const IniFile::Line* IniFile::FindKey(const QString& section, const QString& key) const
 {
-    for (size_t i = sectionIndex + 1; i < lines_.size(); ++i) {
-        if (lines_[i].kind == Line::Section) break;
-        if (lines_[i].kind == Line::Key && SameName(lines_[i].key, key)) return int(i);
-    }
-    return -1;
-}
-
-int IniFile::SectionEnd(int sectionIndex) const
-{
-    int end = sectionIndex + 1;
-    for (size_t i = sectionIndex + 1; i < lines_.size(); ++i) {
-        if (lines_[i].kind == Line::Section) break;
-        if (!lines_[i].raw.trimmed().isEmpty()) end = int(i) + 1;
-    }
-    return end;
+    const Block* block = FindSection(section);
+    if (!block) return nullptr;
+    const auto found = block->keys.constFind(Folded(key));
+    return found == block->keys.cend() ? nullptr : &block->lines[*found];
 }
 
 bool IniFile::HasKey(const QString& section, const QString& key) const
 {
-    const int s = FindSection(section);
-    return s >= 0 && FindKey(s, key) >= 0;
+    return FindKey(section, key) != nullptr;
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
-    const int s = FindSection(section);
-    const int k = s < 0 ? -1 : FindKey(s, key);
-    if (k < 0) return def.left(kMaxTextLength);
-    return lines_[k].value.left(kMaxTextLength);
+    const Line* line = FindKey(section, key);
+    return (line ? line->value : def).left(kMaxTextLength);
 }
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
-    if (!HasKey(section, key)) return def;
+    const Line* line = FindKey(section, key);
+    if (!line) return def;
     bool ok = false;
-    const int value = ReadString(section, key, {}).toInt(&ok, 10);
+    const int value = line->value.left(kMaxTextLength).toInt(&ok, 10);
     return ok ? value : def;
 }
 
@@ -152,18 +168,17 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool def) con
 QStringList IniFile::Sections() const
 {
     QStringList names;
-    for (const Line& line : lines_)
-        if (line.kind == Line::Section) names << line.section;
+    for (const Block& block : blocks_)
+        if (block.hasHeader) names << block.header.section;
     return names;
 }
 
 QStringList IniFile::Keys(const QString& section) const
 {
     QStringList names;
-    const int s = FindSection(section);
-    if (s < 0) return names;
-    for (size_t i = s + 1; i < lines_.size() && lines_[i].kind != Line::Section; ++i)
-        if (lines_[i].kind == Line::Key) names << lines_[i].key;
+    if (const Block* block = FindSection(section))
+        for (const Line& line : block->lines)
+            if (line.kind == Line::Key) names << line.key;
     return names;
 }
 
@@ -173,28 +188,33 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     QString value = text;
     value.replace(QLatin1Char('\r'), QLatin1Char(' '));
     value.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    int s = FindSection(section);
-    if (s < 0) {
-        Line header;
-        header.kind = Line::Section;
-        header.section = section;
-        header.raw = "[" + section.toUtf8() + "]";
-        lines_.push_back(header);
-        s = int(lines_.size()) - 1;
+    auto found = sections_.constFind(Folded(section));
+    if (found == sections_.cend()) {
+        Block block;
+        block.hasHeader = true;
+        block.header.kind = Line::Section;
+        block.header.section = section;
+        block.header.raw = "[" + section.toUtf8() + "]";
+        blocks_.push_back(std::move(block));
+        found = sections_.insert(Folded(section), blocks_.size() - 1);
     }
+    Block& block = blocks_[*found];
     Line line;
     line.kind = Line::Key;
     line.key = key;
     line.value = value.trimmed();
-    const int k = FindKey(s, key);
-    if (k >= 0) {
-        line.key = lines_[k].key; // keep the spelling the file already uses
+    const auto existing = block.keys.constFind(Folded(key));
+    if (existing != block.keys.cend()) {
+        line.key = block.lines[*existing].key; // keep the spelling the file already uses
         line.raw = line.key.toUtf8() + "=" + value.toUtf8();
-        lines_[k] = line;
-    } else {
-        line.raw = key.toUtf8() + "=" + value.toUtf8();
-        lines_.insert(lines_.begin() + SectionEnd(s), line);
+        block.lines[*existing] = std::move(line);
+        return;
     }
+    // Only blank lines follow the insertion point, so no indexed key moves.
+    line.raw = key.toUtf8() + "=" + value.toUtf8();
+    block.lines.insert(block.lines.begin() + qsizetype(block.contentEnd), std::move(line));
+    block.keys.insert(Folded(key), block.contentEnd);
+    ++block.contentEnd;
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -209,19 +229,21 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value)
 
 void IniFile::DeleteKey(const QString& section, const QString& key)
 {
-    const int s = FindSection(section);
-    const int k = s < 0 ? -1 : FindKey(s, key);
-    if (k >= 0) lines_.erase(lines_.begin() + k);
+    const auto found = sections_.constFind(Folded(section));
+    if (found == sections_.cend()) return;
+    Block& block = blocks_[*found];
+    const auto existing = block.keys.constFind(Folded(key));
+    if (existing == block.keys.cend()) return;
+    block.lines.erase(block.lines.begin() + qsizetype(*existing));
+    IndexBlock(block);
 }
 
 void IniFile::EraseSection(const QString& section)
 {
-    const int s = FindSection(section);
-    if (s < 0) return;
-    size_t end = s + 1;
-    while (end < lines_.size() && lines_[end].kind != Line::Section)
-        ++end;
-    lines_.erase(lines_.begin() + s, lines_.begin() + end);
+    const auto found = sections_.constFind(Folded(section));
+    if (found == sections_.cend()) return;
+    blocks_.erase(blocks_.begin() + qsizetype(*found));
+    IndexSections();
 }
 
 } // namespace platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/SafeRead.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -9,16 +12,20 @@ namespace platform {
 // Private-profile file with the semantics callers of INI settings expect: sections and keys
 // compared without case, the first occurrence wins, a written key replaces its own line and
 // every other line stays byte for byte, values stored as they stand. Nothing reaches the disk
-// before Save(), which replaces the file atomically.
+// before Save(), which replaces the file atomically. Sections and keys are found through an index,
+// so loading, reading and writing take time in proportion to the file.
 class IniFile
 {
 public:
     static constexpr int kMaxTextLength = 2047;
 
-    explicit IniFile(QString path);
+    explicit IniFile(QString path, DocumentKind kind = kSettingsDocument,
+                     Links links = Links::Refuse);
 
-    // Reads the file; a missing file reads as empty. False only when it exists but cannot be read.
+    // Reads the file; a missing file reads as empty. False when it exists but is refused or
+    // cannot be read (LoadError() says why); the content is then empty.
     bool Load();
+    const QString& LoadError() const { return loadError_; }
     bool Save() const;
     const QString& Path() const { return path_; }
     bool Exists() const;
@@ -55,13 +62,29 @@ private:
             Key
         } kind = Other;
     };
+    // A section header with the lines up to the next one; the first block holds the lines before
+    // any header and has none.
+    struct Block
+    {
+        bool hasHeader = false;
+        Line header;
+        std::vector<Line> lines;
+        size_t contentEnd = 0;          // one past the last non-blank line: where new keys go
+        QHash<QString, size_t> keys;    // folded key name -> its first line
+    };
     static Line ParseLine(const QByteArray& raw);
-    int FindSection(const QString& section) const;           // index of the header, or -1
-    int FindKey(int sectionIndex, const QString& key) const; // index of the key line, or -1
-    int SectionEnd(int sectionIndex) const; // one past the last non-blank line of the section
+    static QString Folded(const QString& name) { return name.toCaseFolded(); }
+    static void IndexBlock(Block& block);
+    void IndexSections();
+    const Block* FindSection(const QString& section) const;
+    const Line* FindKey(const QString& section, const QString& key) const;
 
     QString path_;
-    std::vector<Line> lines_;
+    DocumentKind kind_;
+    Links links_;
+    QString loadError_;
+    std::vector<Block> blocks_;
+    QHash<QString, size_t> sections_; // folded section name -> its first block
     QByteArray eol_ = "\n";
     bool finalEol_ = true;
 };

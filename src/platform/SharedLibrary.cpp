@@ -5,10 +5,20 @@
 
 namespace platform {
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer takes what the globals of an unmapped library pointed to for lost memory; a
+// library that stays mapped keeps those pointers in sight.
+constexpr int kKeepMapped = RTLD_NODELETE;
+#else
+constexpr int kKeepMapped = 0;
+#endif
+} // namespace
+
 bool SharedLibrary::Load(const QString& path)
 {
     Unload();
-    handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | kKeepMapped);
     return handle_ != nullptr;
 }
 

@@ -236,7 +236,7 @@ StoreResult SettingsStore::StartUp()
 {
     StoreResult result;
     if (QFileInfo::exists(filePath_)) {
-        Load();
+        result = Load();
     } else {
         ResetToFactory();
         result = Save();
@@ -245,11 +245,15 @@ StoreResult SettingsStore::StartUp()
     return result;
 }
 
-void SettingsStore::Load()
+StoreResult SettingsStore::Load()
 {
     platform::IniFile ini(filePath_);
-    // A file that exists but cannot be read reads as one without keys: every default applies.
-    ini.Load();
+    // A file that exists but cannot be read reads as one without keys: every default applies,
+    // and Save leaves the file as it is.
+    StoreResult result;
+    if (!ini.Load())
+        result = {StoreResult::ReadRefused,
+                  ini.LoadError() + QStringLiteral("; the factory settings apply")};
     for (const KeySpec& spec : kKeys) {
         const QString section = QLatin1String(spec.section);
         const QString key = QLatin1String(spec.key);
@@ -278,6 +282,7 @@ void SettingsStore::Load()
             break;
         }
     }
+    return result;
 }
 
 void SettingsStore::ResetToFactory()

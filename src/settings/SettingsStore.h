@@ -20,7 +20,8 @@ struct StoreResult
     {
         Ok,
         NotAnInteger,
-        WriteFailed
+        WriteFailed,
+        ReadRefused // the file is no regular file or too large: the factory values apply
     };
     Kind kind = Ok;
     QString message; // the text for the user when kind is not Ok
@@ -44,10 +45,11 @@ public:
                   PublishedSettings& published);
 
     // The start-up step: Load when the file exists, else ResetToFactory and Save; then Publish,
-    // also when that first Save failed. The result is the first Save's.
+    // also when that first Save failed. The result is the first Save's, or Load's refusal.
     StoreResult StartUp();
 
-    void Load();
+    // ReadRefused (with the reason) for a file that is no regular file or too large.
+    StoreResult Load();
     void ResetToFactory();
     // Writes every key of the four sections in table order; other sections and unknown keys stay.
     // Nothing is written when the port or time-out text is not an integer or the file cannot be

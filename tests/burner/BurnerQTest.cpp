@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -153,6 +154,19 @@ private slots:
         QVERIFY(!burner_->ProjectModified());
         QVERIFY(answers_->Questions.isEmpty());
         QVERIFY(panel_->SummaryText().startsWith("2 files in list, 2 files selected"));
+    }
+
+    void aBurnListThatIsNoFileIsRefusedWithAMessage()
+    {
+        Show();
+        AddFolder(Path("music"));
+        const QStringList listed = burner_->ProjectCaptions();
+        const QString fifo = Path("waiting.vpl");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        loadFrom_ = fifo;
+        burner_->findChild<QPushButton*>("btnLoadBurnList")->click();
+        QCOMPARE(answers_->Messages, QStringList{fifo + " is not a regular file"});
+        QCOMPARE(burner_->ProjectCaptions(), listed);
     }
 
     void anAudioCdBurnedThroughTheWindowHoldsTheSourcesSamples()

@@ -22,6 +22,10 @@ TEST(JoinRules, NameFromTheSettingsAndTheMoment)
         {"  Merged ", " take 2 ", true, "Merged 2007-03-05 14-03-09 take 2"},
         {"Merged", "x", false, "Merged 14-03-09 x"},
         {"", "", false, "14-03-09"},
+        // Settings texts are outside input: no part makes a folder or climbs out of one.
+        {"../../x", "", false, ".._.._x 14-03-09"},
+        {"..", "/etc/passwd", false, "14-03-09 _etc_passwd"},
+        {"a\\b", "c\nd", false, "a_b 14-03-09 c_d"},
     };
     for (const Case& c : cases) {
         PublishedSettings s;

@@ -166,3 +166,40 @@ TEST(IniFile, KeysSectionsAndErasing)
     ini.EraseSection("a");
     EXPECT_EQ(ini.Content(), "[B]\nz=3\n");
 }
+
+TEST(IniFile, TheIndexFollowsEveryChange)
+{
+    IniFile ini(QStringLiteral("unused.ini"));
+    ini.SetContent("[A]\nk=first\nK=second\n\n[B]\nz=3\n[a]\nk=never\n");
+    // A key written after a blank line's section goes before the blank line; later keys still
+    // find their own lines.
+    ini.WriteString("A", "new", "1");
+    ini.WriteString("b", "y", "2");
+    EXPECT_EQ(ini.ReadString("a", "NEW", {}), "1");
+    EXPECT_EQ(ini.ReadString("B", "z", {}), "3");
+    // Deleting the first of two equal keys lets the second one answer, as a rescan would.
+    ini.DeleteKey("A", "K");
+    EXPECT_EQ(ini.ReadString("A", "k", {}), "second");
+    ini.WriteString("A", "k", "third");
+    EXPECT_EQ(ini.Content(), "[A]\nK=third\nnew=1\n\n[B]\nz=3\ny=2\n[a]\nk=never\n");
+    // Erasing the first section makes the next one of that name the one read.
+    ini.EraseSection("A");
+    EXPECT_EQ(ini.ReadString("A", "k", {}), "never");
+    EXPECT_EQ(ini.ReadString("B", "y", {}), "2");
+}
+
+TEST(IniFile, LoadRefusesWhatIsNoRegularFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("folder.ini")));
+    IniFile ini(dir.filePath("folder.ini"));
+    ini.SetContent("[S]\nK=left over\n");
+    EXPECT_FALSE(ini.Load());
+    EXPECT_TRUE(ini.LoadError().endsWith("folder.ini is not a regular file"))
+        << ini.LoadError().toStdString();
+    EXPECT_FALSE(ini.HasKey("S", "K"));
+    // A missing file reads as empty and is no error.
+    IniFile missing(dir.filePath("none.ini"));
+    EXPECT_TRUE(missing.Load());
+    EXPECT_TRUE(missing.LoadError().isEmpty());
+}

@@ -3,6 +3,7 @@
 #include "settings/SettingsLists.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -733,3 +734,16 @@ TEST(SettingsLists, ServerEntriesNameAHostAndMayNameAPort)
 }
 
 } // namespace
+
+TEST_F(SettingsStoreTest, ASettingsFileThatIsNoRegularFileIsNamedAndLeftAlone)
+{
+    ASSERT_TRUE(QDir().mkpath(filePath_));
+    SettingsStore store = MakeStore();
+    const StoreResult loaded = store.StartUp();
+    EXPECT_EQ(loaded.kind, StoreResult::ReadRefused);
+    EXPECT_EQ(S(loaded.message),
+              S(filePath_ + " is not a regular file; the factory settings apply"));
+    EXPECT_EQ(published_.Port, 80) << "the factory values apply";
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(QFileInfo(filePath_).isDir());
+}

@@ -2,6 +2,7 @@
 
 #include "audio/codec/CodecLog.h"
 #include "audio/codec/FFmpegPtr.h"
+#include "audio/codec/NonFiniteSamples.h"
 #include "audio/codec/SampleConvert.h"
 #include "audio/codec/StreamFacts.h"
 #include "audio/codec/WavData.h"
@@ -178,6 +179,7 @@ private:
     int64_t position_ = 0;       // frame the next Read starts at
     bool flushing_ = false;
     bool finished_ = false;
+    bool mendNoted_ = false;
 
     // A 16-bit PCM WAV is read as bytes from its data chunk, FFmpeg having read its header.
     std::optional<WavData> raw_;
@@ -340,8 +342,9 @@ bool FFmpegDecoder::DecodeNext()
         av_frame_unref(frame_.get());
         int result = avcodec_receive_frame(codec_.get(), frame_.get());
         if (result == 0) {
-            if (frame_->nb_samples > 0 && frame_->ch_layout.nb_channels == channels_) return true;
-            continue;
+            if (frame_->nb_samples <= 0 || frame_->ch_layout.nb_channels != channels_) continue;
+            MendNonFiniteFrame(*frame_, &mendNoted_, path_.toUtf8().constData());
+            return true;
         }
         if (result == AVERROR_EOF || flushing_) {
             finished_ = true;

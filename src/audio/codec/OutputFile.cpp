@@ -1,8 +1,11 @@
 #include "audio/codec/OutputFile.h"
 
+#include "platform/FileSync.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace audio::codec {
 namespace {
@@ -11,9 +14,11 @@ constexpr size_t kBufferBytes = 1 << 20;
 
 bool OutputFile::Open()
 {
-    file_ = std::fopen(QFile::encodeName(path_).constData(), "wb");
+    const int fd = platform::CreateFreshFile(path_);
+    file_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!file_) {
         error_ = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0) ::close(fd);
         return false;
     }
     buffer_ = std::make_unique<char[]>(kBufferBytes);

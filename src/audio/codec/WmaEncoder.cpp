@@ -3,10 +3,14 @@
 #include "audio/codec/CodecLog.h"
 #include "audio/codec/EncoderMux.h"
 #include "audio/codec/FFmpegPtr.h"
+#include "platform/FileSync.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace audio::codec {
@@ -56,6 +60,13 @@ public:
             return false;
         }
         stream_->time_base = codec_->time_base;
+        // Created fresh first, so that avio_open writes a file of our own, never through a link.
+        const int fresh = platform::CreateFreshFile(path_);
+        if (fresh < 0) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        ::close(fresh);
         result = avio_open(&raw->pb, name.constData(), AVIO_FLAG_WRITE);
         if (result < 0) {
             *error = FFmpegErrorText(result);
