@@ -4,6 +4,8 @@
 
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CddbLookup.h"
+#include "audio/cd/MusicBrainzLookup.h"
+#include "jobs/DiscTexts.h"
 #include "audio/cd/SheetReader.h"
 #include "jobs/RipJob.h"
 #include "jobs/RipRules.h"
@@ -14,6 +16,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QUrl>
 #include <optional>
 #include <set>
 
@@ -51,11 +54,13 @@ int RunRip(const QString& name, const QStringList& arguments)
         QStringLiteral(
             "Extracts the audio tracks of a disc, or of a disc image (.cue or .toc), as the CD "
             "Ripper window does, with the names, folders and tags of the settings of Vireo Audio "
-            "Converter (its ZULCfg.ini, or the file given with --settings). Titles come from the "
-            "FreeDB server of the settings, or the one given with --cddb, else from the disc's "
-            "CD-TEXT, else \"SessionN_TrackM\". One line per track gives its path, its "
-            "AccurateRip v1 and v2 checksums and its CRC32; a rip log, a cue sheet and an M3U play "
-            "list lie beside the tracks, and the paths of the sheet and the list end the output. "
+            "Converter (its ZULCfg.ini, or the file given with --settings). Titles come from "
+            "MusicBrainz (the first release of the disc, or --release), else from the FreeDB "
+            "server of the settings or the one given with --cddb, else from the disc's CD-TEXT, "
+            "else \"SessionN_TrackM\". One line per track gives its path, its AccurateRip v1 and "
+            "v2 checksums, its CRC32 and what the AccurateRip database of the settings (or "
+            "--accuraterip) says of it; a rip log, a cue sheet and an M3U play list lie beside "
+            "the tracks, and the paths of the sheet and the list end the output. "
             "Exit status: 0 when every track is written, 1 when one failed, 2 for a usage error, "
             "130 when interrupted (Ctrl-C), which removes the track being written. On a terminal "
             "a line below shows the track under way with its percentage and time left. The "
@@ -89,6 +94,24 @@ int RunRip(const QString& name, const QStringList& arguments)
                                   QStringLiteral("HOST:PORT"));
     const QCommandLineOption noCddb(QStringLiteral("no-cddb"),
                                     QStringLiteral("Make no FreeDB lookup."));
+    const QCommandLineOption accurateRip(
+        QStringLiteral("accuraterip"),
+        QStringLiteral("Check the tracks against the AccurateRip database at this address (the "
+                       "database's root) instead of the one of the settings."),
+        QStringLiteral("URL"));
+    const QCommandLineOption noAccurateRip(QStringLiteral("no-accuraterip"),
+                                           QStringLiteral("Check no track against AccurateRip."));
+    const QCommandLineOption musicBrainz(
+        QStringLiteral("musicbrainz"),
+        QStringLiteral("Ask this MusicBrainz web service (its ws/2/ root) for the titles first, "
+                       "instead of the one of the settings."),
+        QStringLiteral("URL"));
+    const QCommandLineOption noMusicBrainz(QStringLiteral("no-musicbrainz"),
+                                           QStringLiteral("Make no MusicBrainz lookup."));
+    const QCommandLineOption release(
+        QStringLiteral("release"),
+        QStringLiteral("Of the MusicBrainz releases of the disc, take this one (else the first)."),
+        QStringLiteral("MBID"));
     const QCommandLineOption albumTitle(
         QStringLiteral("album-title"),
         QStringLiteral("The disc's album, in place of the one FreeDB or CD-TEXT gives."),
@@ -109,7 +132,8 @@ int RunRip(const QString& name, const QStringList& arguments)
     const QCommandLineOption settingsOption = cli::SettingsOption();
     const cli::OutputOptions output = cli::MakeOutputOptions();
     for (const QCommandLineOption* option :
-         {&drive, &tracks, &to, &mode, &cddb, &noCddb, &albumTitle, &artistOption, &noCue,
+         {&drive, &tracks, &to, &mode, &cddb, &noCddb, &accurateRip, &noAccurateRip,
+          &musicBrainz, &noMusicBrainz, &release, &albumTitle, &artistOption, &noCue,
           &normalize.Normalize, &normalize.Album, &output.Folder})
         parser.addOption(*option);
     parser.addOption(settingsOption);
@@ -139,6 +163,19 @@ int RunRip(const QString& name, const QStringList& arguments)
         settings_lists::ServerEntryAddress(parser.value(cddb), 0);
     if (parser.isSet(cddb) && (server.Host.isEmpty() || server.Port <= 0))
         return usage(QStringLiteral("--cddb %1: give HOST:PORT").arg(parser.value(cddb)));
+    if (parser.isSet(accurateRip) && parser.isSet(noAccurateRip))
+        return usage(QStringLiteral("--accuraterip and --no-accuraterip exclude each other"));
+    if (parser.isSet(musicBrainz) && parser.isSet(noMusicBrainz))
+        return usage(QStringLiteral("--musicbrainz and --no-musicbrainz exclude each other"));
+    if (parser.isSet(release) && parser.isSet(noMusicBrainz))
+        return usage(QStringLiteral("--release needs the MusicBrainz lookup"));
+    for (const QCommandLineOption* option : {&accurateRip, &musicBrainz}) {
+        const QUrl url(parser.value(*option));
+        if (parser.isSet(*option) &&
+            (url.host().isEmpty() || !QStringList{"http", "https"}.contains(url.scheme().toLower())))
+            return usage(QStringLiteral("--%1 takes an http:// or https:// address")
+                             .arg(option->names().first()));
+    }
 
     PublishedSettings settings;
     if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
@@ -186,28 +223,49 @@ int RunRip(const QString& name, const QStringList& arguments)
         return cli::kExitFailed;
     }
 
+    const int timeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
+    std::optional<DiscTexts> looked;
+    if (!parser.isSet(noMusicBrainz) && (settings.UseMusicBrainz || parser.isSet(musicBrainz))) {
+        audio::cd::MusicBrainzServer where;
+        where.Url = parser.isSet(musicBrainz) ? parser.value(musicBrainz) : settings.MusicBrainzUrl;
+        where.TimeoutSeconds = timeoutSeconds;
+        where.Email = settings.CddbEmail;
+        const audio::cd::MusicBrainzAnswer found = audio::cd::LookUpMusicBrainz(grabber.Toc(), where);
+        if (!found.Failure.isEmpty())
+            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, found.Failure));
+        const auto chosen = std::find_if(
+            found.Releases.begin(), found.Releases.end(), [&](const auto& candidate) {
+                return !parser.isSet(release) || candidate.Id == parser.value(release);
+            });
+        if (parser.isSet(release) && chosen == found.Releases.end()) {
+            cli::Print(stderr, QStringLiteral("%1: MusicBrainz knows no release %2 of disc %3\n")
+                                   .arg(name, parser.value(release), found.DiscId));
+            return cli::kExitFailed;
+        }
+        if (chosen != found.Releases.end())
+            looked = DiscTextsFromMusicBrainz(*chosen, found.DiscId, grabber.Toc());
+    }
     audio::cd::CddbAnswer answer;
     answer.Status = audio::cd::CddbAnswer::kNoEntry;
-    if (!parser.isSet(noCddb)) {
+    if (!looked && !parser.isSet(noCddb)) {
         audio::cd::CddbServer where;
-        const settings_lists::ServerAddress configured = settings_lists::ServerEntryAddress(
-            settings_lists::FreeDbServers().value(settings.Server), settings.Port);
+        const settings_lists::ServerAddress configured = settings_lists::ConfiguredFreeDbServer(
+            settings.Server, settings.ServerHost, settings.Port);
         where.Host = parser.isSet(cddb) ? server.Host : configured.Host;
         where.Port = parser.isSet(cddb) ? server.Port : configured.Port;
-        where.TimeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
+        where.TimeoutSeconds = timeoutSeconds;
         where.Email = settings.CddbEmail;
         where.CacheFolder = audio::cd::CddbCacheFolder();
         answer = audio::cd::LookUpDisc(grabber.Toc(), where);
-        if (answer.Status == audio::cd::CddbAnswer::kConnectionFailed)
-            cli::Print(stderr, QStringLiteral("%1: %2:%3: connection failed; titles from the "
-                                              "disc\n")
-                                   .arg(name, where.Host)
-                                   .arg(where.Port));
+        if (!answer.Failure.isEmpty())
+            cli::Print(stderr,
+                       QStringLiteral("%1: %2; titles from the disc\n").arg(name, answer.Failure));
         else if (answer.Status == audio::cd::CddbAnswer::kNoEntry)
             cli::Print(stderr, QStringLiteral("%1: no FreeDB entry for disc %2\n")
                                    .arg(name, Hex(grabber.CDDBID()).toLower()));
     }
-    const bool loaded = answer.Status == audio::cd::CddbAnswer::kLoaded;
+    if (answer.Status == audio::cd::CddbAnswer::kLoaded) looked = DiscTextsFromCddb(answer);
+    const bool loaded = looked.has_value();
     const bool discText = !loaded && grabber.HasDiscText();
 
     RipRequest request;
@@ -215,10 +273,14 @@ int RunRip(const QString& name, const QStringList& arguments)
     request.FormatCode = formatCode;
     request.GrabMode = grabMode;
     request.Pattern = CustomRipPattern::Load(ini);
-    request.Year = loaded ? answer.Year : 0;
-    request.Genre = loaded ? answer.Genre : QString();
-    const QString album = loaded ? answer.Title : discText ? grabber.TextAlbumTitle() : QString();
-    const QString artist = loaded     ? answer.Artist
+    request.AccurateRipUrl = parser.isSet(noAccurateRip) ? QString()
+                             : parser.isSet(accurateRip) ? parser.value(accurateRip)
+                                                         : settings.AccurateRipUrl;
+    request.LookupTimeoutSeconds = timeoutSeconds;
+    request.Year = loaded ? looked->Year : 0;
+    request.Genre = loaded ? looked->Genre : QString();
+    const QString album = loaded ? looked->Album : discText ? grabber.TextAlbumTitle() : QString();
+    const QString artist = loaded     ? looked->Artist
                            : discText ? grabber.TextAlbumArtist()
                                       : QString();
     const std::vector<audio::cd::CdTrack> listed = audio::cd::TocTracks(grabber.Toc());
@@ -233,15 +295,16 @@ int RunRip(const QString& name, const QStringList& arguments)
             const int number = grabber.TrackNumber();
             audioNumbers.insert(number);
             const size_t index = size_t(number - firstNumber);
-            QString title =
-                loaded && index < answer.TrackTitles.size() ? answer.TrackTitles[index] : QString();
+            const DiscTrackTexts texts =
+                loaded && index < looked->Tracks.size() ? looked->Tracks[index] : DiscTrackTexts{};
+            QString title = texts.Title;
             if (title.isEmpty() && discText) title = grabber.TextTrackTitle();
             if (title.isEmpty()) title = GeneratedTitle(s, t);
-            const QString trackArtist = discText && !grabber.TextTrackArtist().isEmpty()
-                                            ? grabber.TextTrackArtist()
-                                            : artist;
+            QString trackArtist = texts.Artist.isEmpty() ? artist : texts.Artist;
+            if (discText && !grabber.TextTrackArtist().isEmpty())
+                trackArtist = grabber.TextTrackArtist();
             if (wanted->empty() || wanted->count(number))
-                request.Tracks.push_back({s, t, row, album, trackArtist, title});
+                request.Tracks.push_back({s, t, row, album, trackArtist, title, texts.Tags});
             ++row;
         }
     }
@@ -281,12 +344,18 @@ int RunRip(const QString& name, const QStringList& arguments)
     QObject::connect(&job, &RipJob::TrackRipped, [&](int track, const RipResult& r) {
         progress.End(track);
         progress.Print(stdout,
-                       QStringLiteral("%1  AccurateRip v1 %2  v2 %3  CRC32 %4\n")
-                           .arg(r.Path, Hex(r.AccurateRipV1), Hex(r.AccurateRipV2), Hex(r.Crc32)));
+                       QStringLiteral("%1  AccurateRip v1 %2  v2 %3  CRC32 %4%5\n")
+                           .arg(r.Path, Hex(r.AccurateRipV1), Hex(r.AccurateRipV2), Hex(r.Crc32),
+                                r.AccurateRip ? QStringLiteral("  ") + r.AccurateRip->Text()
+                                              : QString()));
     });
     QObject::connect(&job, &RipJob::TrackSkipped, [&](int track, int) { progress.End(track); });
     QObject::connect(&job, &RipJob::Log, [&](const QString& line) {
         if (line.startsWith(QLatin1String("Attempt"))) progress.Print(stderr, line + '\n');
+    });
+    QObject::connect(&job, &RipJob::LookupFailed, [&](const QString& text) {
+        progress.Print(stderr,
+                       QStringLiteral("%1: %2; the tracks are not checked\n").arg(name, text));
     });
     QObject::connect(&job, &RipJob::Finished, [](JobOutcome) { QCoreApplication::quit(); });
     cli::OnInterrupt([&] {

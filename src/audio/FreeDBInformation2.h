@@ -17,6 +17,9 @@ struct TFreeDBInformation2
     QString ClientName = QStringLiteral("VireoAudioConverter");
     QString ClientVersion = QStringLiteral("3.1");
     int TimeoutSeconds = 10;
+    // MusicBrainz is asked first when set; FreeDB only when it knows no release.
+    bool UseMusicBrainz = false;
+    QString MusicBrainzUrl;
 };
 
 }  // namespace audio

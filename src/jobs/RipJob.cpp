@@ -65,6 +65,8 @@ RipJob::RipJob(RipRequest request, PublishedSettings settings, QObject* parent)
 
 RipJob::~RipJob()
 {
+    // The lookup ends by its own deadline; its queued end goes with this object.
+    if (lookup_.joinable()) lookup_.join();
     if (TRipper* worker = worker_) {
         worker->Cancel();
         worker->Abandon();
@@ -100,14 +102,55 @@ bool RipJob::Start()
     measures_ = RipMeasuresLoudness(settings_);
     albumGain_ = settings_.Normalize && settings_.NormalizeAlbum;
     encoding_ = false;
-    StartJob();
+    accurateRip_.reset();
+    if (request_.AccurateRipUrl.isEmpty())
+        StartJob();
+    else
+        LookUpAccurateRip();
     return true;
+}
+
+void RipJob::LookUpAccurateRip()
+{
+    emit Log(QStringLiteral("AccurateRip: looking the disc up at ") + request_.AccurateRipUrl);
+    lookup_ = std::thread([this, toc = grabber_.Toc(), url = request_.AccurateRipUrl,
+                           timeout = request_.LookupTimeoutSeconds] {
+        audio::cd::AccurateRipDisc disc = audio::cd::LookUpAccurateRip(toc, url, timeout);
+        QMetaObject::invokeMethod(
+            this, [this, disc = std::move(disc)] { AccurateRipLookupEnded(disc); },
+            Qt::QueuedConnection);
+    });
+}
+
+void RipJob::AccurateRipLookupEnded(audio::cd::AccurateRipDisc disc)
+{
+    lookup_.join();
+    if (!disc.Failure.isEmpty()) {
+        emit Log(disc.Failure);
+        emit LookupFailed(disc.Failure);
+    }
+    accurateRip_ = std::move(disc);
+    if (CancelRequested()) {
+        End(JobOutcome::Canceled, {});
+        return;
+    }
+    StartJob();
+}
+
+int RipJob::AudioIndexOf(int trackNumber) const
+{
+    int index = 0;
+    for (const audio::cd::CdTrack& track : audio::cd::TocTracks(grabber_.Toc())) {
+        if (track.Number == trackNumber) return index;
+        if (track.Mode == audio::cd::kModeAudio) ++index;
+    }
+    return -1;
 }
 
 void RipJob::Cancel()
 {
     if (!Running()) return;
-    RequestCancel();
+    RequestCancel(); // during the AccurateRip lookup, taken when it ends
     if (worker_) worker_->Cancel();
 }
 
@@ -300,7 +343,10 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
 {
     const RipTrack& track = request_.Tracks[size_t(jobIndex_)];
     const QString written = encodeFile_.isEmpty() ? grabFile_ : encodeFile_;
-    if (QString error; !WriteTags(written, track, result.Isrc, &error))
+    if (accurateRip_ && accurateRip_->Outcome != audio::cd::AccurateRipDisc::kFailed)
+        result.AccurateRip = audio::cd::VerdictFor(*accurateRip_, AudioIndexOf(result.TrackNumber),
+                                                   result.AccurateRipV1, result.AccurateRipV2);
+    if (QString error; !WriteTags(written, track, result, &error))
         emit Log(QStringLiteral("cannot tag %1: %2").arg(target_, error));
     std::optional<audio::LoudnessMeter>& meter = worker->OutputMeter();
     if (settings_.WriteReplayGain) {
@@ -328,6 +374,7 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
                    albumGain_ ? RipAlbumTotalPercent(100, jobIndex_, JobCount(), phases_, true)
                               : RipTotalPercent(100, jobIndex_, JobCount()));
     emit TrackRipped(jobIndex_, result);
+    if (result.AccurateRip) emit StatusChanged(track.Row, result.AccurateRip->Text());
     return true;
 }
 
@@ -377,7 +424,7 @@ void RipJob::End(JobOutcome outcome, const QString& reason)
     EndRun(outcome, reason);
 }
 
-bool RipJob::WriteTags(const QString& path, const RipTrack& track, const QString& isrc,
+bool RipJob::WriteTags(const QString& path, const RipTrack& track, const RipResult& result,
                        QString* error) const
 {
     audio::TrackTags tags;
@@ -389,14 +436,25 @@ bool RipJob::WriteTags(const QString& path, const RipTrack& track, const QString
     tags.Track = track.Row + 1;
     if (request_.Year > 0) tags.Date = QString::number(request_.Year);
     tags.Genre = request_.Genre.trimmed();
-    tags.Isrc = isrc;
+    tags.Isrc = result.Isrc;
+    const auto extra = [&tags](const QString& name, const QString& value) {
+        if (!value.trimmed().isEmpty()) tags.Extra.insert(name, value.trimmed());
+    };
+    for (const auto& [name, value] : track.Tags)
+        extra(name, value);
+    extra(QStringLiteral("ACCURATERIPV1"), Hex(result.AccurateRipV1));
+    extra(QStringLiteral("ACCURATERIPV2"), Hex(result.AccurateRipV2));
+    extra(QStringLiteral("CRC32"), Hex(result.Crc32));
+    if (result.AccurateRip) {
+        extra(QStringLiteral("ACCURATERIPRESULT"), result.AccurateRip->Text());
+        extra(QStringLiteral("ACCURATERIPCONFIDENCE"),
+              QString::number(result.AccurateRip->Confidence));
+    }
     if (settings_.UseAll) {
         tags.Comment = settings_.Comments.trimmed();
-        const std::pair<const char*, QString> extra[] = {{"COPYRIGHT", settings_.CopyRight},
-                                                         {"URL", settings_.Url},
-                                                         {"ENCODEDBY", settings_.EncodeBy}};
-        for (const auto& [name, value] : extra)
-            if (!value.trimmed().isEmpty()) tags.Extra.insert(QLatin1String(name), value.trimmed());
+        extra(QStringLiteral("COPYRIGHT"), settings_.CopyRight);
+        extra(QStringLiteral("URL"), settings_.Url);
+        extra(QStringLiteral("ENCODEDBY"), settings_.EncodeBy);
     }
     return audio::WriteTrackTags(path, tags, error);
 }
@@ -479,9 +537,18 @@ QString RipJob::LogText() const
         out << "  AccurateRip v1:  " << Hex(r.AccurateRipV1) << "\n";
         out << "  AccurateRip v2:  " << Hex(r.AccurateRipV2) << "\n";
         out << "  CRC32:           " << Hex(r.Crc32) << "\n";
+        if (r.AccurateRip) out << "  AccurateRip:     " << r.AccurateRip->Text() << "\n";
         if (settings_.Normalize)
             out << "  Gain:            " << QString::number(r.GainDb, 'f', 2) << " dB\n";
         out << "\n";
+    }
+    if (accurateRip_) {
+        std::vector<audio::cd::AccurateRipVerdict> verdicts;
+        for (const RipResult& r : results_)
+            if (r.AccurateRip) verdicts.push_back(*r.AccurateRip);
+        out << (accurateRip_->Failure.isEmpty() ? audio::cd::AccurateRipSummary(verdicts)
+                                                : accurateRip_->Failure)
+            << "\n";
     }
     out.flush();
     return text;

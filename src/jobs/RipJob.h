@@ -2,6 +2,7 @@
 
 #include "audio/AudioFile2.h"
 #include "audio/LoudnessMeter.h"
+#include "audio/cd/AccurateRipLookup.h"
 #include "audio/cd/AudioCDGrabber2.h"
 #include "jobs/EffectsPass.h"
 #include "jobs/Job.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 // One ticked row of the track list: where the track is and the texts it is named and tagged by.
@@ -23,6 +25,7 @@ struct RipTrack
     int Track = 0;   // within the session, from 0
     int Row = 0;     // in the track list, from 0
     QString Album, Artist, Title;
+    std::vector<std::pair<QString, QString>> Tags; // further tags from a lookup, by name
 };
 
 // What one rip run is asked to do beyond the settings.
@@ -41,6 +44,8 @@ struct RipRequest
     QString Genre;
     bool LockTray = false; // for the run; a window that holds the lock itself leaves this off
     bool AutoEject = false;
+    QString AccurateRipUrl; // the database's root; empty: no check
+    int LookupTimeoutSeconds = 7;
 };
 
 // What a finished track left behind.
@@ -55,6 +60,8 @@ struct RipResult
     int Retries = 0;
     uint32_t AccurateRipV1 = 0, AccurateRipV2 = 0, Crc32 = 0;
     double GainDb = 0.0; // applied to normalise it
+    // What the AccurateRip database says of the track; none when the rip checks none.
+    std::optional<audio::cd::AccurateRipVerdict> AccurateRip;
 };
 
 // Extracts the tracks of a RipRequest one after the other, each by a TRipper worker at idle
@@ -64,7 +71,10 @@ struct RipResult
 // tracks done is kept beside the first track. With normalising or ReplayGain in the settings each
 // track is grabbed to a WAV, measured there and encoded from it with its gain; normalised as an
 // album, every track is grabbed before the first is encoded, as the album's gain needs them all.
-// The album's ReplayGain is written into every track once the last one is done.
+// The album's ReplayGain is written into every track once the last one is done. With an
+// AccurateRip server in the request the disc is looked up once, on a thread of its own, before
+// the first track; each track's checksums are then compared as it is finished, and a failed
+// lookup only leaves the tracks unchecked.
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there. The job's grabber and writer belong to the running TRipper from its start to its
 // completion routine; the job touches them only between two workers, and takes over the worker's
@@ -118,6 +128,8 @@ signals:
     void StatusChanged(int row, const QString& text);
     void Log(const QString& line);
     void GrabRetry(int retry, int sector);
+    // The AccurateRip lookup failed or its answer was refused: which server and why.
+    void LookupFailed(const QString& text);
 
 protected:
     void customEvent(QEvent* event) override;
@@ -132,6 +144,8 @@ private:
         std::optional<audio::LoudnessMeter> Meter;
     };
 
+    void LookUpAccurateRip();
+    void AccurateRipLookupEnded(audio::cd::AccurateRipDisc disc);
     void StartJob();
     void StartEncoding();
     void StartEncode();
@@ -144,8 +158,9 @@ private:
     void ReportProgress(int row, int trackPercent, int totalPercent);
     void End(JobOutcome outcome, const QString& reason);
     void RemoveScratch();
-    bool WriteTags(const QString& path, const RipTrack& track, const QString& isrc,
+    bool WriteTags(const QString& path, const RipTrack& track, const RipResult& result,
                    QString* error) const;
+    int AudioIndexOf(int trackNumber) const;
     bool TargetTaken(const QString& path) const;
     QString DiscAlbum() const;
     QString DiscArtist() const;
@@ -175,4 +190,6 @@ private:
     size_t encodeIndex_ = 0; // in grabbed_
     double albumGainDb_ = 0.0;
     QString logFile_, cueFile_, playListFile_;
+    std::thread lookup_; // the AccurateRip lookup, from Start until its end is handled
+    std::optional<audio::cd::AccurateRipDisc> accurateRip_;
 };

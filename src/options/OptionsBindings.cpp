@@ -16,6 +16,26 @@ void OptionsBindings::Bind(QComboBox* list, int StoredSettings::*value)
                          [=](StoredSettings& v) { v.*value = list->currentIndex(); }});
 }
 
+void OptionsBindings::Bind(QComboBox* list, int StoredSettings::*position,
+                           QString StoredSettings::*typed)
+{
+    bindings_.push_back({[=](const StoredSettings& v) {
+                             const int at = v.*position;
+                             list->setCurrentIndex(at >= 0 && at < list->count() ? at : -1);
+                             if (!(v.*typed).trimmed().isEmpty()) list->setEditText(v.*typed);
+                         },
+                         [=](StoredSettings& v) {
+                             const QString text = list->currentText().trimmed();
+                             const int at = list->findText(text);
+                             if (at >= 0 || text.isEmpty()) {
+                                 if (at >= 0) v.*position = at;
+                                 (v.*typed).clear();
+                             } else {
+                                 v.*typed = text;
+                             }
+                         }});
+}
+
 void OptionsBindings::Bind(QSpinBox* box, int StoredSettings::*value)
 {
     bindings_.push_back({[=](const StoredSettings& v) { box->setValue(v.*value); },

@@ -18,6 +18,9 @@ class OptionsBindings
 public:
     // A list position; one outside the list leaves the list with no chosen entry.
     void Bind(QComboBox* list, int StoredSettings::*value);
+    // An editable list: an entry of the list is kept as its position (and `typed` emptied),
+    // any other text as `typed` (the position stays).
+    void Bind(QComboBox* list, int StoredSettings::*position, QString StoredSettings::*typed);
     void Bind(QSpinBox* box, int StoredSettings::*value);
     void Bind(QCheckBox* box, bool StoredSettings::*value);
     void Bind(QLineEdit* field, QString StoredSettings::*value);

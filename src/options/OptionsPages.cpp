@@ -417,9 +417,14 @@ QWidget* MakeRipperPage(QTabWidget* pages, OptionsBindings& bindings)
     auto* cddbLayout = new QVBoxLayout(cddb);
     QGroupBox* server = MakeGroup(cddb, "gbServer", "Server");
     QFormLayout* serverForm = MakeForm(server);
-    serverForm->addRow(
-        QStringLiteral("FreeDB Sever:"),
-        MakeList(server, QStringLiteral("cboxServer"), FreeDbServers(), bindings, &S::Server));
+    auto* servers = new QComboBox(server);
+    servers->setObjectName(QStringLiteral("cboxServer"));
+    servers->setEditable(true); // a server of the user's own, "host" or "host:port"
+    servers->setInsertPolicy(QComboBox::NoInsert);
+    servers->addItems(FreeDbServers());
+    servers->setMaxVisibleItems(15);
+    bindings.Bind(servers, &S::Server, &S::ServerHost);
+    serverForm->addRow(QStringLiteral("FreeDB Sever:"), servers);
     for (const auto& [caption, name, value] : {std::tuple{"Port:", "edPort", &S::Port},
                                                std::tuple{"TimeOut:", "edTimeOut", &S::TimeOut}}) {
         QLineEdit* field = MakeField(server, QLatin1String(name), bindings, value);
@@ -496,7 +501,18 @@ QWidget* MakeMorePage(QTabWidget* pages, OptionsBindings& bindings)
     QGroupBox* cddb = MakeGroup(page, "gbMoreCddb", "CDDB");
     QLineEdit* email = MakeField(cddb, QStringLiteral("edCddbEmail"), bindings, &S::CddbEmail);
     email->setPlaceholderText(QStringLiteral("none: the server is greeted anonymously"));
-    MakeForm(cddb)->addRow(QStringLiteral("CDDB e-mail address:"), email);
+    QFormLayout* cddbForm = MakeForm(cddb);
+    cddbForm->addRow(QStringLiteral("CDDB e-mail address:"), email);
+    cddbForm->addRow(MakeCheck(cddb, "chkUseMusicBrainz",
+                               QStringLiteral("Use MusicBrainz (asked before FreeDB)"), bindings,
+                               &S::UseMusicBrainz));
+    cddbForm->addRow(QStringLiteral("MusicBrainz web service:"),
+                     MakeField(cddb, QStringLiteral("edMusicBrainzUrl"), bindings,
+                               &S::MusicBrainzUrl));
+    QLineEdit* accurateRip =
+        MakeField(cddb, QStringLiteral("edAccurateRipUrl"), bindings, &S::AccurateRipUrl);
+    accurateRip->setPlaceholderText(QStringLiteral("none: rips are not checked"));
+    cddbForm->addRow(QStringLiteral("AccurateRip database:"), accurateRip);
     layout->addWidget(cddb);
     layout->addStretch(1);
     return page;

@@ -489,14 +489,16 @@ void TfrmRipper::ReadDisc()
             SetStatus(QStringLiteral("Query for FreeDB information"));
             Log(QStringLiteral("Query for FreeDB information"));
             const PublishedSettings& settings = context_.Settings();
-            const settings_lists::ServerAddress address = settings_lists::ServerEntryAddress(
-                settings_lists::FreeDbServers().value(settings.Server), settings.Port);
+            const settings_lists::ServerAddress address = settings_lists::ConfiguredFreeDbServer(
+                settings.Server, settings.ServerHost, settings.Port);
             audio::TFreeDBInformation2 information;
             information.Server = serverHost_.isEmpty() ? address.Host : serverHost_;
             information.UseHttp = true;
             information.HttpPort = serverHost_.isEmpty() ? address.Port : serverPort_;
             information.TimeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
             information.UserEmail = settings.CddbEmail;
+            information.UseMusicBrainz = settings.UseMusicBrainz;
+            information.MusicBrainzUrl = settings.MusicBrainzUrl;
             grabber_->QueryFreeDB(information, 1);
         } else {
             ListTracks();
@@ -522,7 +524,8 @@ void TfrmRipper::FreeDBStatus(int status)
         break;
     case 3:
         EnableControls(true);
-        SetStatus(QStringLiteral("FreeDB information loaded"));
+        SetStatus(grabber_->QuerySource() + QStringLiteral(" information loaded"));
+        Log(grabber_->QuerySource() + QStringLiteral(" information loaded"));
         freeDbLoaded_ = true;
         ListTracks();
         SetStatus(QString());
@@ -530,13 +533,14 @@ void TfrmRipper::FreeDBStatus(int status)
         break;
     case -1:
     case -2:
+    case -3:
         EnableControls(true);
         freeDbLoaded_ = false;
         ListTracks();
         SetStatus(QString());
         tmSlide_->stop();
-        Message(status == -1 ? QStringLiteral("Connection failed!")
-                             : QStringLiteral("No FreeDB information available for this CD!"));
+        Message(status == -2 ? QStringLiteral("No FreeDB information available for this CD!")
+                             : grabber_->QueryFailure());
         break;
     default:
         break;
@@ -824,6 +828,8 @@ void TfrmRipper::btnExtractClick()
     request.DiscAlbum = discAlbum_;
     request.DiscArtist = discArtist_;
     // The window holds the tray lock and ejects itself, past its own lock.
+    request.AccurateRipUrl = context_.Settings().AccurateRipUrl;
+    request.LookupTimeoutSeconds = std::max(1, (context_.Settings().TimeOut + 999) / 1000);
     for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r)
         Row(r)->setText(kPercent, QStringLiteral("0%"));
 

@@ -83,6 +83,7 @@ struct PublishedSettings
     QString Comments, CopyRight, Url, EncodeBy;
 
     int Server = 0;
+    QString ServerHost; // typed by the user; stands in place of the list's Server when not empty
     int Port = 80;
     int TimeOut = 7000;
 
@@ -93,6 +94,9 @@ struct PublishedSettings
     bool NormalizeAlbum = false;
     bool WriteReplayGain = false;
     PlaybackGainMode PlaybackGain = PlaybackGainMode::Off;
+    QString AccurateRipUrl = QStringLiteral("http://www.accuraterip.com/accuraterip/");
+    bool UseMusicBrainz = true;
+    QString MusicBrainzUrl = QStringLiteral("https://musicbrainz.org/ws/2/");
     bool RipWriteSheets = true;
     int FlacLevel = 5;     // 0 fastest .. 8 smallest
     int OpusBitRate = 160; // kbit/s, of rips and conversions

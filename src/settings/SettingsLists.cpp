@@ -154,6 +154,13 @@ const QStringList& FreeDbServers()
     return list;
 }
 
+ServerAddress ConfiguredFreeDbServer(int listPosition, const QString& typedHost, int portSetting)
+{
+    return ServerEntryAddress(
+        typedHost.trimmed().isEmpty() ? FreeDbServers().value(listPosition) : typedHost,
+        portSetting);
+}
+
 ServerAddress ServerEntryAddress(const QString& entry, int portSetting)
 {
     ServerAddress address{entry.trimmed(), portSetting};

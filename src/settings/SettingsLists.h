@@ -42,6 +42,8 @@ struct ServerAddress
     int Port = 0;
 };
 ServerAddress ServerEntryAddress(const QString& entry, int portSetting);
+// The FreeDB server of the settings: the typed host when there is one, else the list's entry.
+ServerAddress ConfiguredFreeDbServer(int listPosition, const QString& typedHost, int portSetting);
 
 // The values a rip's FLAC compression level and Opus bit rate (kbit/s) take, and their factory
 // values: FLAC's own default level, and the rate at which Opus is transparent for most music.

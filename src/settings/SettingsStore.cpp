@@ -97,10 +97,15 @@ const KeySpec kKeys[] = {
     {kVireo, "ConversionsAtOnce", K::Integer, &S::ConversionsAtOnce,
      settings_lists::DefaultConversionsAtOnce()},
     {kVireo, "CddbEmail", K::Text, &S::CddbEmail},
+    {kVireo, "ServerHost", K::Text, &S::ServerHost},
     {kVireo, "NormalizeTarget", K::Integer, &S::NormalizeTarget, 0},
     {kVireo, "NormalizeAlbum", K::Flag, &S::NormalizeAlbum, 0},
     {kVireo, "WriteReplayGain", K::Flag, &S::WriteReplayGain, 0},
     {kVireo, "PlaybackGain", K::Integer, &S::PlaybackGain, 0},
+    {kVireo, "AccurateRipUrl", K::Text, &S::AccurateRipUrl, 0,
+     "http://www.accuraterip.com/accuraterip/"},
+    {kVireo, "UseMusicBrainz", K::Flag, &S::UseMusicBrainz, 1},
+    {kVireo, "MusicBrainzUrl", K::Text, &S::MusicBrainzUrl, 0, "https://musicbrainz.org/ws/2/"},
     {kVireo, "RipWriteSheets", K::Flag, &S::RipWriteSheets, 1},
     {kVireo, "FlacLevel", K::Integer, &S::FlacLevel, kFactoryFlacLevel},
     {kVireo, "OpusBitRate", K::Integer, &S::OpusBitRate, kFactoryOpusBitRate},
@@ -436,12 +441,16 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
 
     p.ConversionsAtOnce = std::clamp(v.ConversionsAtOnce, 1, MaxConversionsAtOnce());
     p.CddbEmail = v.CddbEmail.trimmed();
+    p.ServerHost = v.ServerHost.trimmed();
     const int target = Position(NormalizeTargets(), v.NormalizeTarget, 0);
     p.Normalize = target != 0;
     if (p.Normalize) p.NormalizeLufs = NormalizeTargetLufs(target);
     p.NormalizeAlbum = v.NormalizeAlbum;
     p.WriteReplayGain = v.WriteReplayGain;
     p.PlaybackGain = static_cast<PlaybackGainMode>(Position(PlaybackGains(), v.PlaybackGain, 0));
+    p.AccurateRipUrl = v.AccurateRipUrl.trimmed();
+    p.UseMusicBrainz = v.UseMusicBrainz;
+    p.MusicBrainzUrl = v.MusicBrainzUrl.trimmed();
     p.RipWriteSheets = v.RipWriteSheets;
     p.FlacLevel = InRange(v.FlacLevel, kFlacLevels, kFactoryFlacLevel);
     p.OpusBitRate = InRange(v.OpusBitRate, kOpusBitRates, kFactoryOpusBitRate);

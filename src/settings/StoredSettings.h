@@ -77,11 +77,17 @@ struct StoredSettings
 
     // Section "Vireo": this program's settings beyond the options of the original tool.
     int ConversionsAtOnce = 1;    // converter runs side by side, 1 .. number of cores
+    QString ServerHost;           // a FreeDB server typed by the user, "host[:port]"; empty: Server
     QString CddbEmail;            // sent in the CDDB greeting; empty sends an anonymous one
     int NormalizeTarget = 0;      // position in settings_lists::NormalizeTargets(); 0 = off
     bool NormalizeAlbum = false;  // one gain for all files of a run instead of one per file
     bool WriteReplayGain = false; // conversions and rips tag their targets with ReplayGain 2.0
     int PlaybackGain = 0;         // position in settings_lists::PlaybackGains(); 0 = off
+    // The root of the AccurateRip database rips are checked against; empty checks none.
+    QString AccurateRipUrl = QStringLiteral("http://www.accuraterip.com/accuraterip/");
+    // Titles are asked of MusicBrainz first (then FreeDB, then CD-TEXT) when set.
+    bool UseMusicBrainz = true;
+    QString MusicBrainzUrl = QStringLiteral("https://musicbrainz.org/ws/2/");
     bool RipWriteSheets = true;   // a cue sheet and an M3U play list beside every rip
     int FlacLevel = 5;            // FLAC compression level of rips, 0 .. 8
     int OpusBitRate = 160;        // kbit/s of Opus rips and conversions

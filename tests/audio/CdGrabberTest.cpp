@@ -1,11 +1,15 @@
+#include "support/AccurateRipReference.h"
 #include "support/CdImage.h"
 #include "support/CddbTestServer.h"
+#include "support/LoopbackHttpServer.h"
 
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CdChecksums.h"
+#include "audio/cd/CddbAnswerParser.h"
 #include "audio/cd/CddbLookup.h"
 #include "audio/cd/SheetText.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,37 +39,6 @@ std::vector<int16_t> ReadTrack(TAudioCDGrabber2& grabber)
     }
     grabber.StopGrab();
     return all;
-}
-
-// The published AccurateRip and CRC32 formulas written out plainly, one frame at a time.
-struct Reference
-{
-    uint32_t v1 = 0, v2 = 0, crc = 0;
-};
-Reference ReferenceChecksums(const std::vector<int16_t>& samples, bool first, bool last)
-{
-    Reference r;
-    const uint64_t frames = samples.size() / 2;
-    const uint64_t skip = 5 * 588;
-    for (uint64_t i = 0; i < frames; ++i) {
-        const uint64_t multiplier = i + 1;
-        if (first && multiplier < skip) continue;
-        if (last && multiplier > frames - skip) continue;
-        const uint32_t word =
-            uint16_t(samples[2 * i]) | (uint32_t(uint16_t(samples[2 * i + 1])) << 16);
-        const uint64_t product = uint64_t(word) * multiplier;
-        r.v1 += uint32_t(word * uint32_t(multiplier));
-        r.v2 += uint32_t(product & 0xFFFFFFFFu) + uint32_t(product >> 32);
-    }
-    uint32_t crc = 0xFFFFFFFFu;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(samples.data());
-    for (size_t b = 0; b < samples.size() * 2; ++b) {
-        crc ^= bytes[b];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    r.crc = ~crc;
-    return r;
 }
 
 } // namespace
@@ -273,7 +246,7 @@ TEST(CdGrabber, ChecksumsMatchTheFormulasForFirstMiddleAndLastTracks)
             at += frames;
         }
         sums.Add(samples.data() + 2 * at, samples.size() / 2 - at);
-        const Reference r = ReferenceChecksums(samples, c.first, c.last);
+        const ReferenceSums r = ReferenceChecksums(samples, c.first, c.last);
         EXPECT_EQ(sums.AccurateRipV1(), r.v1);
         EXPECT_EQ(sums.AccurateRipV2(), r.v2);
         EXPECT_EQ(sums.Crc32(), r.crc);
@@ -363,4 +336,149 @@ TEST(CdGrabber, CddbHelloCarriesTheUsersAddressAndAnswersAreCached)
     const int asked = int(server.Requests().size());
     EXPECT_EQ(LookUpDisc(toc, where).TrackTitles, (std::vector<QString>{"x", "y"}));
     EXPECT_LE(int(server.Requests().size()), asked + 1); // the entry itself comes from the cache
+}
+
+TEST(CdGrabber, CddbQueryNamesEveryOffsetWithOneSpaceBetweenFields)
+{
+    // Tracks at sectors 0, 4500 and 13500 of the disc, lead-out at 27000: with the lead-in the
+    // frame offsets are 150, 4650 and 13650, and the disc lasts (27000 + 150) / 75 = 362 s.
+    CdToc toc;
+    toc.Sessions = {{{1, 0, 4500, kModeAudio, {}, {}},
+                     {2, 4500, 9000, kModeAudio, {}, {}},
+                     {3, 13500, 13500, kModeAudio, {}, {}}}};
+    toc.LeadOutLsn = 27000;
+    EXPECT_EQ(CddbQueryCommand(toc),
+              QStringLiteral("cddb query %1 3 150 4650 13650 362")
+                  .arg(CddbDiscId(toc), 8, 16, QLatin1Char('0')));
+}
+
+TEST(CdGrabber, CddbAnswersAreParsedWithinTheirLimits)
+{
+    struct QueryCase
+    {
+        QByteArray answer;
+        CddbQueryReply::Status outcome;
+        const char* category;
+        const char* id;
+    };
+    QByteArray many = "211 Found inexact matches, list follows (until terminating `.')\r\n";
+    for (int i = 0; i < 101; ++i)
+        many += QByteArray("misc 0000") + QByteArray::number(1000 + i) + " A / B\r\n";
+    const QueryCase queries[] = {
+        {"200 rock 0a0b0c03 Band / Album\r\n", CddbQueryReply::kMatch, "rock", "0a0b0c03"},
+        {"210 Found exact matches\r\njazz 11111111 A / B\r\nblues 22222222 C / D\r\n.\r\n",
+         CddbQueryReply::kMatch, "jazz", "11111111"},
+        {"211 Found inexact matches\r\n.\r\n", CddbQueryReply::kNoMatch, "", ""},
+        {"202 No match for disc ID 0a0b0c03.\r\n", CddbQueryReply::kNoMatch, "", ""},
+        {"403 Database entry is corrupt.\r\n", CddbQueryReply::kRefused, "", ""},
+        {"<html>not cddb</html>", CddbQueryReply::kRefused, "", ""},
+        {"200\r\n", CddbQueryReply::kRefused, "", ""},
+        {"", CddbQueryReply::kRefused, "", ""},
+        {many, CddbQueryReply::kRefused, "", ""},
+        {QByteArray(1024 * 1024 + 1, ' '), CddbQueryReply::kRefused, "", ""},
+    };
+    for (const QueryCase& c : queries) {
+        SCOPED_TRACE(c.answer.left(40).toStdString());
+        const CddbQueryReply reply = ParseCddbQueryReply(c.answer);
+        EXPECT_EQ(reply.Outcome, c.outcome);
+        EXPECT_EQ(reply.Category, c.category);
+        EXPECT_EQ(reply.DiscId, c.id);
+        EXPECT_EQ(reply.Failure.isEmpty(), c.outcome != CddbQueryReply::kRefused);
+    }
+    EXPECT_EQ(ParseCddbQueryReply(many).Failure, "The CDDB answer lists more than 100 matches.");
+
+    struct EntryCase
+    {
+        QByteArray answer;
+        bool valid;
+        const char* artist;
+        const char* title;
+        int year;
+        std::vector<QString> tracks;
+    };
+    const EntryCase entries[] = {
+        {"210 rock 0a0b0c03 CD database entry follows\r\n# xmcd\r\nDTITLE=Band / Al\r\n"
+         "DTITLE=bum\r\nDYEAR=1999\r\nTTITLE0=One\r\nTTITLE1=Tw\r\nTTITLE1=o\r\nTTITLE7=Far\r\n"
+         "TTITLE-1=Bad\r\n.\r\nTTITLE0=After the end\r\n",
+         true, "Band", "Album", 1999, {"One", "Two"}},
+        {"DTITLE=Only One Name\nDYEAR=twenty\n", true, "Only One Name", "Only One Name", 0,
+         {"", ""}},
+        {"DTITLE=\xc3\x89t\xc3\xa9 / Caf\xc3\xa9\n", true, "\xc3\x89t\xc3\xa9", "Caf\xc3\xa9", 0,
+         {"", ""}},
+        // A server that sends Latin-1 still gives readable text.
+        {"DTITLE=Caf\xe9 / Cr\xe8me\n", true, "Caf\xc3\xa9", "Cr\xc3\xa8me", 0, {"", ""}},
+        {"401 rock 0a0b0c03 No such CD entry in database.\r\n", false, "", "", 0, {}},
+        {"210 rock 0a0b0c03 entry\r\nTTITLE0=No title\r\n.\r\n", false, "", "", 0, {}},
+    };
+    for (const EntryCase& c : entries) {
+        SCOPED_TRACE(c.answer.left(40).toStdString());
+        const CddbEntryTexts entry = ParseCddbEntry(c.answer, 2);
+        EXPECT_EQ(entry.Valid, c.valid);
+        EXPECT_EQ(entry.Artist, QString::fromUtf8(c.artist));
+        EXPECT_EQ(entry.Title, QString::fromUtf8(c.title));
+        EXPECT_EQ(entry.Year, c.year);
+        EXPECT_EQ(entry.TrackTitles, c.tracks);
+    }
+}
+
+TEST(CdGrabber, CddbLookUpEndsWithinItsTimeOutWhateverTheServerDoes)
+{
+    QTemporaryDir dir;
+    const CdImage image = WriteCdImage(dir.path(), MixedDisc(1, 80));
+    TAudioCDGrabber2 grabber(NoDrives());
+    const CdToc toc = TocOf(image, grabber);
+    const QByteArray id = QByteArray::number(CddbDiscId(toc), 16).rightJustified(8, '0');
+    QByteArray thousands = "210 Found exact matches, list follows (until terminating `.')\r\n";
+    for (int i = 0; i < 5000; ++i)
+        thousands += "misc " + id + " Artist / Title " + QByteArray::number(i) + "\r\n";
+    const QByteArray longTitle(100 * 1024, 'T');
+    struct Case
+    {
+        const char* name;
+        std::function<HttpReply(const QString& target)> answer;
+        int status;
+        const char* failure;
+    };
+    const auto query = [](const QString& target) { return target.contains("query"); };
+    const Case cases[] = {
+        {"one byte a second", [](const QString&) { return HttpReply{200, "200 rock ", {}, true}; },
+         CddbAnswer::kConnectionFailed,
+         "Connection failed: could not reach 127.0.0.1:%1 (no answer within 2 s)"},
+        {"50 MB", [](const QString&) { return HttpReply{200, {}, {}, false, 50'000'000}; },
+         CddbAnswer::kRefused, "The CDDB answer of 127.0.0.1:%1 is larger than 1 MB."},
+        {"50 MB without a length",
+         [](const QString&) { return HttpReply{200, {}, {}, false, 50'000'000, false}; },
+         CddbAnswer::kRefused, "The CDDB answer of 127.0.0.1:%1 is larger than 1 MB."},
+        {"5000 matches", [&](const QString&) { return HttpReply{200, thousands}; },
+         CddbAnswer::kRefused, "The CDDB answer lists more than 100 matches."},
+        {"an entry that drips",
+         [&](const QString& target) {
+             return query(target) ? HttpReply{200, "200 rock " + id + " A / B\r\n"}
+                                  : HttpReply{200, "210 rock entry\r\nDTITLE=", {}, true};
+         },
+         CddbAnswer::kConnectionFailed,
+         "Connection failed: could not reach 127.0.0.1:%1 (no answer within 2 s)"},
+        {"a 100 kB title",
+         [&](const QString& target) {
+             return query(target)
+                        ? HttpReply{200, "200 rock " + id + " A / B\r\n"}
+                        : HttpReply{200, "210 rock entry\r\nDTITLE=A / " + longTitle + "\r\n.\r\n"};
+         },
+         CddbAnswer::kLoaded, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server(c.answer);
+        audio::cd::CddbServer where;
+        where.Host = "127.0.0.1";
+        where.Port = server.Port();
+        where.TimeoutSeconds = 2;
+        QElapsedTimer clock;
+        clock.start();
+        const CddbAnswer answer = LookUpDisc(toc, where);
+        EXPECT_LE(clock.elapsed(), 3000);
+        EXPECT_EQ(answer.Status, c.status);
+        EXPECT_EQ(answer.Failure, QString::fromLatin1(c.failure).replace("%1", QString::number(server.Port())));
+        if (c.status == CddbAnswer::kLoaded) EXPECT_EQ(answer.Title, QString(longTitle));
+    }
 }

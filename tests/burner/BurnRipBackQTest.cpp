@@ -52,6 +52,9 @@ private slots:
         s.WavFreq = 44100;
         s.WavChannels = 2;
         s.WavSampleRate = 16;
+        // No lookup beyond this machine: a test that wants one points it at its own server.
+        s.UseMusicBrainz = false;
+        s.AccurateRipUrl.clear();
         TfrmRipper::SetMessageHook([this](const QString& text) { messages_ << text; });
     }
 

@@ -487,6 +487,39 @@ private slots:
         options_->reject();
     }
 
+    void freeDbServerTakesATypedHostAndTheLookupSettings()
+    {
+        options_->show();
+        auto* servers = Find<QComboBox>("cboxServer");
+        QVERIFY(servers->isEditable());
+        servers->setEditText(" cddb.example.org:8080 ");
+        Find<QCheckBox>("chkUseMusicBrainz")->setChecked(false);
+        Find<QLineEdit>("edMusicBrainzUrl")->setText("http://127.0.0.1:9/ws/2/");
+        Find<QLineEdit>("edAccurateRipUrl")->setText("");
+        Find<QPushButton>("btnOk")->click();
+        QCOMPARE(windows_->Settings().ServerHost, QString("cddb.example.org:8080"));
+        const settings_lists::ServerAddress typed = settings_lists::ConfiguredFreeDbServer(
+            windows_->Settings().Server, windows_->Settings().ServerHost, windows_->Settings().Port);
+        QCOMPARE(typed.Host, QString("cddb.example.org"));
+        QCOMPARE(typed.Port, 8080);
+        QVERIFY(!windows_->Settings().UseMusicBrainz);
+        QCOMPARE(windows_->Settings().MusicBrainzUrl, QString("http://127.0.0.1:9/ws/2/"));
+        QVERIFY(windows_->Settings().AccurateRipUrl.isEmpty());
+        platform::IniFile ini(store_->FilePath());
+        QVERIFY(ini.Load());
+        QCOMPARE(ini.ReadString("Vireo", "ServerHost", ""), QString("cddb.example.org:8080"));
+
+        // Shown again as typed; an entry of the list chosen again clears the typed host.
+        options_->show();
+        QCOMPARE(servers->currentText(), QString("cddb.example.org:8080"));
+        servers->setCurrentIndex(3);
+        Find<QPushButton>("btnOk")->click();
+        QVERIFY(windows_->Settings().ServerHost.isEmpty());
+        QCOMPARE(windows_->Settings().Server, 3);
+        QCOMPARE(settings_lists::ConfiguredFreeDbServer(3, {}, 80).Host,
+                 settings_lists::FreeDbServers()[3]);
+    }
+
     void setShowsTheCustomPatternsDisplayText()
     {
         options_->show();

@@ -1,5 +1,8 @@
+#include "support/AccurateRipReference.h"
 #include "support/CdImage.h"
 #include "support/CddbTestServer.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/MusicBrainzReference.h"
 #include "support/Decode.h"
 #include "support/Loudness.h"
 #include "support/WindowSession.h"
@@ -60,6 +63,9 @@ private slots:
         s.WavFreq = 44100;
         s.WavChannels = 2;
         s.WavSampleRate = 16;
+        // No lookup beyond this machine: a test that wants one points it at its own server.
+        s.UseMusicBrainz = false;
+        s.AccurateRipUrl.clear();
         messages_.clear();
         session_->Answers().Clear();
         TfrmRipper::SetMessageHook([this](const QString& text) { messages_ << text; });
@@ -482,12 +488,61 @@ private slots:
         QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("Session1_Track2"));
     }
 
+    void musicBrainzAnswersFirstAndEachRowShowsItsAccurateRipResult()
+    {
+        ImageSpec spec;
+        for (int i = 0; i < 2; ++i)
+            spec.Tracks.push_back({80, false, 300.0 + 110 * i, 0, {}, {}});
+        const CdImage image = WriteCdImage(dir_->filePath("img"), spec);
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        const QString discId = ReferenceMusicBrainzDiscId(image);
+        const ReferenceDiscIds ids = ReferenceAccurateRipIds(image);
+        const ReferenceSums first = ReferenceChecksums(image.Samples[0], true, false);
+        const ReferenceSums second = ReferenceChecksums(image.Samples[1], false, true);
+        const QByteArray releases = MusicBrainzAnswer(
+            discId, {{"r1", "g1", "Brainz Album", "Brainz Band", "a1", "2010", "DE", "L", "1",
+                      {"Eins", "Zwei"}, {"c1", "c2"}}});
+        const QByteArray database =
+            DbarBlock(ids, {{4, first.v2}, {4, second.v1 ^ 1u}}); // track 2 disagrees
+        LoopbackHttpServer server([&](const QString& target) {
+            if (target.startsWith("/ws/2/discid/" + discId)) return HttpReply{200, releases};
+            if (target == "/ar" + ReferenceDbarPath(ids)) return HttpReply{200, database};
+            return HttpReply{404, {}};
+        });
+        CddbTestServer cddb(ripper_->Grabber().CDDBID(), {"rock", "F", "FreeDB Album", "", 0, {}});
+        ripper_->SetFreeDBServer("127.0.0.1", cddb.Port());
+        windows_->Settings().UseMusicBrainz = true;
+        windows_->Settings().MusicBrainzUrl = server.Origin() + "/ws/2/";
+        windows_->Settings().AccurateRipUrl = server.Origin() + "/ar/";
+        Button("btnGetInfo")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(ripper_->FreeDBLoaded(), kTimeoutMs);
+        QCOMPARE(Edit("edAlbum")->text(), QStringLiteral("Brainz Album"));
+        QCOMPARE(List()->topLevelItem(1)->text(2), QStringLiteral("Zwei"));
+        QVERIFY(ripper_->LogLines().contains("MusicBrainz information loaded"));
+        QVERIFY(cddb.Requests().isEmpty());
+
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QCOMPARE(List()->topLevelItem(0)->text(5),
+                 QStringLiteral("Accurately ripped (confidence 4, v2)"));
+        QCOMPARE(List()->topLevelItem(1)->text(5),
+                 QStringLiteral("Not accurate (4 submissions disagree)"));
+
+        // Without MusicBrainz, FreeDB answers.
+        windows_->Settings().UseMusicBrainz = false;
+        Button("btnGetInfo")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Edit("edAlbum")->text(), QStringLiteral("FreeDB Album"),
+                                  kTimeoutMs);
+        QVERIFY(ripper_->LogLines().contains("FreeDB information loaded"));
+    }
+
     void freeDbMissAndClosedPortAreTold_data()
     {
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QString>("message");
         QTest::newRow("no entry") << false << "No FreeDB information available for this CD!";
-        QTest::newRow("closed port") << true << "Connection failed!";
+        QTest::newRow("closed port")
+            << true << "Connection failed: could not reach 127.0.0.1:%1 (connection refused)";
     }
 
     void freeDbMissAndClosedPortAreTold()
@@ -497,10 +552,11 @@ private slots:
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 80));
         QVERIFY(ripper_->OpenImage(image.Cue));
         CddbTestServer other(ripper_->Grabber().CDDBID() + 1, {});
-        ripper_->SetFreeDBServer("127.0.0.1", closed ? CddbTestServer::ClosedPort() : other.Port());
+        const quint16 port = closed ? CddbTestServer::ClosedPort() : other.Port();
+        ripper_->SetFreeDBServer("127.0.0.1", port);
         Button("btnGetInfo")->click();
         QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 1, kTimeoutMs);
-        QCOMPARE(messages_[0], message);
+        QCOMPARE(messages_[0], closed ? message.arg(port) : message);
         QVERIFY(!ripper_->FreeDBLoaded());
         QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("Session1_Track2"));
         QVERIFY(Button("btnGetInfo")->isEnabled());

@@ -1,105 +1,46 @@
 #include "support/CddbTestServer.h"
 
-#include <QCoreApplication>
 #include <QHostAddress>
-#include <QSemaphore>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
 namespace testsupport {
 
 namespace {
-// The server's thread runs an event loop, which needs an application object; a GoogleTest
-// program has none of its own.
-QThread* MakeThread()
+// A field of the CGI's query, with the protocol's '+' between words made spaces again.
+QString QueryValue(const QString& target, const QString& name)
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "cddb-test-server";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
-    return new QThread;
+    return QUrlQuery(QUrl(target).query())
+        .queryItemValue(name, QUrl::FullyDecoded)
+        .replace(QLatin1Char('+'), QLatin1Char(' '));
 }
 } // namespace
 
 CddbTestServer::CddbTestServer(uint32_t discId, CddbEntry entry)
-    : discId_(discId), entry_(std::move(entry)), thread_(MakeThread())
+    : discId_(discId), entry_(std::move(entry)), http_([this](const QString& target) {
+          HttpReply reply;
+          reply.Body = Answer(QueryValue(target, QStringLiteral("cmd"))).toUtf8();
+          reply.ExtraHeaders = "Content-Type: text/plain; charset=UTF-8\r\n";
+          return reply;
+      })
 {
-    context_ = new QObject;
-    context_->moveToThread(thread_.get());
-    thread_->start();
-    QSemaphore ready;
-    QMetaObject::invokeMethod(
-        context_,
-        [this, &ready] {
-            server_ = new QTcpServer;
-            server_->listen(QHostAddress::LocalHost, 0);
-            port_ = server_->serverPort();
-            QObject::connect(server_, &QTcpServer::newConnection, server_, [this] {
-                while (QTcpSocket* socket = server_->nextPendingConnection()) {
-                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                        if (!socket->canReadLine()) return;
-                        const QString line = QString::fromLatin1(socket->readLine()).trimmed();
-                        Record(line);
-                        const QString target = line.section(QLatin1Char(' '), 1, 1);
-                        const QUrlQuery query(QUrl(target).query());
-                        const QString command =
-                            query.queryItemValue(QStringLiteral("cmd"), QUrl::FullyDecoded)
-                                .replace(QLatin1Char('+'), QLatin1Char(' '));
-                        const QByteArray body = Answer(command).toUtf8();
-                        socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain; "
-                                      "charset=UTF-8\r\nConnection: close\r\n\r\n");
-                        socket->write(body);
-                        socket->disconnectFromHost();
-                    });
-                    QObject::connect(socket, &QTcpSocket::disconnected, socket,
-                                     &QObject::deleteLater);
-                }
-            });
-            ready.release();
-        },
-        Qt::QueuedConnection);
-    ready.acquire();
-}
-
-CddbTestServer::~CddbTestServer()
-{
-    QMetaObject::invokeMethod(
-        context_,
-        [this] {
-            delete server_;
-            delete context_;
-        },
-        Qt::BlockingQueuedConnection);
-    thread_->quit();
-    thread_->wait();
-}
-
-void CddbTestServer::Record(const QString& line)
-{
-    std::lock_guard lock(mutex_);
-    requests_ << line;
 }
 
 QStringList CddbTestServer::Requests() const
 {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    QStringList lines;
+    for (const QString& target : http_.Targets())
+        lines << QStringLiteral("GET ") + target;
+    return lines;
 }
 
 namespace {
 QStringList Field(const QStringList& requests, const QString& name)
 {
     QStringList values;
-    for (const QString& line : requests) {
-        const QUrlQuery query(QUrl(line.section(QLatin1Char(' '), 1, 1)).query());
-        values << query.queryItemValue(name, QUrl::FullyDecoded)
-                      .replace(QLatin1Char('+'), QLatin1Char(' '));
-    }
+    for (const QString& line : requests)
+        values << QueryValue(line.section(QLatin1Char(' '), 1, 1), name);
     return values;
 }
 } // namespace

@@ -2,15 +2,11 @@
 // A CDDB server over HTTP on 127.0.0.1 for the ripper's tests: it knows one disc, answers
 // "cddb query" and "cddb read" for it and "202 No match" for any other, and records every request.
 
+#include "support/LoopbackHttpServer.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-
-class QObject;
-class QThread;
-class QTcpServer;
 
 namespace testsupport {
 
@@ -22,15 +18,14 @@ struct CddbEntry
     QStringList TrackTitles; // one per track of the disc, data tracks included
 };
 
-// Serves on a free port of 127.0.0.1 from a thread of its own, so a test may look up while it
-// waits on its own thread.
+// Serves on a free port of 127.0.0.1 from a thread of its own (a LoopbackHttpServer), so a test
+// may look up while it waits on its own thread.
 class CddbTestServer
 {
 public:
     CddbTestServer(uint32_t discId, CddbEntry entry);
-    ~CddbTestServer();
 
-    quint16 Port() const { return port_; }
+    quint16 Port() const { return http_.Port(); }
     // The request lines and "cmd" texts ("cddb query ..."), "hello" and "proto" of every request.
     QStringList Requests() const;
     QStringList Commands() const;
@@ -42,16 +37,11 @@ public:
 
 private:
     QString Answer(const QString& command) const;
-    void Record(const QString& line);
 
     uint32_t discId_;
     CddbEntry entry_;
-    std::unique_ptr<QThread> thread_;
-    QObject* context_ = nullptr;   // lives on thread_
-    QTcpServer* server_ = nullptr; // lives on thread_
-    quint16 port_ = 0;
-    mutable std::mutex mutex_;
-    QStringList requests_;
+    LoopbackHttpServer http_; // last: it answers from the members above
+
 };
 
 } // namespace testsupport

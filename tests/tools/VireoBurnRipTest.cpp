@@ -3,6 +3,7 @@
 
 #include "support/Decode.h"
 #include "support/DiscImage.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/VireoProcess.h"
 
 #include "audio/AudioInformation2.h"
@@ -42,8 +43,8 @@ TEST(VireoBurnRip, AnAudioCdRipsBackToItsSourcesSamplesAndTags)
     const QString settings = dir.filePath("rip.ini");
     QFile ini(settings);
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n")
-                  .arg(rip)
+    ini.write(QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n%2")
+                  .arg(rip, QLatin1String(kNoOutsideLookups))
                   .toUtf8());
     ini.close();
     QProcessEnvironment cache;

@@ -1,6 +1,9 @@
+#include "support/AccurateRipReference.h"
 #include "support/CdImage.h"
 #include "support/CddbTestServer.h"
 #include "support/Decode.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/MusicBrainzReference.h"
 #include "support/Loudness.h"
 
 #include "audio/AudioInformation2.h"
@@ -11,7 +14,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
 
 using namespace testsupport;
 
@@ -39,8 +45,8 @@ struct Fixture
         settings = dir.filePath("rip.ini");
         QFile file(settings);
         file.open(QIODevice::WriteOnly);
-        file.write(QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n%2")
-                       .arg(rip, extra)
+        file.write(QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n%2%3")
+                       .arg(rip, QLatin1String(kNoOutsideLookups), extra)
                        .toUtf8());
     }
 
@@ -194,8 +200,8 @@ TEST(VireoRip, UsageErrorsAndFailures)
         int exit;
     };
     const Case cases[] = {
-        {{"--drive", f.image.Cue, "--tracks", "1"}, 2}, // the data track
-        {{"--drive", f.image.Cue, "--tracks", "9"}, 2},
+        {{"--drive", f.image.Cue, "--tracks", "1", "--no-cddb"}, 2}, // the data track
+        {{"--drive", f.image.Cue, "--tracks", "9", "--no-cddb"}, 2},
         {{"--drive", f.image.Cue, "--tracks", "2-x"}, 2},
         {{"--drive", f.image.Cue, "--to", "APE"}, 2},
         {{"--drive", f.image.Cue, "--mode", "slow"}, 2},
@@ -214,12 +220,282 @@ TEST(VireoRip, UsageErrorsAndFailures)
         EXPECT_TRUE(result.lines.isEmpty());
     }
     // A server that is not there: the titles come from the disc and the rip goes on.
-    const Result closed = f.Rip({"--drive", f.image.Cue, "--cddb",
-                                 QStringLiteral("127.0.0.1:%1").arg(CddbTestServer::ClosedPort())});
+    const quint16 port = CddbTestServer::ClosedPort();
+    const Result closed =
+        f.Rip({"--drive", f.image.Cue, "--cddb", QStringLiteral("127.0.0.1:%1").arg(port)});
     EXPECT_EQ(closed.exitCode, 0);
-    EXPECT_TRUE(closed.err.contains("connection failed"));
-    EXPECT_EQ(closed.lines.size(), 3);
+    EXPECT_TRUE(closed.err.contains(
+        QStringLiteral("Connection failed: could not reach 127.0.0.1:%1 (connection refused)")
+            .arg(port)))
+        << closed.err.toStdString();
+    EXPECT_EQ(closed.lines.size(), 3); // the track, the cue sheet and the play list
     EXPECT_TRUE(QDir(f.rip).entryList({"*.wav"}).contains("01.Session1_Track2.wav"));
+}
+
+TEST(VireoRip, ASlowOrFloodingCddbServerLeavesPlaceholderTitles)
+{
+    Fixture f(MixedDisc(1, 40), "[FreeDB]\nTimeOut=2000\n");
+    struct Case
+    {
+        const char* name;
+        HttpReply reply;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"one byte a second", {200, "200 rock ", {}, true},
+         "Connection failed: could not reach 127.0.0.1:%1 (no answer within 2 s)"},
+        {"50 MB", {200, {}, {}, false, 50'000'000, false},
+         "The CDDB answer of 127.0.0.1:%1 is larger than 1 MB."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server([&](const QString&) { return c.reply; });
+        const Result result = f.Rip({"--drive", f.image.Cue, "--cddb",
+                                     QStringLiteral("127.0.0.1:%1").arg(server.Port())});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.message).arg(server.Port())))
+            << result.err.toStdString();
+        EXPECT_EQ(QDir(f.rip).entryList({"*.wav"}), QStringList{"01.Session1_Track2.wav"});
+    }
+}
+
+namespace {
+
+// The tags of a file by their common names, as TagLib reads them; empty for a missing one.
+std::function<QString(const char*)> TagReader(const QString& path)
+{
+    TagLib::FileRef file(QFile::encodeName(path).constData());
+    const TagLib::PropertyMap tags = file.isNull() ? TagLib::PropertyMap() : file.file()->properties();
+    EXPECT_FALSE(file.isNull()) << path.toStdString();
+    return [tags](const char* key) {
+        return tags.contains(key) ? QString::fromStdString(tags[key].front().to8Bit(true))
+                                  : QString();
+    };
+}
+
+// Three audio tracks, the database of a loopback server built from their checksums.
+struct AccurateRipFixture
+{
+    Fixture f;
+    ReferenceDiscIds ids = ReferenceAccurateRipIds(f.image);
+    std::vector<ReferenceSums> sums;
+
+    static ImageSpec Disc(int sectors)
+    {
+        ImageSpec spec;
+        for (int i = 0; i < 3; ++i)
+            spec.Tracks.push_back({sectors, false, 300.0 + 110 * i, 0, {}, {}});
+        return spec;
+    }
+
+    explicit AccurateRipFixture(int sectors = 75) : f(Disc(sectors))
+    {
+        for (int t = 0; t < 3; ++t)
+            sums.push_back(ReferenceChecksums(f.image.Samples[size_t(t)], t == 0, t == 2));
+    }
+
+    // Block one of v1 checksums (confidence 3), block two of v2 ones (confidence 7), where
+    // track 2 has no v2 submission.
+    QByteArray Database() const
+    {
+        return DbarBlock(ids, {{3, sums[0].v1}, {3, sums[1].v1}, {3, sums[2].v1}}) +
+               DbarBlock(ids, {{7, sums[0].v2}, {0, 0}, {7, sums[2].v2}});
+    }
+};
+
+} // namespace
+
+TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
+{
+    AccurateRipFixture a;
+    QByteArray answer = a.Database();
+    LoopbackHttpServer server([&](const QString& target) {
+        return target == "/accuraterip" + ReferenceDbarPath(a.ids) ? HttpReply{200, answer}
+                                                                     : HttpReply{404, "no"};
+    });
+    const QString root = server.Origin() + "/accuraterip/";
+    struct Case
+    {
+        const char* name;
+        QByteArray answer;
+        QStringList verdicts;
+        const char* message; // on stderr
+    };
+    const QString accurate7 = "Accurately ripped (confidence 7, v2)";
+    const QString accurate3 = "Accurately ripped (confidence 3, v1)";
+    const QString noData = "No usable AccurateRip data";
+    const QByteArray cutShort = a.Database().chopped(1);
+    const QByteArray wrongCount =
+        a.Database() + DbarBlock({2, a.ids.id1, a.ids.id2, a.ids.cddb}, {{1, 1}, {1, 1}});
+    const Case cases[] = {
+        {"found", a.Database(), {accurate7, accurate3, accurate7}, ""},
+        {"2 MB", QByteArray(2 * 1024 * 1024, 'x'), {noData, noData, noData},
+         "No usable AccurateRip data: the answer of 127.0.0.1:%1 is larger than 1 MB"},
+        {"cut short", cutShort, {noData, noData, noData},
+         "No usable AccurateRip data: the answer of 127.0.0.1:%1 is cut short or not for this "
+         "disc"},
+        {"mismatched count", wrongCount, {noData, noData, noData},
+         "No usable AccurateRip data: the answer of 127.0.0.1:%1 is cut short or not for this "
+         "disc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = c.answer;
+        const Result result =
+            a.f.Rip({"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        ASSERT_EQ(result.lines.size(), 5); // three tracks, the cue sheet and the play list
+        for (int t = 0; t < 3; ++t)
+            EXPECT_TRUE(result.lines[t].endsWith("  " + c.verdicts[t])) << result.lines[t].toStdString();
+        const QString message =
+            QString::fromLatin1(c.message).replace("%1", QString::number(server.Port()));
+        EXPECT_TRUE(result.err.contains(message)) << result.err.toStdString();
+    }
+    EXPECT_EQ(server.Targets().value(0), "/accuraterip" + ReferenceDbarPath(a.ids));
+
+    // The log keeps each track's result and the summary; the tags keep result and checksums.
+    answer = a.Database();
+    for (const char* format : {"WAV", "MP3", "OGG"}) {
+        SCOPED_TRACE(format);
+        const Result result = a.f.Rip(
+            {"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root, "--to", format});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        ASSERT_EQ(result.lines.size(), 5); // three tracks, the cue sheet and the play list
+        const auto tag = TagReader(result.lines[1].section("  ", 0, 0));
+        EXPECT_EQ(tag("ACCURATERIPRESULT"), accurate3);
+        EXPECT_EQ(tag("ACCURATERIPCONFIDENCE"), "3");
+        EXPECT_EQ(tag("ACCURATERIPV1"), Hex(a.sums[1].v1));
+        EXPECT_EQ(tag("ACCURATERIPV2"), Hex(a.sums[1].v2));
+        EXPECT_EQ(tag("CRC32"), Hex(a.sums[1].crc));
+    }
+    QFile log(a.f.rip + "Album.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(text.count("AccurateRip:     " + accurate7), 2);
+    EXPECT_TRUE(text.contains(
+        "AccurateRip: 3 of 3 tracks accurately ripped, 0 not accurate, 0 not in the database"));
+
+    // A changed sample in track 3 makes that track not accurate.
+    {
+        QFile bin(a.f.image.Bin);
+        ASSERT_TRUE(bin.open(QIODevice::ReadWrite));
+        bin.seek(qint64(a.f.image.FirstSector[2]) * 2352 + 20 * 2352);
+        char byte = 0;
+        bin.getChar(&byte);
+        bin.seek(bin.pos() - 1);
+        bin.putChar(char(byte ^ 0x40));
+    }
+    const Result changed = a.f.Rip({"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root});
+    ASSERT_EQ(changed.lines.size(), 5); // three tracks, the cue sheet and the play list
+    EXPECT_TRUE(changed.lines[0].endsWith(accurate7));
+    EXPECT_TRUE(changed.lines[2].endsWith("  Not accurate (10 submissions disagree)"))
+        << changed.lines[2].toStdString();
+
+    // Another disc is not in the database; a server that is not there leaves the tracks
+    // unchecked and the rip whole.
+    AccurateRipFixture other(80);
+    const Result unknown =
+        other.f.Rip({"--drive", other.f.image.Cue, "--no-cddb", "--accuraterip", root});
+    ASSERT_EQ(unknown.lines.size(), 5); // three tracks, the cue sheet and the play list
+    for (const QString& line : unknown.lines.mid(0, 3))
+        EXPECT_TRUE(line.endsWith("  Not in the AccurateRip database")) << line.toStdString();
+    const quint16 closed = CddbTestServer::ClosedPort();
+    const Result unreachable = other.f.Rip(
+        {"--drive", other.f.image.Cue, "--no-cddb", "--accuraterip",
+         QStringLiteral("http://127.0.0.1:%1/").arg(closed)});
+    EXPECT_EQ(unreachable.exitCode, 0);
+    ASSERT_EQ(unreachable.lines.size(), 5); // three tracks, the cue sheet and the play list
+    EXPECT_TRUE(unreachable.lines[0].endsWith(Hex(other.sums[0].crc)));
+    EXPECT_TRUE(unreachable.err.contains(
+        QStringLiteral("AccurateRip: could not reach 127.0.0.1:%1 (connection refused); the "
+                       "tracks are not checked")
+            .arg(closed)))
+        << unreachable.err.toStdString();
+}
+
+TEST(VireoRip, MusicBrainzReleasesNameAndTagTheTracks)
+{
+    Fixture f(AccurateRipFixture::Disc(75));
+    const QString discId = ReferenceMusicBrainzDiscId(f.image);
+    const std::vector<TestRelease> releases{
+        {"11111111-1111-1111-1111-111111111111", "aaaaaaaa-0000-0000-0000-000000000001",
+         "First Release", "The Band", "bbbbbbbb-0000-0000-0000-000000000001", "1999-04-01", "GB",
+         "First Label", "5012345678900", {"Alpha", "Beta", "Gamma"},
+         {"cccccccc-0000-0000-0000-000000000001", "cccccccc-0000-0000-0000-000000000002",
+          "cccccccc-0000-0000-0000-000000000003"}},
+        {"22222222-2222-2222-2222-222222222222", "aaaaaaaa-0000-0000-0000-000000000002",
+         "Second Release", "The Other Band", "bbbbbbbb-0000-0000-0000-000000000002", "2005", "US",
+         "Second Label", "0123456789012", {"Uno", "Dos", "Tres"},
+         {"dddddddd-0000-0000-0000-000000000001", "dddddddd-0000-0000-0000-000000000002",
+          "dddddddd-0000-0000-0000-000000000003"}},
+    };
+    const QByteArray answer = MusicBrainzAnswer(discId, releases);
+    LoopbackHttpServer server([&](const QString& target) {
+        return target.startsWith("/ws/2/discid/" + discId + "?") ? HttpReply{200, answer}
+                                                                  : HttpReply{404, "{}"};
+    });
+    struct Case
+    {
+        QStringList options;
+        const char* format;
+        int release;
+    };
+    const Case cases[] = {
+        {{}, "OGG", 0},
+        {{"--release", releases[1].Id}, "OGG", 1},
+        {{}, "MP3", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.release);
+        const Result result =
+            f.Rip(QStringList{"--drive", f.image.Cue, "--no-accuraterip", "--to", c.format,
+                              "--musicbrainz", server.Origin() + "/ws/2/"} +
+                  c.options);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        ASSERT_EQ(result.lines.size(), 5); // three tracks, the cue sheet and the play list
+        const TestRelease& want = releases[size_t(c.release)];
+        for (int t = 0; t < 3; ++t) {
+            SCOPED_TRACE(t);
+            const QString path = result.lines[t].section("  ", 0, 0);
+            EXPECT_TRUE(path.endsWith(QStringLiteral("%1.%2.").arg(t + 1, 2, 10, QLatin1Char('0'))
+                                          .arg(want.TrackTitles[t]) +
+                                      QString(c.format).toLower()))
+                << path.toStdString();
+            const auto tag = TagReader(path);
+            EXPECT_EQ(tag("ALBUM"), want.Title);
+            EXPECT_EQ(tag("ARTIST"), want.Artist);
+            EXPECT_EQ(tag("TITLE"), want.TrackTitles[t]);
+            EXPECT_EQ(tag("DATE"), want.Date.left(4));
+            EXPECT_EQ(tag("ALBUMARTIST"), want.Artist);
+            EXPECT_EQ(tag("MUSICBRAINZ_ALBUMID"), want.Id);
+            EXPECT_EQ(tag("MUSICBRAINZ_RELEASEGROUPID"), want.GroupId);
+            EXPECT_EQ(tag("MUSICBRAINZ_ALBUMARTISTID"), want.ArtistId);
+            EXPECT_EQ(tag("MUSICBRAINZ_ARTISTID"), want.ArtistId);
+            EXPECT_EQ(tag("MUSICBRAINZ_TRACKID"), want.RecordingIds[t]);
+            EXPECT_EQ(tag("MUSICBRAINZ_DISCID"), discId);
+            EXPECT_EQ(tag("LABEL"), want.Label);
+            EXPECT_EQ(tag("BARCODE"), want.Barcode);
+        }
+    }
+    for (const QString& target : server.Targets())
+        EXPECT_EQ(target, "/ws/2/discid/" + discId +
+                              "?inc=artist-credits+recordings+isrcs+labels+release-groups&fmt=json");
+    // A release the disc does not have is an error; the service not there leaves FreeDB's
+    // (here none) and the disc's titles.
+    const Result unknown = f.Rip({"--drive", f.image.Cue, "--no-accuraterip", "--musicbrainz",
+                                  server.Origin() + "/ws/2/", "--release", "nope"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains("MusicBrainz knows no release nope of disc " + discId));
+    const quint16 closed = CddbTestServer::ClosedPort();
+    const Result unreachable =
+        f.Rip({"--drive", f.image.Cue, "--no-accuraterip", "--no-cddb", "--musicbrainz",
+               QStringLiteral("http://127.0.0.1:%1/ws/2/").arg(closed)});
+    EXPECT_EQ(unreachable.exitCode, 0);
+    EXPECT_TRUE(unreachable.err.contains(
+        QStringLiteral("Connection failed: could not reach 127.0.0.1:%1 (connection refused)")
+            .arg(closed)));
+    ASSERT_EQ(unreachable.lines.size(), 5); // three tracks, the cue sheet and the play list
+    EXPECT_TRUE(unreachable.lines[0].section("  ", 0, 0).endsWith("01.Session1_Track1.wav"));
 }
 
 TEST(VireoRip, NormalizeBringsEachTrackOrTheAlbumToTheLoudness)

@@ -1,6 +1,7 @@
 // Disc image sheets from the terminal: faulty sheets refused at once with the sheet, line and
 // fault named, the layout as JSON, and rips of a disc that does not start at track 1.
 #include "support/Decode.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/VireoProcess.h"
 
 #include <QDir>
@@ -178,8 +179,8 @@ TEST(VireoSheet, TracksKeepTheirDiscNumbersAndTheHiddenTrackRips)
                "    INDEX 01 00:00:30\n  TRACK 05 AUDIO\n    INDEX 01 00:01:20\n");
     const QString rip = dir.filePath("rip/");
     const QString settings = dir.filePath("rip.ini");
-    WriteBytes(settings, QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n")
-                             .arg(rip)
+    WriteBytes(settings, QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n%2")
+                             .arg(rip, QLatin1String(testsupport::kNoOutsideLookups))
                              .toUtf8());
     const auto ripTracks = [&](const QString& tracks) {
         QDir(rip).removeRecursively();

@@ -1,6 +1,7 @@
 #include "audio/cd/AudioCDGrabber2.h"
 
 #include "audio/cd/CddbLookup.h"
+#include "audio/cd/MusicBrainzLookup.h"
 #include "audio/cd/CdioHandle.h"
 #include "audio/cd/ImageReader.h"
 #include "audio/cd/SheetReader.h"
@@ -189,7 +190,32 @@ struct TAudioCDGrabber2::Query
 {
     std::thread thread;
     CddbAnswer answer;
+    QString source;
 };
+
+namespace {
+
+// The first release's texts in the shape of a FreeDB entry: titles by disc order, data tracks
+// without one.
+std::optional<CddbAnswer> FirstRelease(const MusicBrainzAnswer& found, const CdToc& toc)
+{
+    if (found.Releases.empty()) return std::nullopt;
+    const MusicBrainzRelease& release = found.Releases.front();
+    CddbAnswer answer;
+    answer.Status = CddbAnswer::kLoaded;
+    answer.Artist = release.Artist;
+    answer.Title = release.Title;
+    answer.Year = release.Year;
+    size_t audio = 0;
+    for (const CdTrack& track : TocTracks(toc)) {
+        const bool named = track.Mode == kModeAudio && audio < release.Tracks.size();
+        answer.TrackTitles.push_back(named ? release.Tracks[audio].Title : QString());
+        if (track.Mode == kModeAudio) ++audio;
+    }
+    return answer;
+}
+
+} // namespace
 
 TAudioCDGrabber2::TAudioCDGrabber2(DriveLister drives, QObject* parent)
     : QObject(parent), lister_(std::move(drives))
@@ -558,11 +584,23 @@ void TAudioCDGrabber2::QueryFreeDB(const TFreeDBInformation2& information, int)
     query_ = std::make_unique<Query>();
     Query* query = query_.get();
     const CdToc toc = toc_;
-    query->thread = std::thread([this, query, toc, server] {
-        query->answer = LookUpDisc(toc, server, [this](int stage) {
+    MusicBrainzServer musicBrainz;
+    musicBrainz.Url = information.MusicBrainzUrl;
+    musicBrainz.TimeoutSeconds = information.TimeoutSeconds;
+    musicBrainz.Email = information.UserEmail;
+    const bool askMusicBrainz = information.UseMusicBrainz;
+    query->thread = std::thread([this, query, toc, server, musicBrainz, askMusicBrainz] {
+        const auto stage = [this](int s) {
             QMetaObject::invokeMethod(
-                this, [this, stage] { emit OnFreeDBQueryStatus(stage); }, Qt::QueuedConnection);
-        });
+                this, [this, s] { emit OnFreeDBQueryStatus(s); }, Qt::QueuedConnection);
+        };
+        std::optional<CddbAnswer> release;
+        if (askMusicBrainz) {
+            stage(1);
+            release = FirstRelease(LookUpMusicBrainz(toc, musicBrainz), toc);
+        }
+        query->source = release ? QStringLiteral("MusicBrainz") : QStringLiteral("FreeDB");
+        query->answer = release ? *release : LookUpDisc(toc, server, stage);
         QMetaObject::invokeMethod(
             this, [this, query] { QueryEnded(query); }, Qt::QueuedConnection);
     });
@@ -573,7 +611,9 @@ void TAudioCDGrabber2::QueryEnded(Query* query)
     if (query != query_.get()) return;
     query->thread.join();
     const CddbAnswer answer = std::move(query->answer);
+    querySource_ = query->source;
     query_.reset();
+    queryFailure_ = answer.Failure;
     if (answer.Status == CddbAnswer::kLoaded) {
         albumArtist_ = answer.Artist;
         albumTitle_ = answer.Title;

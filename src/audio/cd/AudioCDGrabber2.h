@@ -25,8 +25,8 @@ struct CddbAnswer;
 }
 
 // CD/DVD drives, their discs and tracks, reading audio sectors through libcdio-paranoia, and the
-// FreeDB lookup through libcddb. Disc images (".cue", ".toc") added with AddImage are drives like
-// the others, read through our sheet reader and the files their sheet names.
+// FreeDB and MusicBrainz lookups over HTTP. Disc images (".cue", ".toc") added with AddImage are
+// drives like the others, read through our sheet reader and the files their sheet names.
 // Threads: created on the user-interface thread, which makes every call but the reading ones; from
 // StartGrab to StopGrab one thread (the playing window, or a rip worker) alone reads, and nobody
 // else touches the object meanwhile. OnGrabRetry is emitted on the reading thread. A FreeDB lookup
@@ -143,6 +143,10 @@ public:
     // $XDG_CACHE_HOME/VireoAudioConverter/cddb/.
     void QueryFreeDB(const TFreeDBInformation2& information, int mode = 1);
     bool QueryRunning() const { return query_ != nullptr; }
+    // Why the last lookup failed or was refused: the server and the reason.
+    QString QueryFailure() const { return queryFailure_; }
+    // "MusicBrainz" or "FreeDB": who answered the last lookup that found the disc.
+    QString QuerySource() const { return querySource_; }
 
     // The media change of the drive at `node` (udev's report; tests call it directly).
     void MediaChangedAt(const QString& node);
@@ -150,7 +154,8 @@ public:
 signals:
     void OnMediaChange();
     void OnGrabRetry(int retry, int sector);
-    // 1 connecting, 2 querying, 3 loaded, -1 connection failed, -2 no entry for the disc.
+    // 1 connecting, 2 querying, 3 loaded, -1 connection failed, -2 no entry for the disc, -3 an
+    // answer refused as over the limits (QueryFailure says why for -1 and -3).
     void OnFreeDBQueryStatus(int status);
 
 private:
@@ -175,6 +180,8 @@ private:
     QString albumArtist_, albumTitle_, albumGenre_;
     int albumYear_ = 0;
     std::vector<QString> freeDbTitles_; // by disc order of tracks
+    QString queryFailure_;
+    QString querySource_;
     int grabMode_ = 1;
     int optionB_ = 0;
     int optionC_ = 1;

@@ -1,47 +1,82 @@
 #include "audio/cd/CddbLookup.h"
 
+#include "audio/cd/CddbAnswerParser.h"
+#include "platform/BoundedFetch.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
-#include <QStandardPaths>
-
-#include <cddb/cddb.h>
-#include <memory>
-#include <mutex>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
 
 namespace audio::cd {
 
 namespace {
 
-struct ConnectionFree
+// The words of a protocol command as the CGI takes them: '+' between words.
+QString CgiWords(const QString& text)
 {
-    void operator()(cddb_conn_t* connection) const { cddb_destroy(connection); }
-};
-struct DiscFree
-{
-    void operator()(cddb_disc_t* disc) const { cddb_disc_destroy(disc); }
-};
-
-QString Text(const char* text)
-{
-    return text ? QString::fromUtf8(text).trimmed() : QString();
+    QStringList words;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words << QString::fromLatin1(QUrl::toPercentEncoding(word));
+    return words.join(QLatin1Char('+'));
 }
 
-bool ConnectionProblem(cddb_error_t error)
+QUrl CommandUrl(const CddbServer& server, const QString& command)
 {
-    switch (error) {
-    case CDDB_ERR_UNKNOWN_HOST_NAME:
-    case CDDB_ERR_CONNECT:
-    case CDDB_ERR_NOT_CONNECTED:
-    case CDDB_ERR_PERMISSION_DENIED:
-    case CDDB_ERR_UNEXPECTED_EOF:
-    case CDDB_ERR_INVALID_RESPONSE:
-    case CDDB_ERR_SERVER_ERROR:
-    case CDDB_ERR_PROXY_AUTH:
-        return true;
-    default:
-        return false;
-    }
+    const QString email = server.Email.contains(QLatin1Char('@'))
+                              ? server.Email
+                              : QString::fromLatin1(kAnonymousCddbUser);
+    const QString hello = email.section(QLatin1Char('@'), 0, 0) + QLatin1Char(' ') +
+                          email.section(QLatin1Char('@'), 1) + QLatin1Char(' ') +
+                          server.ClientName + QLatin1Char(' ') + server.ClientVersion;
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(server.Host);
+    url.setPort(server.Port);
+    url.setPath(server.Path.startsWith(QLatin1Char('/')) ? server.Path
+                                                         : QLatin1Char('/') + server.Path);
+    url.setQuery(QStringLiteral("cmd=%1&hello=%2&proto=6").arg(CgiWords(command), CgiWords(hello)),
+                 QUrl::StrictMode);
+    return url;
+}
+
+// The cache file of an entry, when the server's names for it are safe as file names.
+QString CacheFile(const CddbServer& server, const CddbQueryReply& match)
+{
+    static const QRegularExpression category(QStringLiteral("^[a-z]{1,20}$"));
+    static const QRegularExpression id(QStringLiteral("^[0-9a-f]{8}$"));
+    if (server.CacheFolder.isEmpty() || !category.match(match.Category).hasMatch() ||
+        !id.match(match.DiscId).hasMatch())
+        return {};
+    return QDir(server.CacheFolder).filePath(match.Category + QLatin1Char('/') + match.DiscId);
+}
+
+QByteArray ReadCached(const QString& path)
+{
+    // Checked before opening, as opening a FIFO would wait for a writer.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() > kCddbMaxAnswerBytes) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.read(kCddbMaxAnswerBytes);
+}
+
+void WriteCached(const QString& path, const QByteArray& entry)
+{
+    if (path.isEmpty() || !QDir().mkpath(path.section(QLatin1Char('/'), 0, -2))) return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(entry) == entry.size()) file.commit();
+}
+
+QString Unreachable(const CddbServer& server, const QString& reason)
+{
+    return QStringLiteral("Connection failed: could not reach %1:%2 (%3)")
+        .arg(server.Host)
+        .arg(server.Port)
+        .arg(reason);
 }
 
 } // namespace
@@ -54,73 +89,68 @@ QString CddbCacheFolder()
 CddbAnswer LookUpDisc(const CdToc& toc, const CddbServer& server,
                       const std::function<void(int)>& stage)
 {
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { cddb_log_set_level(CDDB_LOG_CRITICAL); });
-
+    const QDeadlineTimer deadline(std::chrono::seconds(std::max(1, server.TimeoutSeconds)));
     CddbAnswer answer;
     const auto report = [&](int s) {
         if (stage) stage(s);
     };
+    const auto fetch = [&](const QString& command, QByteArray* body) {
+        const platform::FetchResult got = platform::FetchBounded(
+            CommandUrl(server, command), deadline, kCddbMaxAnswerBytes);
+        if (got.Outcome == platform::FetchResult::kOk) {
+            *body = got.Body;
+            return true;
+        }
+        if (got.Outcome == platform::FetchResult::kTooLarge) {
+            answer.Status = CddbAnswer::kRefused;
+            answer.Failure = QStringLiteral("The CDDB answer of %1:%2 is larger than 1 MB.")
+                                 .arg(server.Host)
+                                 .arg(server.Port);
+        } else {
+            answer.Status = CddbAnswer::kConnectionFailed;
+            answer.Failure = Unreachable(server, got.Outcome == platform::FetchResult::kTimedOut
+                                                     ? QStringLiteral("no answer within %1 s")
+                                                           .arg(std::max(1, server.TimeoutSeconds))
+                                                     : got.Reason);
+        }
+        return false;
+    };
+
     report(1);
-    std::unique_ptr<cddb_conn_t, ConnectionFree> connection(cddb_new());
-    std::unique_ptr<cddb_disc_t, DiscFree> disc(cddb_disc_new());
-    if (!connection || !disc) return answer;
-    cddb_conn_t* c = connection.get();
-    const QByteArray host = server.Host.toUtf8();
-    const QByteArray path = server.Path.toUtf8();
-    cddb_http_enable(c);
-    cddb_set_server_name(c, host.constData());
-    cddb_set_server_port(c, server.Port);
-    cddb_set_http_path_query(c, path.constData());
-    cddb_set_timeout(c, unsigned(std::max(1, server.TimeoutSeconds)));
-    cddb_set_charset(c, "UTF-8");
-    cddb_set_client(c, server.ClientName.toUtf8().constData(),
-                    server.ClientVersion.toUtf8().constData());
-    const QString email = server.Email.contains(QLatin1Char('@'))
-                              ? server.Email
-                              : QString::fromLatin1(kAnonymousCddbUser);
-    cddb_set_email_address(c, email.toUtf8().constData());
-    if (server.CacheFolder.isEmpty()) {
-        cddb_cache_disable(c);
-    } else {
-        QDir().mkpath(server.CacheFolder);
-        cddb_cache_set_dir(c, QFile::encodeName(server.CacheFolder).constData());
-        cddb_cache_enable(c);
-    }
-
-    const std::vector<CdTrack> tracks = TocTracks(toc);
-    for (const CdTrack& track : tracks) {
-        cddb_track_t* t = cddb_track_new();
-        cddb_track_set_frame_offset(t, track.FirstLsn + kLeadInSectors);
-        cddb_disc_add_track(disc.get(), t);
-    }
-    cddb_disc_set_length(disc.get(),
-                         unsigned((toc.LeadOutLsn + kLeadInSectors) / kSectorsPerSecond));
-    cddb_disc_calc_discid(disc.get());
-
     report(2);
-    const int matches = cddb_query(c, disc.get());
-    if (matches < 0) {
-        answer.Status =
-            ConnectionProblem(cddb_errno(c)) ? CddbAnswer::kConnectionFailed : CddbAnswer::kNoEntry;
+    const int trackCount = int(TocTracks(toc).size());
+    QByteArray body;
+    if (!fetch(CddbQueryCommand(toc), &body)) return answer;
+    const CddbQueryReply match = ParseCddbQueryReply(body);
+    if (match.Outcome == CddbQueryReply::kNoMatch) {
+        answer.Status = CddbAnswer::kNoEntry;
         return answer;
     }
-    if (matches == 0 || !cddb_read(c, disc.get())) {
-        answer.Status = matches == 0 || !ConnectionProblem(cddb_errno(c))
-                            ? CddbAnswer::kNoEntry
-                            : CddbAnswer::kConnectionFailed;
+    if (match.Outcome == CddbQueryReply::kRefused) {
+        answer.Status = CddbAnswer::kRefused;
+        answer.Failure = match.Failure;
         return answer;
+    }
+
+    const QString cacheFile = CacheFile(server, match);
+    QByteArray entryText = ReadCached(cacheFile);
+    CddbEntryTexts entry = ParseCddbEntry(entryText, trackCount);
+    if (!entry.Valid) {
+        if (!fetch(QStringLiteral("cddb read %1 %2").arg(match.Category, match.DiscId), &body))
+            return answer;
+        entry = ParseCddbEntry(body, trackCount);
+        if (!entry.Valid) {
+            answer.Status = CddbAnswer::kNoEntry;
+            return answer;
+        }
+        WriteCached(cacheFile, body);
     }
     answer.Status = CddbAnswer::kLoaded;
-    answer.Artist = Text(cddb_disc_get_artist(disc.get()));
-    answer.Title = Text(cddb_disc_get_title(disc.get()));
-    answer.Genre = Text(cddb_disc_get_genre(disc.get()));
-    if (answer.Genre.isEmpty()) answer.Genre = Text(cddb_disc_get_category_str(disc.get()));
-    answer.Year = int(cddb_disc_get_year(disc.get()));
-    for (int i = 0; i < int(tracks.size()); ++i) {
-        const cddb_track_t* t = cddb_disc_get_track(disc.get(), i);
-        answer.TrackTitles.push_back(t ? Text(cddb_track_get_title(t)) : QString());
-    }
+    answer.Artist = entry.Artist;
+    answer.Title = entry.Title;
+    answer.Genre = entry.Genre.isEmpty() ? match.Category : entry.Genre;
+    answer.Year = entry.Year;
+    answer.TrackTitles = std::move(entry.TrackTitles);
     return answer;
 }
 

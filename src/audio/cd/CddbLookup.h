@@ -32,8 +32,11 @@ struct CddbAnswer
         kLoaded = 3,
         kConnectionFailed = -1,
         kNoEntry = -2,
+        kRefused = -3, // an answer over the limits or outside the protocol
     };
     int Status = kConnectionFailed;
+    // For a failed or refused lookup, the message for the user: which server and why.
+    QString Failure;
     QString Artist, Title, Genre;
     int Year = 0;
     std::vector<QString> TrackTitles; // by disc order, every track of the table of contents
@@ -42,8 +45,10 @@ struct CddbAnswer
 // The cache folder of the lookups: $XDG_CACHE_HOME/VireoAudioConverter/cddb/.
 QString CddbCacheFolder();
 
-// Looks the disc up: "cddb query", then "cddb read" of the first match. `stage` is called with 1
-// before connecting and 2 before the query, on the calling thread. Blocks up to the time-out.
+// Looks the disc up over HTTP: "cddb query", then "cddb read" of the first match (or its cached
+// entry). `stage` is called with 1 before connecting and 2 before the query, on the calling
+// thread. The whole lookup ends within the time-out, whatever the server does; answers over
+// 1 MB or with more than 100 matches are refused.
 CddbAnswer LookUpDisc(const CdToc& toc, const CddbServer& server,
                       const std::function<void(int stage)>& stage = {});
 
