@@ -511,9 +511,9 @@ private slots:
         });
         CddbTestServer cddb(ripper_->Grabber().CDDBID(), {"rock", "F", "FreeDB Album", "", 0, {}});
         ripper_->SetFreeDBServer("127.0.0.1", cddb.Port());
-        windows_->Settings().UseMusicBrainz = true;
-        windows_->Settings().MusicBrainzUrl = server.Origin() + "/ws/2/";
-        windows_->Settings().AccurateRipUrl = server.Origin() + "/ar/";
+        session_->Windows().Settings().UseMusicBrainz = true;
+        session_->Windows().Settings().MusicBrainzUrl = server.Origin() + "/ws/2/";
+        session_->Windows().Settings().AccurateRipUrl = server.Origin() + "/ar/";
         Button("btnGetInfo")->click();
         QTRY_VERIFY_WITH_TIMEOUT(ripper_->FreeDBLoaded(), kTimeoutMs);
         QCOMPARE(Edit("edAlbum")->text(), QStringLiteral("Brainz Album"));
@@ -529,7 +529,7 @@ private slots:
                  QStringLiteral("Not accurate (4 submissions disagree)"));
 
         // Without MusicBrainz, FreeDB answers.
-        windows_->Settings().UseMusicBrainz = false;
+        session_->Windows().Settings().UseMusicBrainz = false;
         Button("btnGetInfo")->click();
         QTRY_COMPARE_WITH_TIMEOUT(Edit("edAlbum")->text(), QStringLiteral("FreeDB Album"),
                                   kTimeoutMs);
