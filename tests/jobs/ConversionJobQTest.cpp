@@ -99,8 +99,10 @@ private slots:
 
         ConversionJob job({source, format, false, deleteSource}, settings);
         QSignalSpy finished(&job, &ConversionJob::Finished);
-        if (cancel) connect(&job, &ConversionJob::Progress, &job, &ConversionJob::Cancel);
         QVERIFY(job.Start());
+        // Cancelled before the event loop runs: waiting for a progress report first races a
+        // worker that may finish a short file before the report is delivered.
+        if (cancel) job.Cancel();
         QCOMPARE(job.Target(), target);
         QVERIFY(finished.wait(kTimeoutMs));
         const auto outcome = finished.at(0).at(0).value<JobOutcome>();

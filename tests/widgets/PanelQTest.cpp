@@ -121,7 +121,8 @@ private slots:
         // The same files reached through another path are other captions.
         const QString link = dir_.filePath(QStringLiteral("link"));
         QVERIFY(QFile::link(Few(""), link));
-        panel.SetTreeFolder(link);
+        // The tree's model learns of the new link in the background: choose it once it is there.
+        QTRY_VERIFY((panel.SetTreeFolder(link), panel.TreeFolder() == link));
         ListAndWait(panel);
         Click(panel, "btnAddAll");
         QCOMPARE(panel.JobCount(), 6);
