@@ -29,8 +29,6 @@
 
 namespace {
 
-TfrmBurner::FileNameHook fileNameHook;
-
 const QString kSaveQuestion =
     QStringLiteral("Current project has not been saved. Would you like to save it?");
 const QString kProjectFilter = QStringLiteral("Audio files list (*.vpl)");
@@ -43,11 +41,6 @@ uint8_t BurnerState::SelectedLetter() const
     const int position =
         SelectedDevice >= 0 && SelectedDevice < BurnDevices.size() ? SelectedDevice : 0;
     return DeviceLetter(BurnDevices[position]);
-}
-
-void TfrmBurner::SetFileNameHook(FileNameHook hook)
-{
-    fileNameHook = std::move(hook);
 }
 
 TfrmBurner::TfrmBurner(WindowContext& context, QWidget* parent) : QDialog(parent), context_(context)
@@ -262,7 +255,7 @@ void TfrmBurner::btnSelectDeviceClick()
 
 QString TfrmBurner::ChooseFile(bool save)
 {
-    if (fileNameHook) return fileNameHook(save);
+    if (context_.FileChoice()) return context_.FileChoice()(save);
     QFileDialog dialog(this, save ? QStringLiteral("Save Burning List")
                                   : QStringLiteral("Load Burning List"));
     dialog.setNameFilter(kProjectFilter);

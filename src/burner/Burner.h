@@ -3,7 +3,6 @@
 #include "burner/BurnerState.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -26,11 +25,6 @@ class TfrmBurner : public QDialog
 public:
     explicit TfrmBurner(WindowContext& context, QWidget* parent = nullptr);
     ~TfrmBurner() override;
-
-    // Test hook for the file dialogs: answers the load (save false) or save dialog with a file
-    // name, empty for Cancel.
-    using FileNameHook = std::function<QString(bool save)>;
-    static void SetFileNameHook(FileNameHook hook);
 
     BurnerState& State() { return state_; }
     TSourcePanel* Panel() const { return panel_; }

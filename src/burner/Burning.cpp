@@ -243,7 +243,7 @@ void TfrmBurningProgress::BurnFinished(JobOutcome outcome)
     if (outcome == JobOutcome::Done) lbTime_->setText(FormatMinutesSeconds(job->ElapsedMs()));
     // An abort was the user's own doing, watched as it happened.
     if (outcome != JobOutcome::Canceled)
-        NotifyRunEnded(this,
+        NotifyRunEnded(this, context_.Notifier(),
                        outcome == JobOutcome::Done ? QStringLiteral("Burning finished")
                                                    : QStringLiteral("Burning failed"),
                        text);

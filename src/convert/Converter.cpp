@@ -235,7 +235,7 @@ void TfrmConverter::RunFinished(bool cancelled)
         return;
     }
     const WrittenPlace place = WrittenPlaceOf(written_);
-    NotifyRunEnded(this, QStringLiteral("Conversion finished"), run_.EndMessage());
+    NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Conversion finished"), run_.EndMessage());
     if (run_.Settings().ShutDown)
         platform::PowerOff();
     else if (written_.isEmpty())

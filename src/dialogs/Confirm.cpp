@@ -8,19 +8,6 @@
 #include <QScreen>
 #include <utility>
 
-namespace {
-TfrmConfirm::AnswerHook& Hook()
-{
-    static TfrmConfirm::AnswerHook hook;
-    return hook;
-}
-} // namespace
-
-void TfrmConfirm::SetAnswerHook(AnswerHook hook)
-{
-    Hook() = std::move(hook);
-}
-
 TfrmConfirm::TfrmConfirm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmConfirm"));
@@ -76,7 +63,7 @@ void TfrmConfirm::ApplyLayout()
 int TfrmConfirm::ShowModal()
 {
     ApplyLayout();
-    int result = Hook() ? Hook()(*this) : exec();
+    int result = answerHook_ ? answerHook_(*this) : exec();
     const QString folder = std::exchange(folder_, QString());
     if (result != kYes && result != kNo) result = kCancel;
     if (result == kYes && messageMode_ && !folder.isEmpty()) platform::ShellOpen(folder);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -38,7 +39,7 @@ public:
     // Tests answer the dialog through this hook instead of a person: when set, ShowModal lays the
     // window out, calls the hook and returns its result without waiting for input.
     using AnswerHook = std::function<int(const TfrmConfirm&)>;
-    static void SetAnswerHook(AnswerHook hook);
+    void SetAnswerHook(AnswerHook hook) { answerHook_ = std::move(hook); }
 
 private:
     void ApplyLayout();
@@ -51,4 +52,5 @@ private:
     QString folder_;
     bool messageMode_ = true;
     ConfirmLayout layout_;
+    AnswerHook answerHook_;
 };

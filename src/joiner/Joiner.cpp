@@ -167,9 +167,9 @@ void TfrmJoiner::MergeFinished(JobOutcome outcome)
     SetRunningLook(false);
     emit FilesWritten();
     if (outcome == JobOutcome::Done)
-        NotifyRunEnded(this, QStringLiteral("Merge finished"), QFileInfo(job->Target()).fileName());
+        NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Merge finished"), QFileInfo(job->Target()).fileName());
     else if (outcome == JobOutcome::Failed)
-        NotifyRunEnded(this, QStringLiteral("Merge failed"), job->ErrorText());
+        NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Merge failed"), job->ErrorText());
     if (outcome == JobOutcome::Done) {
         const WrittenPlace place = WrittenPlaceOf({job->Target()});
         context_.ShowFinished(QStringLiteral("Merge finished\n") + place.Text, place.Folder);

@@ -8,26 +8,12 @@
 namespace platform {
 
 namespace {
-NotificationHook& Hook()
-{
-    static NotificationHook hook;
-    return hook;
-}
 // Milliseconds; -1 would let the service choose, which some keep on screen until clicked.
 constexpr int kShownMs = 8000;
 } // namespace
 
-void SetNotificationHook(NotificationHook hook)
-{
-    Hook() = std::move(hook);
-}
-
 bool Notify(const QString& summary, const QString& body)
 {
-    if (Hook()) {
-        Hook()(summary, body);
-        return true;
-    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return false;
     QDBusMessage call = QDBusMessage::createMethodCall(

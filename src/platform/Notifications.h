@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace platform {
 
@@ -9,9 +8,5 @@ namespace platform {
 // program's name and icon. Does not wait for the notification service; false, and nothing shown,
 // when there is no session bus. Any thread that has an event loop.
 bool Notify(const QString& summary, const QString& body);
-
-// Test hook: while set, Notify hands its texts here instead of to the bus.
-using NotificationHook = std::function<void(const QString& summary, const QString& body)>;
-void SetNotificationHook(NotificationHook hook);
 
 } // namespace platform

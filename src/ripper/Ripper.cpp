@@ -65,22 +65,11 @@ std::function<void(const QString&)>& MessageHook()
     return hook;
 }
 
-std::function<QString()>& ImagePicker()
-{
-    static std::function<QString()> picker;
-    return picker;
-}
-
 } // namespace
 
 void TfrmRipper::SetMessageHook(std::function<void(const QString&)> hook)
 {
     MessageHook() = std::move(hook);
-}
-
-void TfrmRipper::SetImagePicker(std::function<QString()> picker)
-{
-    ImagePicker() = std::move(picker);
 }
 
 TfrmRipper::TfrmRipper(WindowContext& context, QWidget* parent,
@@ -420,7 +409,7 @@ void TfrmRipper::cboxDriveChange(int position)
 {
     if (cboxDrive_->itemText(position) == kOpenImageText) {
         const QString path =
-            ImagePicker() ? ImagePicker()()
+            context_.FileChoice() ? context_.FileChoice()(false)
                           : QFileDialog::getOpenFileName(
                                 this, QStringLiteral("Open disc image"),
                                 imageFolder_.isEmpty() ? platform::MusicFolder() : imageFolder_,
@@ -924,13 +913,13 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
     EnableControls(true);
     EnableFields();
     if (outcome == JobOutcome::Done) {
-        NotifyRunEnded(this, QStringLiteral("Extraction finished"),
+        NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Extraction finished"),
                        RipEndedText(ripped, context_.Settings().RipOutputPath));
         const WrittenPlace place = WrittenPlaceOf(written);
         context_.ShowFinished(QStringLiteral("Extraction finished\n") + place.Text, place.Folder);
     }
     if (outcome == JobOutcome::Failed) {
-        NotifyRunEnded(this, QStringLiteral("Extraction failed"), reason);
+        NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Extraction failed"), reason);
         Message(QStringLiteral("Extraction failed: %1").arg(reason));
     }
 }

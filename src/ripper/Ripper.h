@@ -54,11 +54,9 @@ public:
     QStringList LogLines() const;
     int FormatCode() const { return formatCode_; }
 
-    // Test hooks. Messages are handed to the hook instead of a message box; the image picker
-    // answers "Open disc image..."; the job hook sees each rip job before it starts; the effects
+    // Test hooks. Messages are handed to the hook instead of a message box; the job hook sees each rip job before it starts; the effects
     // hook stands for the effects window's ticks and pass.
     static void SetMessageHook(std::function<void(const QString&)> hook);
-    static void SetImagePicker(std::function<QString()> picker);
     void SetJobHook(std::function<void(RipJob&)> hook) { jobHook_ = std::move(hook); }
     // The CDDB server of the lookups in place of the one the settings choose.
     void SetFreeDBServer(const QString& host, int port)

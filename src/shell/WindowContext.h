@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class CustomRipPattern;
 struct EffectTable;
 struct PublishedSettings;
 class SettingsStore;
 class TfrmBurningProgress;
+class TfrmConfirm;
 class TfrmDevice;
 class TfrmEraseProgress;
 class TfrmPathSelect;
@@ -30,6 +32,21 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
     virtual void ShowFinished(const QString& text, const QString& folder) = 0;
     virtual bool AskYesNo(const QString& question, const QString& title = {}) = 0;
+    // Tests answer the dialog service through this seam instead of a person: while it is set,
+    // every message and question is laid out and answered by it without waiting for input.
+    virtual void SetAnswerHook(std::function<int(const TfrmConfirm&)> hook) = 0;
+
+    // The desktop notifier (summary, line of detail). Tests put a seam of their own in its place;
+    // an empty one gives the desktop's back.
+    using NotifyFunction = std::function<void(const QString& summary, const QString& body)>;
+    virtual const NotifyFunction& Notifier() = 0;
+    virtual void SetNotifier(NotifyFunction notifier) = 0;
+
+    // Tests stand in for the file dialogs through this seam: while it is set, a window asks it
+    // for the file a person would pick (`save` for a save dialog), empty for Cancel.
+    using FileChoiceHook = std::function<QString(bool save)>;
+    virtual const FileChoiceHook& FileChoice() = 0;
+    virtual void SetFileChoiceHook(FileChoiceHook hook) = 0;
 
     // The ripper's effects: whether any effect is ticked in their window now, and the table its
     // last "OK" took over.

@@ -17,6 +17,7 @@
 #include "splitter/Splitter.h"
 
 #include "jobs/EffectsPass.h"
+#include "platform/Notifications.h"
 #include "platform/ProgramFolder.h"
 #include "settings/CustomPattern.h"
 #include "settings/SettingsStore.h"
@@ -42,6 +43,7 @@ WindowSet::WindowSet(std::unique_ptr<SettingsStore> ownStore, SettingsStore* sto
     : ownStore_(std::move(ownStore)), store_(store ? *store : *ownStore_)
 {
     const StoreResult loaded = ownStore_ ? store_.StartUp() : StoreResult{};
+    SetNotifier({});
     Main = Create<TfrmMain>(*this);
     Options = Create<TfrmOptions>(*this);
     PathSelect = Create<TfrmPathSelect>();
@@ -152,6 +154,20 @@ void WindowSet::ShowFinished(const QString& text, const QString& folder)
 {
     Confirm->SetFolderToOpen(folder);
     ShowMessage(text);
+}
+
+void WindowSet::SetAnswerHook(std::function<int(const TfrmConfirm&)> hook)
+{
+    Confirm->SetAnswerHook(std::move(hook));
+}
+
+void WindowSet::SetNotifier(NotifyFunction notifier)
+{
+    if (!notifier)
+        notifier = [](const QString& summary, const QString& body) {
+            platform::Notify(summary, body);
+        };
+    notifier_ = std::move(notifier);
 }
 
 bool WindowSet::AskYesNo(const QString& question, const QString& title)

@@ -50,6 +50,11 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowFinished(const QString& text, const QString& folder) override;
     bool AskYesNo(const QString& question, const QString& title = {}) override;
+    void SetAnswerHook(std::function<int(const TfrmConfirm&)> hook) override;
+    const NotifyFunction& Notifier() override { return notifier_; }
+    void SetNotifier(NotifyFunction notifier) override;
+    const FileChoiceHook& FileChoice() override { return fileChoice_; }
+    void SetFileChoiceHook(FileChoiceHook hook) override { fileChoice_ = std::move(hook); }
     bool HasAnyEffect() override;
     EffectTable Effects() override;
     CustomRipPattern CustomPattern() override;
@@ -88,5 +93,7 @@ private:
 
     std::unique_ptr<SettingsStore> ownStore_;
     SettingsStore& store_;
+    NotifyFunction notifier_;
+    FileChoiceHook fileChoice_;
     std::vector<std::unique_ptr<QWidget>> created_; // in creation order
 };

@@ -786,9 +786,9 @@ void TfrmSplitter::SplitFinished(JobOutcome outcome)
     SetSplitting(false);
     emit FilesWritten();
     if (outcome == JobOutcome::Done)
-        NotifyRunEnded(this, QStringLiteral("Split finished"), QFileInfo(fileName_).fileName());
+        NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Split finished"), QFileInfo(fileName_).fileName());
     else if (outcome == JobOutcome::Failed)
-        NotifyRunEnded(this, QStringLiteral("Split failed"), error);
+        NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Split failed"), error);
     if (outcome == JobOutcome::Done && !closeRequested_)
         context_.ShowFinished(QStringLiteral("Split finished\n") + place.Text, place.Folder);
     else if (outcome == JobOutcome::Failed && !closeRequested_)

@@ -9,8 +9,8 @@
 #include "shell/WindowSet.h"
 #include "support/BurnerDriver.h"
 #include "support/Decode.h"
-#include "support/DialogAnswers.h"
 #include "support/DiscImage.h"
+#include "support/WindowSession.h"
 
 #include "audio/AudioInformation2.h"
 
@@ -37,15 +37,14 @@ class BurnRipBackQTest : public QObject
 private slots:
     void init()
     {
-        answers_ = std::make_unique<DialogAnswers>(TfrmConfirm::kYes);
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CACHE_HOME", dir_->filePath("cache").toUtf8());
-        windows_ = std::make_unique<WindowSet>();
-        BurnerState& state = windows_->Burner->State();
+        session_ = std::make_unique<WindowSession>(TfrmConfirm::kYes);
+        BurnerState& state = session_->Windows().Burner->State();
         state.MFox.SetLibraryFolder(QStringLiteral(VIREO_BINARY_DIR));
         state.MFox.SetScanDrives(false);
         state.ImageFolder = dir_->filePath("disc");
-        PublishedSettings& s = windows_->Settings();
+        PublishedSettings& s = session_->Windows().Settings();
         s.RipOutputPath = dir_->filePath("rip/");
         QDir().mkpath(s.RipOutputPath);
         s.RipOutputDefaultIndex = 8; // "<number>. <title>"
@@ -62,10 +61,7 @@ private slots:
     void cleanup()
     {
         TfrmRipper::SetMessageHook({});
-        TfrmRipper::SetImagePicker({});
-        TfrmBurner::SetFileNameHook({});
-        windows_.reset();
-        answers_.reset();
+        session_.reset();
         dir_.reset();
     }
 
@@ -75,17 +71,17 @@ private slots:
         QCOMPARE(sources.Tracks.size(), size_t(3));
 
         // Burn: the project takes the folder's files in the listing's order, by name.
-        TfrmBurner* burner = windows_->Burner;
+        TfrmBurner* burner = session_->Windows().Burner;
         burner->show();
         QVERIFY(QTest::qWaitForWindowExposed(burner));
         burnertest::AddFolder(burner->Panel(), dir_->filePath("music"));
         const QStringList project = burner->ProjectCaptions();
         QCOMPARE(project.size(), 3);
-        const auto [outcome, text] = burnertest::Burn(burner, windows_->BurningProgress);
+        const auto [outcome, text] = burnertest::Burn(burner, session_->Windows().BurningProgress);
         QCOMPARE(outcome, JobOutcome::Done);
         QVERIFY2(text.endsWith("Burn Success!"), qPrintable(text));
         // Closing offers to keep the project, which is saved beside the music.
-        TfrmBurner::SetFileNameHook([this](bool) { return dir_->filePath("project"); });
+        session_->Windows().SetFileChoiceHook([this](bool) { return dir_->filePath("project"); });
         burner->close();
         QVERIFY(QFile::exists(dir_->filePath("project.vpl")));
 
@@ -98,10 +94,10 @@ private slots:
         QCOMPARE(titles.size(), 3);
 
         // Rip: the ripper sees no drive of the machine; the image is opened as a user opens it.
-        TfrmRipper ripper(*windows_, nullptr, [] { return std::vector<audio::cd::CdDrive>{}; });
+        TfrmRipper ripper(session_->Windows(), nullptr, [] { return std::vector<audio::cd::CdDrive>{}; });
         ripper.show();
         const QString cue = QDir(dir_->filePath("disc")).filePath("disc.cue");
-        TfrmRipper::SetImagePicker([&] { return cue; });
+        session_->Windows().SetFileChoiceHook([&](bool) { return cue; });
         auto* drives = ripper.findChild<QComboBox*>("cboxDrive");
         emit drives->activated(drives->count() - 1);
         QCOMPARE(drives->currentText(),
@@ -121,7 +117,7 @@ private slots:
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
 
         for (int r = 0; r < 3; ++r) {
-            const QString file = windows_->Settings().RipOutputPath +
+            const QString file = session_->Windows().Settings().RipOutputPath +
                                  QStringLiteral("0%1.").arg(r + 1) +
                                  QString(titles[r]).replace('/', '_') + ".wav";
             const std::vector<int16_t> expected = CdTrackSamplesOf(project[r]);
@@ -143,9 +139,8 @@ private slots:
     }
 
 private:
-    std::unique_ptr<DialogAnswers> answers_;
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<WindowSession> session_;
     QStringList messages_;
 };
 

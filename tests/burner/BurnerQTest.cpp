@@ -35,9 +35,9 @@ class BurnerQTest : public QObject
 private slots:
     void init()
     {
-        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kYes);
         dir_ = std::make_unique<QTemporaryDir>();
         windows_ = std::make_unique<WindowSet>();
+        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kYes);
         burner_ = windows_->Burner;
         panel_ = burner_->Panel();
         BurnerState& state = burner_->State();
@@ -45,16 +45,15 @@ private slots:
         state.MFox.SetScanDrives(false);
         state.ImageFolder = Path("disc");
         savedAs_.clear();
-        TfrmBurner::SetFileNameHook([this](bool save) { return save ? savedAs_ : loadFrom_; });
+        windows_->SetFileChoiceHook([this](bool save) { return save ? savedAs_ : loadFrom_; });
         sources_ = testsupport::MakeAudioCdSources(Path("music"));
         QCOMPARE(sources_.size(), 3);
     }
 
     void cleanup()
     {
-        TfrmBurner::SetFileNameHook({});
-        windows_.reset();
         answers_.reset();
+        windows_.reset();
     }
 
     void showingFindsTheImageRecorderAndTheBarStartsEmpty()
@@ -129,7 +128,7 @@ private slots:
 
         // Answering No still empties the list.
         answers_.reset(); // its end clears the hook, so before the next one is made
-        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kNo);
+        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kNo);
         AddFolder(Path("music"));
         QCOMPARE(panel_->JobCount(), 1);
         QVERIFY(burner_->ProjectModified());
@@ -230,7 +229,7 @@ private slots:
         AddFolder(Path("music"));
         // Declined: the burn goes on to its end.
         answers_.reset();
-        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kNo);
+        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kNo);
         auto [outcome, text] = Burn({}, [](TfrmBurningProgress* progress) {
             QVERIFY(progress->Burning());
             progress->btnAbortClick();
@@ -249,7 +248,7 @@ private slots:
         QVERIFY(erased.wait(kRunTimeoutMs));
         QVERIFY(!QFile::exists(Path("disc/disc.bin")));
         answers_.reset();
-        answers_ = std::make_unique<testsupport::DialogAnswers>(TfrmConfirm::kYes);
+        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kYes);
         std::tie(outcome, text) = Burn({}, [](TfrmBurningProgress* progress) {
             progress->btnAbortClick();
             // Closing is refused while the burn runs.

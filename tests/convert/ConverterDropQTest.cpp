@@ -3,7 +3,6 @@
 
 #include "convert/Converter.h"
 #include "dialogs/Confirm.h"
-#include "platform/Notifications.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsStore.h"
 #include "shell/WindowSet.h"
@@ -49,7 +48,6 @@ private slots:
 
     void cleanup()
     {
-        platform::SetNotificationHook({});
         windows_.reset();
         store_.reset();
         dir_.reset();
@@ -115,9 +113,9 @@ private slots:
     void aRunThatEndsUnwatchedIsToldToTheDesktop()
     {
         QStringList notices;
-        platform::SetNotificationHook(
+        windows_->SetNotifier(
             [&](const QString& summary, const QString& body) { notices << summary + ": " + body; });
-        testsupport::DialogAnswers answers(TfrmConfirm::kYes);
+        testsupport::DialogAnswers answers(*windows_, TfrmConfirm::kYes);
         panel_->AddFiles(Tones({"tone.wav"}));
         TfrmConverter* converter = windows_->Converter;
         // The window is not shown, so it is not the active one: the user looks elsewhere.

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <optional>
 
 class ConverterNormalizeQTest : public QObject
 {
@@ -28,6 +29,7 @@ private slots:
         store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
         QVERIFY(store_->StartUp());
         windows_ = std::make_unique<WindowSet>(*store_);
+        answers_.emplace(*windows_, TfrmConfirm::kYes);
         PublishedSettings& s = windows_->Settings();
         s.ConvertSaveToAppointed = false;
         s.ConvertAddNew = true;
@@ -37,6 +39,7 @@ private slots:
 
     void cleanup()
     {
+        answers_.reset();
         windows_.reset();
         store_.reset();
         dir_.reset();
@@ -83,7 +86,7 @@ private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<WindowSet> windows_;
     TfrmConverter* converter_ = nullptr;
-    testsupport::DialogAnswers answers_{TfrmConfirm::kYes};
+    std::optional<testsupport::DialogAnswers> answers_;
 };
 
 QTEST_MAIN(ConverterNormalizeQTest)

@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -46,7 +47,6 @@ private slots:
 
     void init()
     {
-        answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         // A settings file of the test's own: what a test confirms never reaches the next one.
@@ -56,6 +56,7 @@ private slots:
         store_->Values().ConversionsAtOnce = 1;
         QVERIFY(store_->Confirm());
         windows_ = std::make_unique<WindowSet>(*store_);
+        answers_.emplace(*windows_, TfrmConfirm::kYes);
         PublishedSettings& s = windows_->Settings();
         s.ConvertSaveToAppointed = false;
         s.ConvertAddNew = true;
@@ -68,6 +69,7 @@ private slots:
 
     void cleanup()
     {
+        answers_.reset();
         windows_.reset();
         store_.reset();
         dir_.reset();
@@ -118,9 +120,9 @@ private slots:
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
         for (const char* name : {"one.mp3", "two.mp3", "three.mp3"})
             QVERIFY2(testsupport::DecodeWithFFmpeg(Path(name)).frames > 40000, name);
-        QCOMPARE(answers_.Messages,
+        QCOMPARE(answers_->Messages,
                  QStringList({"Convert finished\n3 files written in " + dir_->path()}));
-        QCOMPARE(answers_.Folders, QStringList({dir_->path()}));
+        QCOMPARE(answers_->Folders, QStringList({dir_->path()}));
         QVERIFY(!Button("btnStartConvert")->isHidden());
         QVERIFY(Button("btnCancelConvert")->isHidden());
         QVERIFY(!panel_->JobList()->Locked());
@@ -156,7 +158,7 @@ private slots:
         QVERIFY(Run("MP3"));
         QCOMPARE(finishedWhenSecondStarted, finishedWhenSecondStarts);
         QCOMPARE(Statuses(), QStringList({"Done", "Done", "Done"}));
-        QCOMPARE(answers_.Messages,
+        QCOMPARE(answers_->Messages,
                  QStringList({"Convert finished\n3 files written in " + dir_->path()}));
     }
 
@@ -196,7 +198,7 @@ private slots:
         QVERIFY(QFileInfo(Path("one.") + ext).size() > 0);
         QVERIFY(!QFileInfo::exists(Path("two.") + ext));
         QVERIFY(!QFileInfo::exists(Path("three.") + ext));
-        QVERIFY(answers_.Messages.isEmpty());
+        QVERIFY(answers_->Messages.isEmpty());
         QCOMPARE(converter_->CurrentJob(), -1);
 
         // The next run starts with every row's status cleared.
@@ -253,9 +255,9 @@ private slots:
         QCOMPARE(Statuses(), QStringList({"Failed", "Done"}));
         QVERIFY(!QFileInfo::exists(Path("a-broken.") + format.toLower()));
         QVERIFY(testsupport::DecodeWithFFmpeg(Path("b.") + format.toLower()).frames > 10000);
-        QCOMPARE(answers_.Messages.size(), 1);
-        QVERIFY2(answers_.Messages[0].startsWith("Convert finished, 1 of 2"),
-                 qPrintable(answers_.Messages[0]));
+        QCOMPARE(answers_->Messages.size(), 1);
+        QVERIFY2(answers_->Messages[0].startsWith("Convert finished, 1 of 2"),
+                 qPrintable(answers_->Messages[0]));
     }
 
     void closingDuringARunCancelsAndHides()
@@ -265,17 +267,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(converter_));
         bool hiddenAtOnce = false;
         connect(converter_, &TfrmConverter::JobStarted, this, [&](int row) {
-            if (row != 0 || !answers_.Questions.isEmpty()) return;
+            if (row != 0 || !answers_->Questions.isEmpty()) return;
             converter_->close();
             hiddenAtOnce = !converter_->isVisible();
         });
         QVERIFY(Run("MP3"));
-        QCOMPARE(answers_.Questions,
+        QCOMPARE(answers_->Questions,
                  QStringList({"Converting in progress, do you want to cancel ?"}));
         QVERIFY(hiddenAtOnce);
         QVERIFY(!converter_->isVisible());
         QCOMPARE(Statuses(), QStringList({"Canceled", " "}));
-        QVERIFY(answers_.Messages.isEmpty());
+        QVERIFY(answers_->Messages.isEmpty());
 
         // The next run that finishes leaves the window open.
         converter_->show();
@@ -283,7 +285,7 @@ private slots:
         QVERIFY(Run("MP3"));
         QCOMPARE(Statuses(), QStringList({"Done", "Done"}));
         QVERIFY(converter_->isVisible());
-        QCOMPARE(answers_.Messages,
+        QCOMPARE(answers_->Messages,
                  QStringList({"Convert finished\n2 files written in " + dir_->path()}));
         converter_->close();
         QVERIFY(!converter_->isVisible());
@@ -371,7 +373,7 @@ private slots:
         qputenv("VIREO_SHUTDOWN_COMMAND", previous);
         QVERIFY(ran);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
-        QVERIFY(answers_.Messages.isEmpty());
+        QVERIFY(answers_->Messages.isEmpty());
     }
 
     void flacSourceIsListedAndConvertsToMp3()
@@ -456,7 +458,7 @@ private:
     std::unique_ptr<WindowSet> windows_;
     TfrmConverter* converter_ = nullptr;
     TSourcePanel* panel_ = nullptr;
-    testsupport::DialogAnswers answers_{TfrmConfirm::kYes};
+    std::optional<testsupport::DialogAnswers> answers_;
 };
 
 QTEST_MAIN(ConverterRunQTest)

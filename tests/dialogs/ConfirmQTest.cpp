@@ -17,12 +17,12 @@ private slots:
         dialog.SetConfirmMessage("Please select an audio file");
         dialog.SetMessageMode(true);
         int hookCalls = 0;
-        TfrmConfirm::SetAnswerHook([&](const TfrmConfirm& shown) {
+        dialog.SetAnswerHook([&](const TfrmConfirm& shown) {
             ++hookCalls;
             return TfrmConfirm::kNo;
         });
         QCOMPARE(dialog.ShowModal(), TfrmConfirm::kNo);
-        TfrmConfirm::SetAnswerHook({});
+        dialog.SetAnswerHook({});
         QCOMPARE(hookCalls, 1);
         auto* label = dialog.findChild<QLabel*>("lbMessage");
         auto* ok = dialog.findChild<QPushButton*>("btnNo");
@@ -39,7 +39,7 @@ private slots:
     void questionAfterMessageShowsYesAgain()
     {
         TfrmConfirm dialog;
-        TfrmConfirm::SetAnswerHook([](const TfrmConfirm&) { return TfrmConfirm::kYes; });
+        dialog.SetAnswerHook([](const TfrmConfirm&) { return TfrmConfirm::kYes; });
         dialog.SetConfirmMessage("Hi");
         dialog.SetMessageMode(true);
         dialog.ShowModal();
@@ -48,7 +48,7 @@ private slots:
         dialog.SetConfirmMessage(question);
         dialog.SetMessageMode(false);
         QCOMPARE(dialog.ShowModal(), TfrmConfirm::kYes);
-        TfrmConfirm::SetAnswerHook({});
+        dialog.SetAnswerHook({});
         auto* label = dialog.findChild<QLabel*>("lbMessage");
         auto* yes = dialog.findChild<QPushButton*>("btnYes");
         auto* no = dialog.findChild<QPushButton*>("btnNo");
@@ -66,7 +66,7 @@ private slots:
     {
         const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
         TfrmConfirm dialog;
-        TfrmConfirm::SetAnswerHook([](const TfrmConfirm&) { return TfrmConfirm::kNo; });
+        dialog.SetAnswerHook([](const TfrmConfirm&) { return TfrmConfirm::kNo; });
         QString text = "The file could not be converted:";
         while (dialog.fontMetrics().horizontalAdvance(text) < 3 * screenWidth)
             text += " /a/long/folder/name/that/goes/on";
@@ -74,7 +74,7 @@ private slots:
         dialog.SetMessageMode(true);
         dialog.SetTitle("  DVD burning Abort ?");
         dialog.ShowModal();
-        TfrmConfirm::SetAnswerHook({});
+        dialog.SetAnswerHook({});
         auto* label = dialog.findChild<QLabel*>("lbMessage");
         QVERIFY(dialog.width() <= screenWidth);
         QVERIFY(dialog.x() >= 0);
@@ -84,9 +84,9 @@ private slots:
         // A short text after it is one line again, under the usual title.
         dialog.SetConfirmMessage("Hi");
         dialog.SetTitle({});
-        TfrmConfirm::SetAnswerHook([](const TfrmConfirm&) { return TfrmConfirm::kNo; });
+        dialog.SetAnswerHook([](const TfrmConfirm&) { return TfrmConfirm::kNo; });
         dialog.ShowModal();
-        TfrmConfirm::SetAnswerHook({});
+        dialog.SetAnswerHook({});
         QCOMPARE(dialog.width(), 220);
         QVERIFY(label->height() < 2 * dialog.fontMetrics().height());
         QCOMPARE(dialog.windowTitle(), QString("Message"));

@@ -3,8 +3,8 @@
 #include "settings/PublishedSettings.h"
 #include "shell/WindowSet.h"
 #include "support/Decode.h"
-#include "support/DialogAnswers.h"
 #include "support/Tone.h"
+#include "support/WindowSession.h"
 #include "widgets/SourcePanel.h"
 
 #include <QComboBox>
@@ -28,18 +28,20 @@ class JoinerQTest : public QObject
 private slots:
     void init()
     {
-        answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
-        windows_ = std::make_unique<WindowSet>();
-        PublishedSettings& s = windows_->Settings();
+        session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kYes);
+        PublishedSettings& s = session_->Windows().Settings();
         s.JoinOutputPath = dir_->filePath("out/");
         QDir().mkpath(s.JoinOutputPath);
         s.JoinAddNew = true;
-        joiner_ = windows_->Joiner;
+        joiner_ = session_->Windows().Joiner;
         panel_ = joiner_->Panel();
     }
 
-    void cleanup() { windows_.reset(); }
+    void cleanup()
+    {
+        session_.reset();
+    }
 
     void windowShowsItsControls()
     {
@@ -65,8 +67,8 @@ private slots:
         QCOMPARE(merged, QVector<int>({0, 2}));
         QCOMPARE(Statuses(), QStringList({"Done", " ", "Done"}));
         // The message names the merged file and offers its folder.
-        QCOMPARE(answers_.Messages, QStringList({"Merge finished\nWritten: " + target}));
-        QCOMPARE(answers_.Folders, QStringList({Path("out")}));
+        QCOMPARE(session_->Answers().Messages, QStringList({"Merge finished\nWritten: " + target}));
+        QCOMPARE(session_->Answers().Folders, QStringList({Path("out")}));
         QVERIFY(target.startsWith(Path("out/Merged ")));
         QVERIFY(std::llabs(testsupport::DecodeWithFFmpeg(target).frames - 5 * 44100) < 64);
         QVERIFY(!Button("btnStartMerge")->isHidden());
@@ -80,21 +82,21 @@ private slots:
         Button("btnStartMerge")->click();
         QCOMPARE(started.size(), 0);
         QVERIFY(!joiner_->Running());
-        QVERIFY(answers_.Messages.isEmpty());
+        QVERIFY(session_->Answers().Messages.isEmpty());
     }
 
     void aMergedFileThatCannotBeMadeIsSaidAndNothingRuns()
     {
         AddRows({"a.wav", "b.wav"}, {1, 1});
-        windows_->Settings().JoinOutputPath = Path("gone/");
+        session_->Windows().Settings().JoinOutputPath = Path("gone/");
         QSignalSpy started(joiner_, &TfrmJoiner::MergeStarted);
         Button("btnStartMerge")->click();
         QCOMPARE(started.size(), 0);
         QVERIFY(!joiner_->Running());
-        QCOMPARE(answers_.Messages.size(), 1);
-        QVERIFY2(answers_.Messages[0].startsWith("The files cannot be merged:"),
-                 qPrintable(answers_.Messages[0]));
-        QVERIFY(!answers_.Messages.contains("Merge finished"));
+        QCOMPARE(session_->Answers().Messages.size(), 1);
+        QVERIFY2(session_->Answers().Messages[0].startsWith("The files cannot be merged:"),
+                 qPrintable(session_->Answers().Messages[0]));
+        QVERIFY(!session_->Answers().Messages.contains("Merge finished"));
     }
 
     void closingDuringAMergeCancelsItAndKeepsWhatWasMerged()
@@ -107,8 +109,8 @@ private slots:
         joiner_->close();
         QVERIFY(ended.wait(kRunTimeoutMs));
         QCOMPARE(ended.at(0).at(0).value<JobOutcome>(), JobOutcome::Canceled);
-        QCOMPARE(answers_.Questions, QStringList({"Merging in progress, do you want to cancel ?"}));
-        QVERIFY(answers_.Messages.isEmpty());
+        QCOMPARE(session_->Answers().Questions, QStringList({"Merging in progress, do you want to cancel ?"}));
+        QVERIFY(session_->Answers().Messages.isEmpty());
         QVERIFY(!joiner_->isVisible());
         QCOMPARE(Statuses(), QStringList({"Done", "Canceled"}));
         QVERIFY(QFileInfo(ended.at(0).at(1).toString()).size() > 0);
@@ -144,10 +146,9 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<testsupport::WindowSession> session_;
     TfrmJoiner* joiner_ = nullptr;
     TSourcePanel* panel_ = nullptr;
-    testsupport::DialogAnswers answers_{TfrmConfirm::kYes};
 };
 
 QTEST_MAIN(JoinerQTest)

@@ -73,7 +73,7 @@ private slots:
     void keysOfThePlayListDoTheirActions()
     {
         Session session;
-        DialogAnswers answers(TfrmConfirm::kYes);
+        DialogAnswers answers(session.Context(), TfrmConfirm::kYes);
         QVERIFY(WriteTone(session.Path("a.wav"), 1));
         QVERIFY(WriteTone(session.Path("long.wav"), 30));
         session.Show();
@@ -124,7 +124,7 @@ private slots:
     void droppedFilesShowTheirFolderAndSelectTheFirst()
     {
         Session session;
-        DialogAnswers answers(TfrmConfirm::kYes);
+        DialogAnswers answers(session.Context(), TfrmConfirm::kYes);
         QVERIFY(WriteTone(session.Path("here.wav"), 1));
         QDir(session.Folder()).mkpath("dropped");
         QVERIFY(WriteTone(session.Path("dropped/x.wav"), 1));

@@ -235,7 +235,7 @@ private slots:
         QVERIFY(testsupport::WriteWavTone(session.Path("other/x.wav"), 8000, 1, 800));
         session.Show();
         Play(session, "tone.wav");
-        DialogAnswers answers(TfrmConfirm::kYes);
+        DialogAnswers answers(session.Context(), TfrmConfirm::kYes);
         session.Main()->ShowFolder(session.Path("other"));
         QCOMPARE(
             answers.Texts,

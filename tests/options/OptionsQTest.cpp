@@ -25,6 +25,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -64,7 +65,6 @@ class OptionsQTest : public QObject
 private slots:
     void init()
     {
-        answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         program_ = dir_->path() + "/program/";
@@ -74,6 +74,7 @@ private slots:
 
     void cleanup()
     {
+        answers_.reset();
         windows_.reset();
         store_.reset();
         dir_.reset();
@@ -260,7 +261,7 @@ private slots:
         Find<QPushButton>("btnOk")->click();
         QVERIFY(!options_->isVisible());
         QVERIFY(options_->Confirmed());
-        QVERIFY(answers_.Messages.isEmpty());
+        QVERIFY(answers_->Messages.isEmpty());
 
         platform::IniFile ini(store_->FilePath());
         QVERIFY(ini.Load());
@@ -341,17 +342,17 @@ private slots:
         const QString before = field->text();
         PickInPathSelect(refusing, Pick::Ok);
         Find<QPushButton>("btnSplitOutputPath")->click();
-        QCOMPARE(answers_.Messages, QStringList({"The path can't set as output path"}));
+        QCOMPARE(answers_->Messages, QStringList({"The path can't set as output path"}));
         QCOMPARE(field->text(), before);
 
         // A folder that takes files is put in the field, with one trailing separator, and the
         // test file is gone again.
-        answers_.Clear();
+        answers_->Clear();
         const QString writable = dir_->path() + "/out";
         QVERIFY(QDir().mkpath(writable));
         PickInPathSelect(writable, Pick::Ok);
         Find<QPushButton>("btnSplitOutputPath")->click();
-        QVERIFY(answers_.Messages.isEmpty());
+        QVERIFY(answers_->Messages.isEmpty());
         QCOMPARE(field->text(), writable + "/");
         QVERIFY(QDir(writable).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         Find<QPushButton>("btnOk")->click();
@@ -383,7 +384,7 @@ private slots:
         PickInPathSelect(second, Pick::TitleBar);
         Find<QPushButton>("btnJoinOutputPath")->click();
         QCOMPARE(field->text(), before);
-        QVERIFY(answers_.Messages.isEmpty());
+        QVERIFY(answers_->Messages.isEmpty());
         options_->reject();
     }
 
@@ -395,7 +396,7 @@ private slots:
         Find<QComboBox>("cboxMP3BitRate")->setCurrentIndex(0);
         Find<QLineEdit>("edPort")->setText("abc");
         Find<QPushButton>("btnOk")->click();
-        QCOMPARE(answers_.Messages, QStringList({"'abc' is not a valid integer value"}));
+        QCOMPARE(answers_->Messages, QStringList({"'abc' is not a valid integer value"}));
         QVERIFY(options_->isVisible());
         QCOMPARE(FileBytes(store_->FilePath()), before);
         QCOMPARE(windows_->Settings().MP3BitRate, bitRate);
@@ -415,16 +416,16 @@ private slots:
         options_->show();
         Find<QComboBox>("cboxMP3BitRate")->setCurrentIndex(0);
         Find<QPushButton>("btnOk")->click();
-        QCOMPARE(answers_.Messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
+        QCOMPARE(answers_->Messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
         QVERIFY(options_->isVisible());
         QCOMPARE(windows_->Settings().MP3BitRate, 320);
         Find<QPushButton>("btnCancel")->click();
         QCOMPARE(windows_->Settings().MP3BitRate, bitRate);
         QCOMPARE(store_->Values().MP3BitRate, 6);
 
-        answers_.Clear();
+        answers_->Clear();
         QVERIFY(!options_->SaveAtExit());
-        QCOMPARE(answers_.Messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
+        QCOMPARE(answers_->Messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
     }
 
     void okPublishesSavesAndTellsTheRunningConversionItsPriority()
@@ -562,10 +563,12 @@ private:
     // A settings store of the test's own in `settingsFolder`, and the windows on it.
     void StartWith(const QString& settingsFolder)
     {
+        answers_.reset();
         windows_.reset();
         store_ = std::make_unique<SettingsStore>(settingsFolder, program_);
         store_->StartUp();
         windows_ = std::make_unique<WindowSet>(*store_);
+        answers_.emplace(*windows_, TfrmConfirm::kNo);
         options_ = windows_->Options;
     }
 
@@ -598,7 +601,7 @@ private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<WindowSet> windows_;
     TfrmOptions* options_ = nullptr;
-    testsupport::DialogAnswers answers_{TfrmConfirm::kNo};
+    std::optional<testsupport::DialogAnswers> answers_;
 };
 
 QTEST_MAIN(OptionsQTest)

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -32,7 +33,6 @@ class CustomNameQTest : public QObject
 private slots:
     void init()
     {
-        answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         StartWith(dir_->path(), {});
@@ -40,6 +40,7 @@ private slots:
 
     void cleanup()
     {
+        answers_.reset();
         windows_.reset();
         store_.reset();
         dir_.reset();
@@ -132,7 +133,7 @@ private slots:
         AddSeparator(". ");
         Find<QPushButton>("btnOK")->click();
         QVERIFY(!custom_->isVisible());
-        QVERIFY(answers_.Messages.isEmpty());
+        QVERIFY(answers_->Messages.isEmpty());
         QCOMPARE(windows_->CustomPattern().Cells(), QStringList({"<Number>", ". "}));
         QCOMPARE(windows_->CustomPattern().DisplayText(), QString("<Number>. <Title>"));
 
@@ -198,7 +199,7 @@ private slots:
         custom_->show();
         AddTag("<Artist>");
         Find<QPushButton>("btnOK")->click();
-        QCOMPARE(answers_.Messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
+        QCOMPARE(answers_->Messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
         QVERIFY(custom_->isVisible());
         QVERIFY(windows_->CustomPattern().Cells().isEmpty());
         custom_->reject();
@@ -209,6 +210,7 @@ private:
     // A store in `folder` whose file holds `content` (when given), and the windows on it.
     void StartWith(const QString& folder, const QByteArray& content)
     {
+        answers_.reset();
         windows_.reset();
         if (!content.isEmpty()) {
             QFile file(folder + "/ZULCfg.ini");
@@ -218,6 +220,7 @@ private:
         store_ = std::make_unique<SettingsStore>(folder, dir_->path());
         store_->StartUp();
         windows_ = std::make_unique<WindowSet>(*store_);
+        answers_.emplace(*windows_, TfrmConfirm::kNo);
         custom_ = windows_->CustomFileName;
     }
 
@@ -257,7 +260,7 @@ private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<WindowSet> windows_;
     TfrmCustomFileName* custom_ = nullptr;
-    testsupport::DialogAnswers answers_{TfrmConfirm::kNo};
+    std::optional<testsupport::DialogAnswers> answers_;
 };
 
 QTEST_MAIN(CustomNameQTest)

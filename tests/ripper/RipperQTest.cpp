@@ -4,13 +4,12 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/MusicBrainzReference.h"
 #include "support/Decode.h"
-#include "support/DialogAnswers.h"
 #include "support/Loudness.h"
+#include "support/WindowSession.h"
 
 #include "audio/AudioInformation2.h"
 #include "audio/cd/CdChecksums.h"
 #include "jobs/RipJob.h"
-#include "platform/Notifications.h"
 #include "ripper/RipProgress.h"
 #include "ripper/Ripper.h"
 #include "settings/PublishedSettings.h"
@@ -55,8 +54,8 @@ private slots:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CACHE_HOME", dir_->filePath("cache").toUtf8());
-        windows_ = std::make_unique<WindowSet>();
-        PublishedSettings& s = windows_->Settings();
+        session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kNo);
+        PublishedSettings& s = session_->Windows().Settings();
         s.RipOutputPath = dir_->filePath("rip/");
         QDir().mkpath(s.RipOutputPath);
         s.RipOutputDefaultIndex = 8; // "<number>. <title>"
@@ -68,22 +67,21 @@ private slots:
         s.UseMusicBrainz = false;
         s.AccurateRipUrl.clear();
         messages_.clear();
-        answers_.Clear();
+        session_->Answers().Clear();
         TfrmRipper::SetMessageHook([this](const QString& text) { messages_ << text; });
-        ripper_ = std::make_unique<TfrmRipper>(*windows_, nullptr,
+        ripper_ = std::make_unique<TfrmRipper>(session_->Windows(), nullptr,
                                                [] { return std::vector<audio::cd::CdDrive>{}; });
         ripper_->show();
     }
 
     void cleanup()
     {
-        windows_->Settings().Normalize = false;
-        windows_->Settings().NormalizeAlbum = false;
-        windows_->Settings().RipWriteSheets = true;
+        session_->Windows().Settings().Normalize = false;
+        session_->Windows().Settings().NormalizeAlbum = false;
+        session_->Windows().Settings().RipWriteSheets = true;
         ripper_.reset();
         TfrmRipper::SetMessageHook({});
-        TfrmRipper::SetImagePicker({});
-        windows_.reset();
+        session_.reset();
         dir_.reset();
     }
 
@@ -95,14 +93,14 @@ private slots:
         QCOMPARE(drives->itemText(1), QStringLiteral("Open disc image..."));
         QCOMPARE(Label("lbDiscState"), QStringLiteral("No disc"));
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 80));
-        TfrmRipper::SetImagePicker([&] { return image.Cue; });
+        session_->Windows().SetFileChoiceHook([&](bool) { return image.Cue; });
         emit drives->activated(1);
         QCOMPARE(drives->count(), 2);
         QCOMPARE(drives->itemText(0),
                  QStringLiteral("[disc.cue]  Disc image  %1  ").arg(dir_->filePath("img")));
         QCOMPARE(List()->topLevelItemCount(), 2);
         QCOMPARE(Label("lbDiscState"), QStringLiteral("CD-ROM"));
-        TfrmRipper::SetImagePicker([&] { return image.Bin; });
+        session_->Windows().SetFileChoiceHook([&](bool) { return image.Bin; });
         emit drives->activated(1);
         QCOMPARE(messages_.size(), 1);
         QCOMPARE(drives->currentIndex(), 0);
@@ -131,7 +129,7 @@ private slots:
         });
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        const QString rip = windows_->Settings().RipOutputPath;
+        const QString rip = session_->Windows().Settings().RipOutputPath;
         QCOMPARE(FilesUnder(rip),
                  (QStringList{"01.Session1_Track2.wav", "02.Session1_Track3.wav",
                               "03.Session1_Track4.wav", "Album.cue", "Album.log", "Album.m3u"}));
@@ -186,7 +184,7 @@ private slots:
         QCOMPARE(formats->count(), 6);
         QCOMPARE(formats->itemText(4), QStringLiteral("FLAC"));
         QCOMPARE(formats->itemText(5), QStringLiteral("OPUS"));
-        const QString rip = windows_->Settings().RipOutputPath;
+        const QString rip = session_->Windows().Settings().RipOutputPath;
         const QStringList titles{"One", "Two", "Three"};
         for (const QString extension : {"flac", "opus"}) {
             formats->setCurrentIndex(extension == "flac" ? 4 : 5);
@@ -241,7 +239,7 @@ private slots:
         List()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        const QString file = windows_->Settings().RipOutputPath + "03.Session2_Track1.wav";
+        const QString file = session_->Windows().Settings().RipOutputPath + "03.Session2_Track1.wav";
         const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
         QVERIFY(decoded.samples == image.Samples[2]);
     }
@@ -269,7 +267,7 @@ private slots:
         cue.close();
         const QString faulty = dir_->filePath("faulty.cue");
         QVERIFY(QFile::rename(cue.fileName(), faulty));
-        TfrmRipper::SetImagePicker([&] { return faulty; });
+        session_->Windows().SetFileChoiceHook([&](bool) { return faulty; });
         auto* drives = ripper_->findChild<QComboBox*>("cboxDrive");
         emit drives->activated(drives->count() - 1);
         QCOMPARE(messages_.size(), 1);
@@ -323,9 +321,9 @@ private slots:
         QCOMPARE(reportedPhases, phases);
         QCOMPARE(passed.size(), 1);
         QVERIFY(passed[0].endsWith(".wav"));
-        QCOMPARE(FilesUnder(windows_->Settings().RipOutputPath),
+        QCOMPARE(FilesUnder(session_->Windows().Settings().RipOutputPath),
                  (QStringList{file, "Album.cue", "Album.log", "Album.m3u"}));
-        const Decoded decoded = DecodeWithFFmpeg(windows_->Settings().RipOutputPath + file);
+        const Decoded decoded = DecodeWithFFmpeg(session_->Windows().Settings().RipOutputPath + file);
         QVERIFY(decoded.ok);
         QVERIFY(decoded.rate > 0);
         QVERIFY(std::abs(double(decoded.frames) / decoded.rate - 120.0 / 75) < 0.1);
@@ -359,8 +357,8 @@ private slots:
         QVERIFY(normalize);
         QCOMPARE(normalize->count(), settings_lists::NormalizeTargets().size());
         QCOMPARE(normalize->currentIndex(), 0);
-        windows_->Settings().Normalize = true;
-        windows_->Settings().NormalizeLufs = -16;
+        session_->Windows().Settings().Normalize = true;
+        session_->Windows().Settings().NormalizeLufs = -16;
         ripper_->hide();
         ripper_->show();
         QCOMPARE(normalize->currentText(), QStringLiteral("-16 LUFS (streaming)"));
@@ -374,22 +372,22 @@ private slots:
                     [&] { disabledWhileRipping = !normalize->isEnabled(); });
         });
         QStringList notes;
-        platform::SetNotificationHook(
+        session_->Windows().SetNotifier(
             [&](const QString& summary, const QString& body) { notes << summary << body; });
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        platform::SetNotificationHook({});
+        session_->Windows().SetNotifier({});
         QVERIFY(disabledWhileRipping);
         // The progress window held the focus to the end: the desktop is told.
         QCOMPARE(notes, (QStringList{"Extraction finished",
-                                     "1 track ripped to " + windows_->Settings().RipOutputPath}));
-        const QString file = windows_->Settings().RipOutputPath + "01.Session1_Track2.wav";
+                                     "1 track ripped to " + session_->Windows().Settings().RipOutputPath}));
+        const QString file = session_->Windows().Settings().RipOutputPath + "01.Session1_Track2.wav";
         // The window says so too, naming the track, with its folder to open.
-        QCOMPARE(answers_.Messages, QStringList{"Extraction finished\nWritten: " + file});
-        QCOMPARE(answers_.Folders,
-                 QStringList{QDir::cleanPath(windows_->Settings().RipOutputPath)});
+        QCOMPARE(session_->Answers().Messages, QStringList{"Extraction finished\nWritten: " + file});
+        QCOMPARE(session_->Answers().Folders,
+                 QStringList{QDir::cleanPath(session_->Windows().Settings().RipOutputPath)});
         QVERIFY(std::abs(MeasureWithMeter(file).IntegratedLufs - -23) < 0.2);
-        QCOMPARE(windows_->Settings().NormalizeLufs, -16.0);
+        QCOMPARE(session_->Windows().Settings().NormalizeLufs, -16.0);
         ripper_->hide();
         ripper_->show();
         QCOMPARE(normalize->currentIndex(), 3);
@@ -399,7 +397,7 @@ private slots:
     {
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 150));
         QVERIFY(ripper_->OpenImage(image.Cue));
-        QWidget* trans = reinterpret_cast<QWidget*>(windows_->Trans);
+        QWidget* trans = reinterpret_cast<QWidget*>(session_->Windows().Trans);
         trans->findChild<QCheckBox*>("chkSilenceBegin")->setChecked(true);
         trans->findChild<QSpinBox*>("edSilenceBegin")->setValue(1000);
         trans->findChild<QPushButton*>("btnOK")->click();
@@ -412,8 +410,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         QVERIFY(messages_.isEmpty());
         QVERIFY(names.contains("Silence"));
-        const QString file = windows_->Settings().RipOutputPath + "01.Session1_Track2.mp3";
-        QCOMPARE(FilesUnder(windows_->Settings().RipOutputPath),
+        const QString file = session_->Windows().Settings().RipOutputPath + "01.Session1_Track2.mp3";
+        QCOMPARE(FilesUnder(session_->Windows().Settings().RipOutputPath),
                  (QStringList{"01.Session1_Track2.mp3", "Album.cue", "Album.log", "Album.m3u"}));
         const Decoded decoded = DecodeWithFFmpeg(file, Samples::Keep);
         QVERIFY(decoded.ok && decoded.rate > 0);
@@ -448,7 +446,7 @@ private slots:
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         QCOMPARE(started.size(), 2);
-        QCOMPARE(FilesUnder(windows_->Settings().RipOutputPath),
+        QCOMPARE(FilesUnder(session_->Windows().Settings().RipOutputPath),
                  (QStringList{"01.Session1_Track2.wav", "Album.cue", "Album.log", "Album.m3u"}));
         QCOMPARE(List()->topLevelItem(0)->text(5), QStringLiteral("100%"));
         QCOMPARE(List()->topLevelItem(1)->text(5), QStringLiteral("Canceled"));
@@ -465,7 +463,7 @@ private slots:
             ripper_->Grabber().CDDBID(),
             {"rock", "The Band", "Live/Loud", "Rock", 2003, {"data", "../../x", "a/b", ".."}});
         ripper_->SetFreeDBServer("127.0.0.1", server.Port());
-        windows_->Settings().RipOutputDefaultIndex = 2; // "<artist> - <album>\<number>. <title>"
+        session_->Windows().Settings().RipOutputDefaultIndex = 2; // "<artist> - <album>\<number>. <title>"
         Button("btnGetInfo")->click();
         QTRY_VERIFY_WITH_TIMEOUT(ripper_->FreeDBLoaded(), kTimeoutMs);
         QCOMPARE(Edit("edAlbum")->text(), QStringLiteral("Live/Loud"));
@@ -480,7 +478,7 @@ private slots:
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         QCOMPARE(
-            FilesUnder(windows_->Settings().RipOutputPath),
+            FilesUnder(session_->Windows().Settings().RipOutputPath),
             (QStringList{"The Band-Live_Loud/01..._.._x.wav", "The Band-Live_Loud/02.a_b.wav",
                          "The Band-Live_Loud/03.Track03.wav", "The Band-Live_Loud/Live_Loud.cue",
                          "The Band-Live_Loud/Live_Loud.log", "The Band-Live_Loud/Live_Loud.m3u"}));
@@ -513,9 +511,9 @@ private slots:
         });
         CddbTestServer cddb(ripper_->Grabber().CDDBID(), {"rock", "F", "FreeDB Album", "", 0, {}});
         ripper_->SetFreeDBServer("127.0.0.1", cddb.Port());
-        windows_->Settings().UseMusicBrainz = true;
-        windows_->Settings().MusicBrainzUrl = server.Origin() + "/ws/2/";
-        windows_->Settings().AccurateRipUrl = server.Origin() + "/ar/";
+        session_->Windows().Settings().UseMusicBrainz = true;
+        session_->Windows().Settings().MusicBrainzUrl = server.Origin() + "/ws/2/";
+        session_->Windows().Settings().AccurateRipUrl = server.Origin() + "/ar/";
         Button("btnGetInfo")->click();
         QTRY_VERIFY_WITH_TIMEOUT(ripper_->FreeDBLoaded(), kTimeoutMs);
         QCOMPARE(Edit("edAlbum")->text(), QStringLiteral("Brainz Album"));
@@ -531,7 +529,7 @@ private slots:
                  QStringLiteral("Not accurate (4 submissions disagree)"));
 
         // Without MusicBrainz, FreeDB answers.
-        windows_->Settings().UseMusicBrainz = false;
+        session_->Windows().Settings().UseMusicBrainz = false;
         Button("btnGetInfo")->click();
         QTRY_COMPARE_WITH_TIMEOUT(Edit("edAlbum")->text(), QStringLiteral("FreeDB Album"),
                                   kTimeoutMs);
@@ -615,7 +613,7 @@ private slots:
         QCOMPARE(ripper_->LogLines().filter("Attempt1").size(), 4);
         QVERIFY(
             ripper_->LogLines().contains("Attempt120 attempts of reading the track sector 1234"));
-        QFile log(windows_->Settings().RipOutputPath + "Album.log");
+        QFile log(session_->Windows().Settings().RipOutputPath + "Album.log");
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("Retries:         1"));
         ripper_->hide();
@@ -680,7 +678,7 @@ private slots:
             QCOMPARE(List()->topLevelItem(r)->text(1), artists[r]);
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        const QString rip = windows_->Settings().RipOutputPath;
+        const QString rip = session_->Windows().Settings().RipOutputPath;
         const QStringList titles{"One", "Two", "Three"};
         for (int r = 0; r < 3; ++r) {
             audio::TAudioInformation2 information;
@@ -723,7 +721,7 @@ private slots:
         ripper_->findChild<QComboBox*>("cboxOutputFormat")->setCurrentIndex(format);
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        const QString rip = windows_->Settings().RipOutputPath;
+        const QString rip = session_->Windows().Settings().RipOutputPath;
         QStringList files{"01.First.", "02.Second.", "03.Third."};
         for (QString& file : files)
             file += extension;
@@ -778,12 +776,12 @@ private slots:
 
     void sheetsCanBeTurnedOff()
     {
-        windows_->Settings().RipWriteSheets = false;
+        session_->Windows().Settings().RipWriteSheets = false;
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 80));
         QVERIFY(ripper_->OpenImage(image.Cue));
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        QCOMPARE(FilesUnder(windows_->Settings().RipOutputPath),
+        QCOMPARE(FilesUnder(session_->Windows().Settings().RipOutputPath),
                  (QStringList{"01.Session1_Track2.wav", "Album.log"}));
     }
 
@@ -791,7 +789,7 @@ private slots:
     {
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(1, 80));
         QVERIFY(ripper_->OpenImage(image.Cue));
-        const QString rip = windows_->Settings().RipOutputPath;
+        const QString rip = session_->Windows().Settings().RipOutputPath;
         const QString track = rip + "01.Session1_Track2.wav";
         const auto writeOld = [&] {
             QFile old(track);
@@ -814,10 +812,10 @@ private slots:
         QVERIFY(DecodeWithFFmpeg(track, Samples::Keep).samples == image.Samples[1]);
 
         writeOld();
-        windows_->Settings().RipAddNew = true;
+        session_->Windows().Settings().RipAddNew = true;
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        windows_->Settings().RipAddNew = false;
+        session_->Windows().Settings().RipAddNew = false;
         QFile old(track);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
@@ -848,7 +846,7 @@ private slots:
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
-        const QStringList files = FilesUnder(windows_->Settings().RipOutputPath);
+        const QStringList files = FilesUnder(session_->Windows().Settings().RipOutputPath);
         QCOMPARE(files.size(), 4);
         for (const QString& file : files)
             QVERIFY2(file.toUtf8().size() <= 255, qPrintable(file));
@@ -927,10 +925,9 @@ private:
     QString Label(const char* name) const { return ripper_->findChild<QLabel*>(name)->text(); }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<testsupport::WindowSession> session_;
     std::unique_ptr<TfrmRipper> ripper_;
     QStringList messages_;
-    testsupport::DialogAnswers answers_{TfrmConfirm::kNo};
 };
 
 QTEST_MAIN(RipperQTest)

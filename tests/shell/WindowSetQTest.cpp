@@ -76,13 +76,13 @@ private slots:
         WindowSet windows;
         QString shownText;
         bool messageMode = false;
-        TfrmConfirm::SetAnswerHook([&](const TfrmConfirm& dialog) {
+        windows.SetAnswerHook([&](const TfrmConfirm& dialog) {
             shownText = dialog.Text();
             messageMode = dialog.MessageMode();
             return TfrmConfirm::kNo;
         });
         windows.Main->findChild<QToolButton*>("btnSplitter")->click();
-        TfrmConfirm::SetAnswerHook({});
+        windows.SetAnswerHook({});
         QCOMPARE(shownText, QString("Please select an audio file"));
         QVERIFY(messageMode);
         QVERIFY(!windows.Splitter->isVisible());

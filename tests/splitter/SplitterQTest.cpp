@@ -5,9 +5,9 @@
 #include "splitter/Splitter.h"
 #include "splitter/TrackBar.h"
 #include "support/Decode.h"
-#include "support/DialogAnswers.h"
 #include "support/Drops.h"
 #include "support/Tone.h"
+#include "support/WindowSession.h"
 
 #include <QDir>
 #include <QLabel>
@@ -32,12 +32,11 @@ private slots:
 
     void init()
     {
-        answers_.Clear();
         dir_ = std::make_unique<QTemporaryDir>();
-        windows_ = std::make_unique<WindowSet>();
-        windows_->Settings().SplitSaveToAppointed = false;
-        windows_->Settings().SplitAddNew = true;
-        splitter_ = windows_->Splitter;
+        session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kYes);
+        session_->Windows().Settings().SplitSaveToAppointed = false;
+        session_->Windows().Settings().SplitAddNew = true;
+        splitter_ = session_->Windows().Splitter;
         source_ = dir_->filePath("Track.wav");
         QVERIFY(testsupport::WriteWavTone(source_, kRate, 2, 30 * kRate));
         splitter_->SetFileName(source_);
@@ -47,7 +46,7 @@ private slots:
     void cleanup()
     {
         splitter_->hide();
-        windows_.reset();
+        session_.reset();
         dir_.reset();
     }
 
@@ -111,9 +110,9 @@ private slots:
         QVERIFY(!Button("btnPlay")->isEnabled());
         QVERIFY(Button("btnForward")->isEnabled());
         QVERIFY(ended.wait(kTimeoutMs));
-        QCOMPARE(answers_.Messages,
+        QCOMPARE(session_->Answers().Messages,
                  QStringList({"Split finished\n2 files written in " + dir_->path()}));
-        QCOMPARE(answers_.Folders, QStringList({dir_->path()}));
+        QCOMPARE(session_->Answers().Folders, QStringList({dir_->path()}));
         QCOMPARE(splitter_->RowStatus(0), SplitJob::kDone);
         QCOMPARE(splitter_->RowStatus(1), QString());
         QCOMPARE(splitter_->RowStatus(2), SplitJob::kDone);
@@ -138,7 +137,7 @@ private slots:
         QVERIFY(QFile::remove(source_));
         Click("btnSplit");
         QVERIFY(!splitter_->Splitting());
-        QCOMPARE(answers_.Messages,
+        QCOMPARE(session_->Answers().Messages,
                  QStringList({"Track.wav cannot be split: is not an audio file that can be read"}));
         QVERIFY(QDir(dir_->path()).entryList({"*-Splitted*"}, QDir::Files).isEmpty());
     }
@@ -179,12 +178,12 @@ private slots:
         QSignalSpy ended(splitter_, &TfrmSplitter::SplitEnded);
         Click("btnSplit");
         splitter_->close();
-        QCOMPARE(answers_.Questions,
+        QCOMPARE(session_->Answers().Questions,
                  QStringList({"Splitting in progress, do you want to cancel ?"}));
         QVERIFY(!splitter_->isVisible());
         QVERIFY(ended.wait(kTimeoutMs));
         QCOMPARE(ended.first().first().value<JobOutcome>(), JobOutcome::Canceled);
-        QVERIFY(answers_.Messages.isEmpty());
+        QVERIFY(session_->Answers().Messages.isEmpty());
     }
 
 private:
@@ -200,10 +199,9 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<testsupport::WindowSession> session_;
     TfrmSplitter* splitter_ = nullptr;
     QString source_;
-    testsupport::DialogAnswers answers_{TfrmConfirm::kYes};
 };
 
 QTEST_MAIN(SplitterQTest)

@@ -2,26 +2,27 @@
 // For the window tests: answers the confirmation dialog for as long as it lives.
 
 #include "dialogs/Confirm.h"
+#include "shell/WindowContext.h"
 
 #include <QStringList>
 
 namespace testsupport {
 
-// Answers every message and question of the confirmation dialog with `answer` and records their
-// texts, until it goes.
+// Answers every message and question of the context's dialog service with `answer` and records
+// their texts, until it goes (before the context).
 class DialogAnswers
 {
 public:
-    explicit DialogAnswers(int answer)
+    DialogAnswers(WindowContext& context, int answer) : context_(context)
     {
-        TfrmConfirm::SetAnswerHook([this, answer](const TfrmConfirm& dialog) {
+        context_.SetAnswerHook([this, answer](const TfrmConfirm& dialog) {
             Texts << dialog.Text();
             (dialog.MessageMode() ? Messages : Questions) << dialog.Text();
             if (!dialog.FolderToOpen().isEmpty()) Folders << dialog.FolderToOpen();
             return answer;
         });
     }
-    ~DialogAnswers() { TfrmConfirm::SetAnswerHook({}); }
+    ~DialogAnswers() { context_.SetAnswerHook({}); }
     DialogAnswers(const DialogAnswers&) = delete;
     DialogAnswers& operator=(const DialogAnswers&) = delete;
 
@@ -37,6 +38,9 @@ public:
     QStringList Messages;
     QStringList Questions;
     QStringList Folders; // of the messages that offered "Open folder", in order
+
+private:
+    WindowContext& context_;
 };
 
 } // namespace testsupport

@@ -1,7 +1,6 @@
 // The shared pieces of the desktop integration: pictures drawn for the screen's scale, the
 // notice at the end of an unwatched run, and a tool window's remembered size and folder.
 
-#include "platform/Notifications.h"
 #include "widgets/DrawnIcon.h"
 #include "widgets/RunNotice.h"
 #include "widgets/WindowHabits.h"
@@ -50,17 +49,17 @@ private slots:
     void aRunIsToldToTheDesktopOnlyWhenItsWindowIsNotActive()
     {
         QStringList notices;
-        platform::SetNotificationHook(
-            [&](const QString& summary, const QString& body) { notices << summary + "|" + body; });
+        const DesktopNotifier notify = [&](const QString& summary, const QString& body) {
+            notices << summary + "|" + body;
+        };
         QDialog window;
-        NotifyRunEnded(&window, "Split finished", "song.wav");
+        NotifyRunEnded(&window, notify, "Split finished", "song.wav");
         QCOMPARE(notices, QStringList({"Split finished|song.wav"}));
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        NotifyRunEnded(&window, "Split finished", "song.wav");
+        NotifyRunEnded(&window, notify, "Split finished", "song.wav");
         QCOMPARE(notices.size(), 1);
-        platform::SetNotificationHook({});
     }
 
     void aToolWindowRemembersItsSizeAndFolderInOneLine()

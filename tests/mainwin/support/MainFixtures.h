@@ -35,6 +35,8 @@ public:
     TfrmMain* Main() const;
     // The record the session's settings store publishes.
     PublishedSettings& Settings() const { return windows_->Settings(); }
+    // The context its windows were handed (where tests answer its dialogs).
+    WindowContext& Context() const { return *windows_; }
     QTreeWidget* List() const;
     // Shows the temporary folder in the play list (after the files are made) and waits until it
     // is listed.
