@@ -8,6 +8,7 @@
 #include "jobs/ConversionJob.h"
 #include "jobs/ConversionRules.h"
 #include "jobs/OutputFormats.h"
+#include "platform/SafeRead.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,8 +34,14 @@ bool ReadFileList(const QString& file, bool nulSeparated, QStringList& names, QS
         *error = QStringLiteral("cannot read the file list %1").arg(file);
         return false;
     }
-    const QByteArray bytes = list.readAll();
-    for (const QByteArray& entry : bytes.split(nulSeparated ? '\0' : '\n')) {
+    const platform::DocumentRead read = platform::ReadStream(
+        list, file == QLatin1String("-") ? QStringLiteral("standard input") : file,
+        platform::kFileListDocument);
+    if (!read.Ok()) {
+        *error = read.Error;
+        return false;
+    }
+    for (const QByteArray& entry : read.Content.split(nulSeparated ? '\0' : '\n')) {
         const QByteArray name = nulSeparated ? entry : entry.chopped(entry.endsWith('\r') ? 1 : 0);
         if (!name.isEmpty()) names << QFile::decodeName(name);
     }
@@ -48,9 +55,9 @@ int RunConvert(const QString& name, const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral(
-            "Converts audio files to WAV, MP3, OGG, WMA, AAC, FLAC, AIFF, AU, M4A, AC3, 3G2 or 3GP "
-            "with the encoder settings of Vireo Audio Converter (its ZULCfg.ini, or the file given "
-            "with --settings). The last eight formats go through the PAVO conversion "
+            "Converts audio files to WAV, MP3, OGG, WMA, AAC, FLAC, AIFF, AU, M4A, AC3, 3G2, 3GP "
+            "or OPUS with the encoder settings of Vireo Audio Converter (its ZULCfg.ini, or the "
+            "file given with --settings). AAC to 3GP go through the PAVO conversion "
             "library, which is used from the program's folder when it is not registered.\n"
             "Each target is written next to its source, into the converter output folder when "
             "the settings say so, or into --output-dir, and gets \" New\" added to its name while "

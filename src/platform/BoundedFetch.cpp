@@ -28,7 +28,8 @@ QString ReasonOf(QNetworkReply::NetworkError error, const QString& text)
     case QNetworkReply::SslHandshakeFailedError:
         return QStringLiteral("secure connection failed");
     default:
-        return text.isEmpty() ? QStringLiteral("network error") : text.left(1).toLower() + text.mid(1);
+        return text.isEmpty() ? QStringLiteral("network error")
+                              : text.left(1).toLower() + text.mid(1);
     }
 }
 
@@ -69,7 +70,8 @@ FetchResult FetchBounded(const QUrl& url, const QDeadlineTimer& deadline, qint64
     bool tooLarge = false;
     const auto take = [&] {
         if (tooLarge || !reply->isOpen()) return;
-        result.Body += reply->readAll();
+        // At most one byte past the cap is taken, so the cap is seen without holding more.
+        result.Body += reply->read(maxBytes + 1 - result.Body.size());
         if (result.Body.size() > maxBytes) {
             tooLarge = true;
             reply->abort();
@@ -77,7 +79,8 @@ FetchResult FetchBounded(const QUrl& url, const QDeadlineTimer& deadline, qint64
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         bool known = false;
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        const qint64 length =
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && length > maxBytes) {
             tooLarge = true;
             reply->abort();

@@ -1,6 +1,7 @@
 #include "platform/SafeRead.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +17,15 @@ QString SizeText(qint64 bytes)
     if (bytes >= (qint64(1) << 20) && bytes % (qint64(1) << 20) == 0)
         return QStringLiteral("%1 MB").arg(bytes >> 20);
     return QStringLiteral("%1 kB").arg(bytes >> 10);
+}
+
+DocumentRead TooLarge(const QString& path, const DocumentKind& kind)
+{
+    DocumentRead read;
+    read.status = DocumentRead::Refused;
+    read.Error = QStringLiteral("%1 is larger than the %2 %3 may be")
+                     .arg(path, SizeText(kind.maxBytes), QLatin1String(kind.name));
+    return read;
 }
 
 DocumentRead Refuse(const QString& text)
@@ -47,18 +57,15 @@ DocumentRead ReadDocument(const QString& path, const DocumentKind& kind, Links l
     if (file.fd < 0) {
         if (errno == ENOENT) return {};
         if (errno == ELOOP) return Refuse(QStringLiteral("%1 is not a regular file").arg(path));
-        return Refuse(QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(
-                                                                         std::strerror(errno))));
+        return Refuse(QStringLiteral("cannot read %1: %2")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
     struct stat info
     {
     };
     if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
         return Refuse(QStringLiteral("%1 is not a regular file").arg(path));
-    const auto tooLarge = [&] {
-        return Refuse(QStringLiteral("%1 is larger than the %2 %3 may be")
-                          .arg(path, SizeText(kind.maxBytes), QLatin1String(kind.name)));
-    };
+    const auto tooLarge = [&] { return TooLarge(path, kind); };
     if (info.st_size > kind.maxBytes) return tooLarge();
 
     // One byte more than the limit is asked for, so that a file grown since fstat is seen.
@@ -71,8 +78,8 @@ DocumentRead ReadDocument(const QString& path, const DocumentKind& kind, Links l
             if (got > kind.maxBytes) return tooLarge();
             read.Content.resize(std::min<qsizetype>(got * 2 + 4096, kind.maxBytes + 1));
         }
-        const ssize_t done = ::read(file.fd, read.Content.data() + got,
-                                    size_t(read.Content.size() - got));
+        const ssize_t done =
+            ::read(file.fd, read.Content.data() + got, size_t(read.Content.size() - got));
         if (done < 0 && errno == EINTR) continue;
         if (done < 0)
             return Refuse(QStringLiteral("cannot read %1: %2")
@@ -82,6 +89,20 @@ DocumentRead ReadDocument(const QString& path, const DocumentKind& kind, Links l
     }
     if (got > kind.maxBytes) return tooLarge();
     read.Content.truncate(got);
+    return read;
+}
+
+DocumentRead ReadStream(QIODevice& stream, const QString& name, const DocumentKind& kind)
+{
+    DocumentRead read;
+    read.status = DocumentRead::Read;
+    // One byte more than the limit is asked for, so that a stream past it is seen.
+    while (read.Content.size() <= kind.maxBytes) {
+        const QByteArray block = stream.read(kind.maxBytes + 1 - read.Content.size());
+        if (block.isEmpty()) break;
+        read.Content += block;
+    }
+    if (read.Content.size() > kind.maxBytes) return TooLarge(name, kind);
     return read;
 }
 

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using platform::DocumentRead;
@@ -82,6 +83,42 @@ TEST(SafeRead, SizesAreNamedAsTheKindsState)
     big.close();
     EXPECT_TRUE(ReadDocument(big.fileName(), platform::kBurnListDocument, Links::Follow)
                     .Error.endsWith("is larger than the 16 MB a burn list may be"));
+}
+
+// A pipe is read to its end, up to the kind's limit and not a byte beyond.
+TEST(SafeRead, StreamsAreReadToTheirEndWithinTheLimit)
+{
+    struct Case
+    {
+        qint64 bytes;
+        bool ok;
+    };
+    for (const Case& c : {Case{0, true}, Case{kSmall.maxBytes, true},
+                          Case{kSmall.maxBytes + 1, false}, Case{10 * kSmall.maxBytes, false}}) {
+        SCOPED_TRACE(c.bytes);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const QByteArray bytes(qsizetype(c.bytes), 'n');
+        std::thread writer([&] {
+            for (qsizetype at = 0; at < bytes.size();) {
+                const ssize_t done =
+                    ::write(ends[1], bytes.constData() + at, size_t(bytes.size() - at));
+                if (done <= 0) break;
+                at += done;
+            }
+            ::close(ends[1]);
+        });
+        QFile pipe;
+        ASSERT_TRUE(pipe.open(ends[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        const DocumentRead read = platform::ReadStream(pipe, "names", kSmall);
+        pipe.close();
+        writer.join();
+        EXPECT_EQ(read.Ok(), c.ok) << read.Error.toStdString();
+        if (c.ok)
+            EXPECT_EQ(read.Content, bytes);
+        else
+            EXPECT_EQ(read.Error, "names is larger than the 1 kB a small test file may be");
+    }
 }
 
 } // namespace
