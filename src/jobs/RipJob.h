@@ -35,6 +35,7 @@ struct RipRequest
     std::vector<RipTrack> Tracks;
     int FormatCode = 1; // 1 WAV, 2 MP3, 3 OGG, 4 WMA, 5 FLAC, 6 OPUS
     int GrabMode = 1;   // 1 fast .. 4 scratched disc
+    int ReadOffset = 0; // the drive's read offset correction in samples, within kReadOffsets
     bool Effects = false;
     EffectTable EffectChain;
     CustomRipPattern Pattern; // the custom pattern in force

@@ -820,6 +820,8 @@ void TfrmRipper::btnExtractClick()
     request.Device = grabber_->DriveDevice();
     request.FormatCode = formatCode_;
     request.GrabMode = cboxGrabMode_->currentIndex() + 1;
+    request.ReadOffset = ReadOffsetOf(context_.Settings().ReadOffsets, grabber_->DriveVendor(),
+                                      grabber_->DriveProduct(), grabber_->DriveIsImage());
     request.Effects = hasAnyEffect_ ? hasAnyEffect_() : context_.HasAnyEffect();
     request.EffectChain = context_.Effects();
     request.Pattern = context_.CustomPattern();

@@ -295,11 +295,33 @@ struct AccurateRipFixture
     }
 
     // Block one of v1 checksums (confidence 3), block two of v2 ones (confidence 7), where
-    // track 2 has no v2 submission.
+    // track 2 has no v2 submission; each with the tracks' offset-finding checksums.
     QByteArray Database() const
     {
-        return DbarBlock(ids, {{3, sums[0].v1}, {3, sums[1].v1}, {3, sums[2].v1}}) +
-               DbarBlock(ids, {{7, sums[0].v2}, {0, 0}, {7, sums[2].v2}});
+        const auto find = [&](int t) { return ReferenceOffsetChecksum(f.image.Samples[size_t(t)]); };
+        return DbarBlock(ids, {{3, sums[0].v1, find(0)}, {3, sums[1].v1, find(1)},
+                               {3, sums[2].v1, find(2)}}) +
+               DbarBlock(ids, {{7, sums[0].v2, find(0)}, {0, 0}, {7, sums[2].v2, find(2)}});
+    }
+
+    // Rewrites the image as a drive that reads `offset` samples early delivers the disc: its
+    // frame j holds the disc's frame j - offset, silence where that is off the disc.
+    void ShiftImage(int offset) const
+    {
+        std::vector<int16_t> disc;
+        for (const std::vector<int16_t>& track : f.image.Samples)
+            disc.insert(disc.end(), track.begin(), track.end());
+        const int64_t frames = int64_t(disc.size() / 2);
+        std::vector<int16_t> read(disc.size(), 0);
+        for (int64_t j = 0; j < frames; ++j)
+            if (j - offset >= 0 && j - offset < frames) {
+                read[size_t(2 * j)] = disc[size_t(2 * (j - offset))];
+                read[size_t(2 * j + 1)] = disc[size_t(2 * (j - offset) + 1)];
+            }
+        QFile bin(f.image.Bin);
+        ASSERT_TRUE(bin.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const qint64 bytes = qint64(read.size() * 2);
+        ASSERT_EQ(bin.write(reinterpret_cast<const char*>(read.data()), bytes), bytes);
     }
 };
 
@@ -411,6 +433,105 @@ TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
                        "tracks are not checked")
             .arg(closed)))
         << unreachable.err.toStdString();
+}
+
+// A drive reading early (+667) or late (-48) is corrected by --offset, and --find-offset finds
+// the offset from the database's offset-finding checksums.
+TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
+{
+    struct Case
+    {
+        int offset;
+        const char* found; // the line of the search
+    };
+    const Case cases[] = {
+        {667, "Read offset +667: 2 of 2 tracks accurately ripped (confidence 3)"},
+        {-48, "Read offset -48: 2 of 2 tracks accurately ripped (confidence 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        AccurateRipFixture a(460); // long enough to hold sector 450 and more
+        const QByteArray database = a.Database();
+        LoopbackHttpServer server([&](const QString& target) {
+            return target == "/accuraterip" + ReferenceDbarPath(a.ids) ? HttpReply{200, database}
+                                                                         : HttpReply{404, "no"};
+        });
+        const QString root = server.Origin() + "/accuraterip/";
+        a.ShiftImage(c.offset);
+        const QStringList rip{"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root};
+
+        // Read as it lies, the image's tracks are not accurate; corrected, all three are.
+        const Result uncorrected = a.f.Rip(rip);
+        ASSERT_EQ(uncorrected.lines.size(), 5) << uncorrected.err.toStdString();
+        for (int t = 0; t < 3; ++t)
+            EXPECT_TRUE(uncorrected.lines[t].contains("Not accurate")) << uncorrected.lines[t].toStdString();
+        const Result corrected = a.f.Rip(rip + QStringList{"--offset", QString::number(c.offset)});
+        ASSERT_EQ(corrected.exitCode, 0) << corrected.err.toStdString();
+        ASSERT_EQ(corrected.lines.size(), 6) << corrected.err.toStdString();
+        EXPECT_EQ(corrected.lines[0], QStringLiteral("Read offset correction: %1%2 samples")
+                                          .arg(c.offset > 0 ? "+" : "")
+                                          .arg(c.offset));
+        const QStringList verdicts{"Accurately ripped (confidence 7, v2)",
+                                   "Accurately ripped (confidence 3, v1)",
+                                   "Accurately ripped (confidence 7, v2)"};
+        for (int t = 0; t < 3; ++t) {
+            const QString line = corrected.lines[t + 1];
+            EXPECT_TRUE(line.endsWith("  " + verdicts[t])) << line.toStdString();
+            // Every sample is the disc's, but those the drive cannot reach: silence past the
+            // lead-out for a drive reading early, before sector 0 for one reading late.
+            std::vector<int16_t> expected = a.f.image.Samples[size_t(t)];
+            const size_t silent = size_t(std::abs(c.offset)) * 2;
+            if (c.offset > 0 && t == 2)
+                std::fill(expected.end() - ptrdiff_t(silent), expected.end(), int16_t(0));
+            if (c.offset < 0 && t == 0)
+                std::fill(expected.begin(), expected.begin() + ptrdiff_t(silent), int16_t(0));
+            const Decoded decoded = DecodeWithFFmpeg(line.section("  ", 0, 0), Samples::Keep);
+            ASSERT_TRUE(decoded.ok);
+            EXPECT_TRUE(decoded.samples == expected) << "track " << t + 1;
+            EXPECT_EQ(Hex(ReferenceChecksums(decoded.samples, t == 0, t == 2).crc),
+                      line.section("CRC32 ", 1).left(8));
+        }
+        QFile log(a.f.rip + "Album.log");
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains(
+            QStringLiteral("Read offset correction: %1%2 samples")
+                .arg(c.offset > 0 ? "+" : "")
+                .arg(c.offset)
+                .toUtf8()));
+
+        // The search finds the offset and tells how to store it; an image stores none.
+        const Result found = a.f.Rip(rip + QStringList{"--find-offset"});
+        ASSERT_EQ(found.exitCode, 0) << found.err.toStdString();
+        EXPECT_TRUE(found.lines.contains(c.found)) << found.lines.join('\n').toStdString();
+        EXPECT_EQ(found.lines.filter("Read offset ").size(), 1) << found.lines.join('\n').toStdString();
+        EXPECT_EQ(found.lines.last(), QStringLiteral("To store it: vireo drives --drive %1 "
+                                                     "--settings %2 --set-offset %3%4")
+                                          .arg(a.f.image.Cue, a.f.settings)
+                                          .arg(c.offset > 0 ? "+" : "")
+                                          .arg(c.offset));
+        const Result stored = a.f.Rip(rip + QStringList{"--find-offset", "--yes"});
+        EXPECT_EQ(stored.exitCode, 0);
+        EXPECT_TRUE(stored.lines.last().endsWith("reads with read offset 0: no offset is stored"))
+            << stored.lines.join('\n').toStdString();
+    }
+
+    // A disc the database does not know cannot show an offset; bad offsets are refused.
+    AccurateRipFixture unknown(460);
+    LoopbackHttpServer empty([](const QString&) { return HttpReply{404, "no"}; });
+    const QStringList rip{"--drive", unknown.f.image.Cue, "--no-cddb", "--accuraterip",
+                          empty.Origin() + "/"};
+    const Result notThere = unknown.f.Rip(rip + QStringList{"--find-offset"});
+    EXPECT_EQ(notThere.exitCode, 1);
+    EXPECT_TRUE(notThere.err.contains("the disc is not in the AccurateRip database"))
+        << notThere.err.toStdString();
+    for (const char* bad : {"3001", "-3001", "12x", ""}) {
+        const Result refused = unknown.f.Rip(rip + QStringList{"--offset", bad});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("'%1' is no read offset").arg(bad)))
+            << refused.err.toStdString();
+    }
+    const Result both = unknown.f.Rip(rip + QStringList{"--find-offset", "--offset", "6"});
+    EXPECT_EQ(both.exitCode, 2);
 }
 
 TEST(VireoRip, MusicBrainzReleasesNameAndTagTheTracks)
@@ -527,7 +648,7 @@ TEST(VireoDrives, ImagesAreListedAsTheRipperListsThem)
     process.waitForFinished(-1);
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()),
-              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\n"
+              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\tread offset 0\n"
                              "  track 01\tMODE1/2352\t00:02:00\tpregap 00:00:00\n"
                              "  track 02\tAUDIO\t00:01:05\tpregap 00:00:00\n")
                   .arg(f.dir.filePath("img"), f.image.Cue));
