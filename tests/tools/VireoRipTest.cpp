@@ -654,3 +654,60 @@ TEST(VireoDrives, ImagesAreListedAsTheRipperListsThem)
                   .arg(f.dir.filePath("img"), f.image.Cue));
     EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("disc.bin"));
 }
+
+TEST(VireoDrives, OffsetsAreStoredByDriveModelAndAnImageReadsWithZero)
+{
+    Fixture f(AccurateRipFixture::Disc(75));
+    const QString model = "DISC IMAGE " + f.dir.filePath("img").toUpper();
+    {
+        QFile settings(f.settings);
+        ASSERT_TRUE(settings.open(QIODevice::Append));
+        settings.write(("[ReadOffsets]\n" + model + "=+30\n").toUtf8());
+    }
+    QFile settings(f.settings);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray before = settings.readAll();
+    const auto drives = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
+                      QStringList{"drives", "--settings", f.settings} + arguments);
+        process.waitForFinished(-1);
+        return Result{process.exitCode(),
+                      QString::fromLocal8Bit(process.readAllStandardOutput())
+                          .split('\n', Qt::SkipEmptyParts),
+                      QString::fromLocal8Bit(process.readAllStandardError())};
+    };
+    // Even with an offset stored under its name, an image reads as it lies.
+    const Result listed = drives({"--only-images", f.image.Cue});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.lines.value(0).endsWith("\timage\t" + f.image.Cue + "\tread offset 0"))
+        << listed.lines.value(0).toStdString();
+
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        const char* text; // on stdout for 0, else on stderr
+    };
+    const Case cases[] = {
+        {{"--drive", f.image.Cue, "--set-offset", "+30"}, 0,
+         "reads with read offset 0: no offset is stored"},
+        {{"--drive", f.image.Cue, "--set-offset", "3001"}, 2,
+         "--set-offset: '3001' is no read offset: give a whole number of samples from -3000 to "
+         "+3000"},
+        {{"--drive", f.image.Cue, "--set-offset", "six"}, 2, "'six' is no read offset"},
+        {{"--set-offset", "6"}, 2, "--set-offset and --drive go together"},
+        {{"--drive", f.image.Cue}, 2, "--set-offset and --drive go together"},
+        {{"--drive", f.dir.filePath("none.cue"), "--set-offset", "6"}, 1, "none.cue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result result = drives(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        const QString said = c.exitCode == 0 ? result.lines.join('\n') : result.err;
+        EXPECT_TRUE(said.contains(QLatin1String(c.text))) << said.toStdString();
+    }
+    QFile after(f.settings);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+}
