@@ -93,14 +93,9 @@ int FindReadOffset(const QString& name, OffsetFindRequest request, bool store,
         return kExitFailed;
     }
     const int searched = int(job.SearchedTracks().size());
-    for (const audio::cd::OffsetFinding& found : job.Findings())
-        Print(stdout, QStringLiteral("Read offset %1: %2 of %3 tracks accurately ripped "
-                                     "(confidence %4)\n")
-                          .arg(ReadOffsetText(found.Offset))
-                          .arg(found.Tracks)
-                          .arg(searched)
-                          .arg(found.Confidence));
     const std::vector<audio::cd::OffsetFinding>& findings = job.Findings();
+    for (const audio::cd::OffsetFinding& found : findings)
+        Print(stdout, OffsetFindingText(found, searched) + QLatin1Char('\n'));
     if (findings.empty()) {
         Print(stderr, QStringLiteral("%1: no read offset within %2 samples either way makes the "
                                      "tracks match the AccurateRip database\n")
@@ -108,16 +103,13 @@ int FindReadOffset(const QString& name, OffsetFindRequest request, bool store,
                           .arg(audio::cd::kOffsetSearchFrames));
         return kExitFailed;
     }
-    // Only an offset every track agrees on, and no other does as well, is worth keeping.
-    const bool agreed = findings[0].Tracks == searched &&
-                        (findings.size() == 1 || findings[1].Tracks < searched);
+    const std::optional<int> agreed = AgreedOffset(findings, searched);
     if (!agreed) {
         Print(stdout, QStringLiteral("The tracks agree on no single offset: none is stored\n"));
         return kExitOk;
     }
-    if (store) return StoreReadOffset(name, drive, findings[0].Offset, ini);
-    Print(stdout, QStringLiteral("To store it: %1 %2\n")
-                      .arg(storeCommand, ReadOffsetText(findings[0].Offset)));
+    if (store) return StoreReadOffset(name, drive, *agreed, ini);
+    Print(stdout, QStringLiteral("To store it: %1 %2\n").arg(storeCommand, ReadOffsetText(*agreed)));
     return kExitOk;
 }
 

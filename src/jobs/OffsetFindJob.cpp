@@ -1,10 +1,27 @@
 #include "jobs/OffsetFindJob.h"
 
 #include "audio/cd/AccurateRipLookup.h"
+#include "settings/ReadOffsets.h"
 
 #include <QMetaObject>
 
 using namespace audio::cd;
+
+QString OffsetFindingText(const OffsetFinding& finding, int searchedTracks)
+{
+    return QStringLiteral("Read offset %1: %2 of %3 tracks accurately ripped (confidence %4)")
+        .arg(ReadOffsetText(finding.Offset))
+        .arg(finding.Tracks)
+        .arg(searchedTracks)
+        .arg(finding.Confidence);
+}
+
+std::optional<int> AgreedOffset(const std::vector<OffsetFinding>& findings, int searchedTracks)
+{
+    if (findings.empty() || findings[0].Tracks != searchedTracks) return std::nullopt;
+    if (findings.size() > 1 && findings[1].Tracks == searchedTracks) return std::nullopt;
+    return findings[0].Offset;
+}
 
 OffsetFindJob::OffsetFindJob(OffsetFindRequest request, QObject* parent)
     : Job(parent), request_(std::move(request)),

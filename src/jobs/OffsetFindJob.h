@@ -7,8 +7,16 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
+
+// "Read offset +667: 2 of 2 tracks accurately ripped (confidence 3)".
+QString OffsetFindingText(const audio::cd::OffsetFinding& finding, int searchedTracks);
+// The one offset every searched track agrees on and no other offset matches as well: the one
+// worth keeping; nullopt when there is none.
+std::optional<int> AgreedOffset(const std::vector<audio::cd::OffsetFinding>& findings,
+                                int searchedTracks);
 
 // What an offset search is asked to read.
 struct OffsetFindRequest

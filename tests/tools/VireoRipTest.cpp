@@ -303,26 +303,6 @@ struct AccurateRipFixture
                                {3, sums[2].v1, find(2)}}) +
                DbarBlock(ids, {{7, sums[0].v2, find(0)}, {0, 0}, {7, sums[2].v2, find(2)}});
     }
-
-    // Rewrites the image as a drive that reads `offset` samples early delivers the disc: its
-    // frame j holds the disc's frame j - offset, silence where that is off the disc.
-    void ShiftImage(int offset) const
-    {
-        std::vector<int16_t> disc;
-        for (const std::vector<int16_t>& track : f.image.Samples)
-            disc.insert(disc.end(), track.begin(), track.end());
-        const int64_t frames = int64_t(disc.size() / 2);
-        std::vector<int16_t> read(disc.size(), 0);
-        for (int64_t j = 0; j < frames; ++j)
-            if (j - offset >= 0 && j - offset < frames) {
-                read[size_t(2 * j)] = disc[size_t(2 * (j - offset))];
-                read[size_t(2 * j + 1)] = disc[size_t(2 * (j - offset) + 1)];
-            }
-        QFile bin(f.image.Bin);
-        ASSERT_TRUE(bin.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const qint64 bytes = qint64(read.size() * 2);
-        ASSERT_EQ(bin.write(reinterpret_cast<const char*>(read.data()), bytes), bytes);
-    }
 };
 
 } // namespace
@@ -457,7 +437,7 @@ TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
                                                                          : HttpReply{404, "no"};
         });
         const QString root = server.Origin() + "/accuraterip/";
-        a.ShiftImage(c.offset);
+        ASSERT_TRUE(ShiftImageSamples(a.f.image, c.offset));
         const QStringList rip{"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root};
 
         // Read as it lies, the image's tracks are not accurate; corrected, all three are.
