@@ -22,7 +22,7 @@ std::optional<int> AgreedOffset(const std::vector<audio::cd::OffsetFinding>& fin
 struct OffsetFindRequest
 {
     audio::cd::CdDrive Drive;
-    int GrabMode = 1;       // 1 fast .. 4 scratched disc
+    audio::cd::GrabMode GrabMode = audio::cd::GrabMode::Fast;
     QString AccurateRipUrl; // the database's root
     int LookupTimeoutSeconds = 7;
     int Tracks = 2; // the first audio tracks long enough to search

@@ -80,7 +80,7 @@ bool RipJob::Start()
     const EndReport::Starting starting(endReport_);
     if (Running()) return false;
     if (request_.Tracks.empty()) return Refuse(QStringLiteral("no track is chosen"));
-    if (RipFormatName(request_.FormatCode).isEmpty())
+    if (RipFormatName(request_.Format).isEmpty())
         return Refuse(QStringLiteral("no such output format"));
     if (request_.ReadOffset < kReadOffsets.Low || request_.ReadOffset > kReadOffsets.High)
         return Refuse(QStringLiteral("a read offset correction of %1 samples is out of range")
@@ -96,7 +96,7 @@ bool RipJob::Start()
     playListFile_.clear();
     BeginRun();
     jobIndex_ = 0;
-    phases_ = RipPhaseCount(request_.Effects, request_.FormatCode, settings_);
+    phases_ = RipPhaseCount(request_.Effects, request_.Format, settings_);
     measures_ = RipMeasuresLoudness(settings_);
     albumGain_ = settings_.Normalize && settings_.NormalizeAlbum;
     encoding_ = false;
@@ -157,7 +157,7 @@ void RipJob::StartJob()
     const RipTrack& track = request_.Tracks[size_t(jobIndex_)];
     grabber_.SetCurrentSession(track.Session);
     grabber_.SetCurrentTrack(track.Track);
-    if (grabber_.TrackFlagA() && grabber_.TrackFlagB()) {
+    if (grabber_.TrackIsSkipped()) {
         emit TrackSkipped(jobIndex_, track.Row);
         NextJob();
         return;
@@ -169,8 +169,8 @@ void RipJob::StartJob()
         writer_.SetUseWMA(false);
         writer_.SetWAVFormat(44100, 2, 16);
     } else {
-        grabExtension = RipFormatExtension(request_.FormatCode);
-        SetUpRipWriter(request_.FormatCode, settings_, writer_);
+        grabExtension = RipFormatExtension(request_.Format);
+        SetUpRipWriter(request_.Format, settings_, writer_);
     }
     emit Log(QStringLiteral("Grab track to ") + grabExtension);
     retries_ = 0;
@@ -180,7 +180,7 @@ void RipJob::StartJob()
         End(JobOutcome::Failed, QStringLiteral("no file name pattern is chosen in the options"));
         return;
     }
-    target_ = RipTargetName(base, RipFormatExtension(request_.FormatCode), settings_.RipAddNew,
+    target_ = RipTargetName(base, RipFormatExtension(request_.Format), settings_.RipAddNew,
                             [this](const QString& path) { return TargetTaken(path); });
     grabFile_ = ConversionWritePath(base + grabExtension);
     encodeFile_.clear();
@@ -210,11 +210,11 @@ void RipJob::StartJob()
 RipTrackPlan RipJob::LoudnessPlan() const
 {
     RipTrackPlan plan;
-    plan.FormatCode = request_.FormatCode;
+    plan.Format = request_.Format;
     plan.Phases = phases_;
     plan.MeasureSource = settings_.Normalize;
     plan.MeasureOutput = settings_.WriteReplayGain;
-    plan.MeasureChannels = RipFormatChannels(request_.FormatCode, settings_);
+    plan.MeasureChannels = RipFormatChannels(request_.Format, settings_);
     plan.Normalize = settings_.Normalize;
     plan.TargetLufs = settings_.NormalizeLufs;
     return plan;
@@ -524,9 +524,9 @@ QString RipJob::LogText() const
     out << "Artist:     " << DiscArtist() << "\n";
     if (!grabber_.CatalogNumber().isEmpty())
         out << "Catalog:    " << grabber_.CatalogNumber() << "\n";
-    out << "Grab mode:  " << GrabModeNames().value(request_.GrabMode - 1) << "\n";
+    out << "Grab mode:  " << GrabModeName(request_.GrabMode) << "\n";
     out << "Read offset correction: " << ReadOffsetText(request_.ReadOffset) << " samples\n";
-    out << "Format:     " << RipFormatName(request_.FormatCode) << "\n\n";
+    out << "Format:     " << RipFormatName(request_.Format) << "\n\n";
     for (const RipResult& r : results_) {
         out << "Track " << TwoDigits(r.Row + 1) << " (disc track " << r.TrackNumber << ")\n";
         out << "  File:            " << r.Path << "\n";

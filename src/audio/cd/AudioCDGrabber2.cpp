@@ -289,7 +289,7 @@ int TAudioCDGrabber2::AddImage(const QString& path)
 void TAudioCDGrabber2::RefreshDisc()
 {
     toc_ = {};
-    discState_ = 0;
+    discState_ = cd::DiscState::None;
     mediaType_ = 0;
     albumArtist_.clear();
     albumTitle_.clear();
@@ -309,7 +309,7 @@ void TAudioCDGrabber2::RefreshDisc()
         }
         layout_ = std::move(sheet.Layout);
         toc_ = TocOfLayout(*layout_);
-        discState_ = 1;
+        discState_ = cd::DiscState::Ready;
         return;
     }
     CdioHandle cdio = OpenCdio(drive.Device);
@@ -318,7 +318,7 @@ void TAudioCDGrabber2::RefreshDisc()
         toc_ = {};
         return;
     }
-    discState_ = 1;
+    discState_ = cd::DiscState::Ready;
     mediaType_ = MediaTypeOf(cdio.get());
 }
 
@@ -327,7 +327,7 @@ QString TAudioCDGrabber2::OpenFirstDrive()
     Initialize();
     SetCurrentDrive(1);
     RefreshDisc();
-    if (DiscState() == 1 && SessionCount() > 0) return {};
+    if (DiscState() == cd::DiscState::Ready && SessionCount() > 0) return {};
     if (!ImageError().isEmpty()) return ImageError();
     return QStringLiteral("there is no readable disc in %1").arg(DriveDevice());
 }
@@ -455,7 +455,7 @@ QString TAudioCDGrabber2::TextTrackArtist() const
 int TAudioCDGrabber2::MaxRetries() const
 {
     // The scratched-disc mode tries harder before it gives a sector up.
-    return grabMode_ == 4 ? 20 : 5;
+    return grabMode_ == cd::GrabMode::Scratched ? 20 : 5;
 }
 
 bool TAudioCDGrabber2::StartGrab()
@@ -491,13 +491,14 @@ bool TAudioCDGrabber2::StartGrab()
     grab->sectors = track->Sectors + readPastEnd_;
     const auto [readableFirst, readableEnd] = ReadableAudio();
     grab->shifted.emplace(grab->first, readableFirst, readableEnd, readOffset_);
-    grab->paranoid = grabMode_ >= 2;
+    grab->paranoid = grabMode_ >= cd::GrabMode::Precision;
     if (grab->paranoid) {
         grab->paranoia = cdio_paranoia_init(grab->drive);
         if (!grab->paranoia) return false;
-        const int mode = grabMode_ == 2   ? PARANOIA_MODE_VERIFY | PARANOIA_MODE_OVERLAP
-                         : grabMode_ == 3 ? PARANOIA_MODE_FULL
-                                          : PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP;
+        const int mode =
+            grabMode_ == cd::GrabMode::Precision  ? PARANOIA_MODE_VERIFY | PARANOIA_MODE_OVERLAP
+            : grabMode_ == cd::GrabMode::UsedDisc ? PARANOIA_MODE_FULL
+                                                  : PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP;
         cdio_paranoia_modeset(grab->paranoia, mode);
         cdio_paranoia_seek(grab->paranoia, grab->first, SEEK_SET);
         grab->paranoiaAt = grab->first;
