@@ -159,15 +159,21 @@ int RunDrives(const QString& name, const QStringList& arguments)
         platform::IniFile ini = cli::SettingsFile(parser);
         return cli::StoreReadOffset(name, *drive, *offset, ini);
     }
-    PublishedSettings settings;
-    if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
+    // Only the offsets are read from the settings: a file that cannot be read lists the drives
+    // all the same, with offset 0, and says why.
+    platform::IniFile ini = cli::SettingsFile(parser);
+    const bool settingsRead = ini.Load();
 
     DriveQuery query;
     query.ScanDrives = !parser.isSet(onlyImages);
-    query.Offsets = settings.ReadOffsets;
+    query.Offsets = LoadReadOffsets(ini);
     if (parser.isSet(imageFolder))
         query.ImageFolder = QFileInfo(parser.value(imageFolder)).absoluteFilePath();
     int exit = cli::kExitOk;
+    if (!settingsRead) {
+        cli::Print(stderr, QStringLiteral("%1: %2; the read offsets show as 0\n").arg(name, ini.LoadError()));
+        exit = cli::kExitFailed;
+    }
     int listed = 0;
     for (DriveSource source : kSources) {
         Notices notices;

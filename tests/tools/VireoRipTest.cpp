@@ -690,4 +690,15 @@ TEST(VireoDrives, OffsetsAreStoredByDriveModelAndAnImageReadsWithZero)
     QFile after(f.settings);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
+
+    // Settings that cannot be read still list the drives, with offset 0, and say why.
+    QProcess unreadable;
+    unreadable.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
+                     {"drives", "--settings", f.dir.path(), "--only-images", f.image.Cue});
+    unreadable.waitForFinished(-1);
+    EXPECT_EQ(unreadable.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(unreadable.readAllStandardOutput())
+                    .contains("\timage\t" + f.image.Cue + "\tread offset 0\n"));
+    EXPECT_TRUE(QString::fromLocal8Bit(unreadable.readAllStandardError())
+                    .contains("the read offsets show as 0"));
 }
