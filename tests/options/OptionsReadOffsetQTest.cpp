@@ -53,8 +53,8 @@ private slots:
         const QByteArray database = DbarBlock(ids, tracks);
         QVERIFY(ShiftImageSamples(image, 667));
         LoopbackHttpServer server([&](const QString& target) {
-            return target == "/ar" + ReferenceDbarPath(ids) ? HttpReply{200, database}
-                                                            : HttpReply{404, "no"};
+            return target == "/ar" + ReferenceDbarPath(ids) ? HttpReply{.Status = 200, .Body = database}
+                                                            : HttpReply{.Status = 404, .Body = "no"};
         });
         // The test's image stands in for the disc in a drive of the machine.
         audio::cd::CdDrive drive = *audio::cd::ImageDrive(image.Cue);
@@ -99,7 +99,7 @@ private slots:
         ImageSpec spec;
         spec.Tracks.push_back({460, false, 500.0, 0, {}, {}});
         const CdImage image = WriteCdImage(dir.filePath("img"), spec);
-        LoopbackHttpServer server([](const QString&) { return HttpReply{404, "no"}; });
+        LoopbackHttpServer server([](const QString&) { return HttpReply{.Status = 404, .Body = "no"}; });
         audio::cd::CdDrive drive = *audio::cd::ImageDrive(image.Cue);
         drive.Vendor = "TEST";
         drive.Product = "CD-ROM 2";

@@ -23,12 +23,13 @@ TEST(ReadOffsets, OnlyWholeSampleCountsWithinTheRangeAreOffsets)
         QString error;
         EXPECT_EQ(ParseReadOffset(c.text, &error), c.offset);
         EXPECT_EQ(error.isEmpty(), c.offset.has_value());
-        if (!c.offset)
+        if (!c.offset) {
             EXPECT_EQ(error.toStdString(),
                       QStringLiteral("'%1' is no read offset: give a whole number of samples "
                                      "from -3000 to +3000")
                           .arg(c.text)
                           .toStdString());
+        }
     }
     EXPECT_EQ(ReadOffsetText(667), "+667");
     EXPECT_EQ(ReadOffsetText(-48), "-48");

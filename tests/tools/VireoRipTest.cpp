@@ -433,8 +433,9 @@ TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
         AccurateRipFixture a(460); // long enough to hold sector 450 and more
         const QByteArray database = a.Database();
         LoopbackHttpServer server([&](const QString& target) {
-            return target == "/accuraterip" + ReferenceDbarPath(a.ids) ? HttpReply{200, database}
-                                                                         : HttpReply{404, "no"};
+            return target == "/accuraterip" + ReferenceDbarPath(a.ids)
+                       ? HttpReply{.Status = 200, .Body = database}
+                       : HttpReply{.Status = 404, .Body = "no"};
         });
         const QString root = server.Origin() + "/accuraterip/";
         ASSERT_TRUE(ShiftImageSamples(a.f.image, c.offset));
@@ -497,7 +498,8 @@ TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
 
     // A disc the database does not know cannot show an offset; bad offsets are refused.
     AccurateRipFixture unknown(460);
-    LoopbackHttpServer empty([](const QString&) { return HttpReply{404, "no"}; });
+    LoopbackHttpServer empty(
+        [](const QString&) { return HttpReply{.Status = 404, .Body = "no"}; });
     const QStringList rip{"--drive", unknown.f.image.Cue, "--no-cddb", "--accuraterip",
                           empty.Origin() + "/"};
     const Result notThere = unknown.f.Rip(rip + QStringList{"--find-offset"});
