@@ -42,9 +42,13 @@ QGroupBox* MakeDriveOffsetsGroup(QWidget* parent, OptionsBindings& bindings,
     auto* list = new QTreeWidget(group);
     list->setObjectName(QStringLiteral("lvDriveOffsets"));
     list->setHeaderLabels({QStringLiteral("Drive"), QStringLiteral("Device"),
-                           QStringLiteral("Read offset correction"), QString()});
+                           QStringLiteral("Read offset"), QString()});
     list->setRootIsDecorated(false);
+    list->setToolTip(QStringLiteral("Each drive's read offset correction, in samples"));
+    list->setMaximumHeight(110);
     list->header()->setSectionResizeMode(kDrive, QHeaderView::Stretch);
+    for (const Column column : {kOffset, kFind})
+        list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     auto* listDrives = new QPushButton(QStringLiteral("List drives"), group);
     listDrives->setObjectName(QStringLiteral("btnListDrives"));
     auto* layout = new QVBoxLayout(group);
