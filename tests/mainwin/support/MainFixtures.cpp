@@ -42,7 +42,7 @@ qint64 RampFrame(float sample)
     return value >= 0 && value % kRampStep == 0 ? value / kRampStep : -1;
 }
 
-Session::Session() : windows_(std::make_unique<testsupport::WindowSession>(TfrmConfirm::kYes))
+Session::Session() : session_(std::make_unique<testsupport::WindowSession>(TfrmConfirm::kYes))
 {
     PublishedSettings& settings = Settings();
     settings.ConvertOutputPath = Folder();
@@ -52,12 +52,12 @@ Session::Session() : windows_(std::make_unique<testsupport::WindowSession>(TfrmC
 
 Session::~Session()
 {
-    windows_.reset();
+    session_.reset();
 }
 
 TfrmMain* Session::Main() const
 {
-    return windows_->Windows().Main;
+    return session_->Windows().Main;
 }
 
 QTreeWidget* Session::List() const

@@ -36,9 +36,12 @@ public:
     QString Path(const QString& name) const { return dir_.filePath(name); }
     TfrmMain* Main() const;
     // The record the session's settings store publishes.
-    PublishedSettings& Settings() const { return windows_->Windows().Settings(); }
+    PublishedSettings& Settings() const { return session_->Windows().Settings(); }
     // From now on every dialog is answered `answer` and recorded afresh.
-    testsupport::DialogAnswers& AnswerFromNow(int answer) const { return windows_->AnswerFromNow(answer); }
+    testsupport::DialogAnswers& AnswerFromNow(int answer) const
+    {
+        return session_->AnswerFromNow(answer);
+    }
     QTreeWidget* List() const;
     // Shows the temporary folder in the play list (after the files are made) and waits until it
     // is listed.
@@ -51,7 +54,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<testsupport::WindowSession> windows_;
+    std::unique_ptr<testsupport::WindowSession> session_;
 };
 
 using testsupport::DialogAnswers;
