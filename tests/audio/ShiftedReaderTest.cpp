@@ -1,6 +1,10 @@
+#include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/OffsetFinder.h"
 #include "audio/cd/ShiftedReader.h"
 #include "support/AccurateRipReference.h"
+#include "support/CdImage.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -117,6 +121,55 @@ TEST(ShiftedReader, SeeksAndFailedReadsKeepTheFramesInPlace)
         EXPECT_LT(first, 30);
     EXPECT_EQ(block[2 * (2 * 588 - 1000)], 0);
     EXPECT_EQ(block[2 * (2 * 588 - 1001)], Left(30 * 588 - 1));
+}
+
+// The grabber shifts by its offset across the audio tracks and reads silence into the data track
+// before them and past the lead-out.
+TEST(ShiftedReader, TheGrabberReadsNeighbouringTracksAndSilenceOffTheAudio)
+{
+    QTemporaryDir dir;
+    const testsupport::CdImage image =
+        testsupport::WriteCdImage(dir.path(), testsupport::MixedDisc(2, 100));
+    const std::vector<int16_t>& first = image.Samples[1];
+    const std::vector<int16_t>& second = image.Samples[2];
+    audio::TAudioCDGrabber2 grabber([] { return std::vector<CdDrive>{}; });
+    grabber.SetCurrentDrive(grabber.AddImage(image.Cue));
+    grabber.RefreshDisc();
+    const auto frames = [](const std::vector<int16_t>& track, size_t from, size_t count) {
+        return std::vector<int16_t>(track.begin() + ptrdiff_t(2 * from),
+                                    track.begin() + ptrdiff_t(2 * (from + count)));
+    };
+    const std::vector<int16_t> silence(200, 0);
+    const size_t length = first.size() / 2;
+    struct Case
+    {
+        int track; // in the session, after the data track
+        int offset;
+        std::vector<int16_t> expected;
+    };
+    const auto join = [](std::vector<int16_t> a, const std::vector<int16_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {1, -100, join(silence, frames(first, 0, length - 100))},
+        {1, 100, join(frames(first, 100, length - 100), frames(second, 0, 100))},
+        {2, -100, join(frames(first, length - 100, 100), frames(second, 0, length - 100))},
+        {2, 100, join(frames(second, 100, length - 100), silence)},
+        {2, 0, second},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "track " << c.track << ", offset " << c.offset);
+        grabber.SetCurrentTrack(c.track);
+        grabber.SetReadOffset(c.offset);
+        ASSERT_TRUE(grabber.StartGrab());
+        std::vector<int16_t> read;
+        while (grabber.ReadSectors(26, nullptr) > 0)
+            read.insert(read.end(), grabber.RawSamples().begin(), grabber.RawSamples().end());
+        EXPECT_TRUE(grabber.GrabAtEnd());
+        grabber.StopGrab();
+        EXPECT_TRUE(read == c.expected);
+    }
 }
 
 // A track found at its offset: the read is the true track shifted, the database holds the true
