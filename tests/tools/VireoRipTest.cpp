@@ -506,6 +506,21 @@ TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
     EXPECT_EQ(notThere.exitCode, 1);
     EXPECT_TRUE(notThere.err.contains("the disc is not in the AccurateRip database"))
         << notThere.err.toStdString();
+    // Offset-finding checksums that match where no whole track does find no offset.
+    std::vector<DbarTrack> misleading;
+    for (int t = 0; t < 3; ++t)
+        misleading.push_back({4, unknown.sums[size_t(t)].v2 ^ 1,
+                              ReferenceOffsetChecksum(unknown.f.image.Samples[size_t(t)])});
+    LoopbackHttpServer misled([&](const QString&) {
+        return HttpReply{.Status = 200, .Body = DbarBlock(unknown.ids, misleading)};
+    });
+    const Result none = unknown.f.Rip({"--drive", unknown.f.image.Cue, "--no-cddb",
+                                       "--accuraterip", misled.Origin() + "/", "--find-offset"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.lines.filter("Read offset ").isEmpty()) << none.lines.join('\n').toStdString();
+    EXPECT_TRUE(none.err.contains("no read offset within 3000 samples either way makes the tracks "
+                                  "match the AccurateRip database"))
+        << none.err.toStdString();
     for (const char* bad : {"3001", "-3001", "12x", ""}) {
         const Result refused = unknown.f.Rip(rip + QStringList{"--offset", bad});
         EXPECT_EQ(refused.exitCode, 2) << bad;
