@@ -16,9 +16,9 @@ namespace cli {
 platform::IniFile SettingsFile(const QCommandLineParser& parser)
 {
     const QString given = parser.value(QStringLiteral("settings"));
-    return given.isEmpty() ? platform::IniFile(platform::SettingsFolder() + kSettingsFileName)
-                           : platform::IniFile(given, platform::kSettingsDocument,
-                                               platform::Links::Follow);
+    return given.isEmpty()
+               ? platform::IniFile(platform::SettingsFolder() + kSettingsFileName)
+               : platform::IniFile(given, platform::kSettingsDocument, platform::Links::Follow);
 }
 
 std::optional<audio::cd::CdDrive> ReaderDrive(const QString& device, QString* error)
@@ -26,7 +26,8 @@ std::optional<audio::cd::CdDrive> ReaderDrive(const QString& device, QString* er
     if (audio::cd::IsSheetName(device)) return audio::cd::ImageDrive(device, error);
     const QString node = QFileInfo(device).canonicalFilePath();
     for (const audio::cd::CdDrive& drive : audio::cd::SystemDrives())
-        if (drive.Device == device || (!node.isEmpty() && QFileInfo(drive.Device).canonicalFilePath() == node))
+        if (drive.Device == device ||
+            (!node.isEmpty() && QFileInfo(drive.Device).canonicalFilePath() == node))
             return drive;
     audio::cd::CdDrive drive;
     drive.Device = device;
@@ -74,8 +75,9 @@ int FindReadOffset(const QString& name, OffsetFindRequest request, bool store,
     ProgressLine progress = ProgressLine::ForStandardOutput();
     bool interrupted = false;
     progress.Follow(job, 0, QStringLiteral("finding the read offset"));
-    QObject::connect(&job, &OffsetFindJob::Log,
-                     [&](const QString& line) { progress.Print(stdout, line + QLatin1Char('\n')); });
+    QObject::connect(&job, &OffsetFindJob::Log, [&](const QString& line) {
+        progress.Print(stdout, line + QLatin1Char('\n'));
+    });
     QObject::connect(&job, &Job::Finished, [](JobOutcome) { QCoreApplication::quit(); });
     OnInterrupt([&] {
         interrupted = true;
@@ -109,7 +111,8 @@ int FindReadOffset(const QString& name, OffsetFindRequest request, bool store,
         return kExitOk;
     }
     if (store) return StoreReadOffset(name, drive, *agreed, ini);
-    Print(stdout, QStringLiteral("To store it: %1 %2\n").arg(storeCommand, ReadOffsetText(*agreed)));
+    Print(stdout,
+          QStringLiteral("To store it: %1 %2\n").arg(storeCommand, ReadOffsetText(*agreed)));
     return kExitOk;
 }
 

@@ -49,8 +49,7 @@ bool OffsetFindJob::Start()
     worker_ = std::thread([this] {
         SearchResult outcome = Search();
         QMetaObject::invokeMethod(
-            this, [this, outcome = std::move(outcome)] { Ended(outcome); },
-            Qt::QueuedConnection);
+            this, [this, outcome = std::move(outcome)] { Ended(outcome); }, Qt::QueuedConnection);
     });
     return true;
 }
@@ -69,8 +68,8 @@ OffsetFindJob::SearchResult OffsetFindJob::Search()
             this, [this, line] { emit Log(line); }, Qt::QueuedConnection);
     };
     SearchResult outcome;
-    const AccurateRipDisc disc = LookUpAccurateRip(grabber_.Toc(), request_.AccurateRipUrl,
-                                                   request_.LookupTimeoutSeconds);
+    const AccurateRipDisc disc =
+        LookUpAccurateRip(grabber_.Toc(), request_.AccurateRipUrl, request_.LookupTimeoutSeconds);
     if (disc.Outcome != AccurateRipDisc::kFound) {
         outcome.Reason = disc.Outcome == AccurateRipDisc::kNotInDatabase
                              ? QStringLiteral("the disc is not in the AccurateRip database; "
@@ -124,7 +123,8 @@ OffsetFindJob::SearchResult OffsetFindJob::Search()
         if (!ReadTrack(tracks[i], from, to)) {
             outcome.End = cancel_ ? JobOutcome::Canceled : JobOutcome::Failed;
             if (!cancel_)
-                outcome.Reason = QStringLiteral("track %1 could not be read").arg(grabber_.TrackNumber());
+                outcome.Reason =
+                    QStringLiteral("track %1 could not be read").arg(grabber_.TrackNumber());
             return outcome;
         }
         matches.push_back(FindTrackOffsets(tracks[i], disc.Blocks));

@@ -77,31 +77,30 @@ QGroupBox* MakeDriveOffsetsGroup(QWidget* parent, OptionsBindings& bindings,
             }
         });
 
-    QObject::connect(listDrives, &QPushButton::clicked, group,
-                     [list, showRow, actions] {
-                         list->clear();
-                         for (const audio::cd::CdDrive& drive : actions.listDrives()) {
-                             const QString model = DriveOffsetKey(drive.Vendor, drive.Product);
-                             if (model.isEmpty()) continue; // nothing to keep its offset by
-                             auto* item = new QTreeWidgetItem(list, {model, drive.Device});
-                             item->setData(kDrive, Qt::UserRole, model);
-                             auto* box = new QSpinBox(list);
-                             box->setObjectName(QStringLiteral("spinReadOffset"));
-                             box->setRange(kReadOffsets.Low, kReadOffsets.High);
-                             box->setSuffix(QStringLiteral(" samples"));
-                             list->setItemWidget(item, kOffset, box);
-                             auto* find = new QPushButton(QStringLiteral("Find offset"), list);
-                             find->setObjectName(QStringLiteral("btnFindOffset"));
-                             find->setToolTip(QStringLiteral(
-                                 "Finds the offset with a disc of the AccurateRip database in "
-                                 "the drive"));
-                             list->setItemWidget(item, kFind, find);
-                             QObject::connect(find, &QPushButton::clicked, list,
-                                              [drive, box, find, findOffset = actions.findOffset] {
-                                                  findOffset(drive, box, find);
-                                              });
-                             showRow(list->topLevelItemCount() - 1);
-                         }
-                     });
+    QObject::connect(listDrives, &QPushButton::clicked, group, [list, showRow, actions] {
+        list->clear();
+        for (const audio::cd::CdDrive& drive : actions.listDrives()) {
+            const QString model = DriveOffsetKey(drive.Vendor, drive.Product);
+            if (model.isEmpty()) continue; // nothing to keep its offset by
+            auto* item = new QTreeWidgetItem(list, {model, drive.Device});
+            item->setData(kDrive, Qt::UserRole, model);
+            auto* box = new QSpinBox(list);
+            box->setObjectName(QStringLiteral("spinReadOffset"));
+            box->setRange(kReadOffsets.Low, kReadOffsets.High);
+            box->setSuffix(QStringLiteral(" samples"));
+            list->setItemWidget(item, kOffset, box);
+            auto* find = new QPushButton(QStringLiteral("Find offset"), list);
+            find->setObjectName(QStringLiteral("btnFindOffset"));
+            find->setToolTip(
+                QStringLiteral("Finds the offset with a disc of the AccurateRip database in "
+                               "the drive"));
+            list->setItemWidget(item, kFind, find);
+            QObject::connect(find, &QPushButton::clicked, list,
+                             [drive, box, find, findOffset = actions.findOffset] {
+                                 findOffset(drive, box, find);
+                             });
+            showRow(list->topLevelItemCount() - 1);
+        }
+    });
     return group;
 }

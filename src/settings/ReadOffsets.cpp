@@ -4,7 +4,8 @@
 
 QString DriveOffsetKey(const QString& vendor, const QString& product)
 {
-    QString key = (vendor.simplified() + QLatin1Char(' ') + product.simplified()).trimmed().toUpper();
+    QString key =
+        (vendor.simplified() + QLatin1Char(' ') + product.simplified()).trimmed().toUpper();
     // Inquiry data is outside input: keep the key one plain line the INI reader gives back as is.
     for (QChar& c : key)
         if (c.unicode() < 0x20 || c.unicode() > 0x7E || QStringLiteral("=[];#").contains(c))
@@ -46,7 +47,8 @@ DriveReadOffsets LoadReadOffsets(const platform::IniFile& ini)
     for (const QString& key : ini.Keys(section)) {
         const QString model = DriveOffsetKey(key, {});
         if (model.isEmpty() || offsets.count(model)) continue; // the first occurrence wins
-        if (const std::optional<int> value = ParseReadOffset(ini.ReadString(section, key, {}), nullptr))
+        if (const std::optional<int> value =
+                ParseReadOffset(ini.ReadString(section, key, {}), nullptr))
             offsets[model] = *value;
     }
     return offsets;

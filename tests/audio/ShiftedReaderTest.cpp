@@ -1,14 +1,14 @@
+#include "audio/cd/ShiftedReader.h"
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/OffsetFinder.h"
-#include "audio/cd/ShiftedReader.h"
 #include "support/AccurateRipReference.h"
 #include "support/CdImage.h"
 
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 using namespace audio::cd;
@@ -29,8 +29,8 @@ int16_t Right(int64_t frame)
 struct Disc
 {
     int sectors = 40;
-    int failAt = -1;           // the first sector the source cannot read
-    std::vector<int> asked;    // the first sector of every source call
+    int failAt = -1;        // the first sector the source cannot read
+    std::vector<int> asked; // the first sector of every source call
 
     int Read(int first, int count, int16_t* out)
     {
@@ -59,9 +59,8 @@ TEST(ShiftedReader, EveryFrameIsTheDiscsShiftedOneOrSilenceOffTheAudio)
         int block; // sectors asked for at a time
     };
     const Case cases[] = {
-        {0, 10, 10, 3},     {667, 10, 10, 26},  {-48, 0, 10, 4},    {588, 5, 10, 1},
-        {-588, 0, 8, 2},    {3000, 30, 10, 7},  {-3000, 0, 12, 5},  {1, 39, 1, 1},
-        {-1, 0, 1, 1},      {700, 2, 30, 26},
+        {0, 10, 10, 3},    {667, 10, 10, 26}, {-48, 0, 10, 4}, {588, 5, 10, 1}, {-588, 0, 8, 2},
+        {3000, 30, 10, 7}, {-3000, 0, 12, 5}, {1, 39, 1, 1},   {-1, 0, 1, 1},   {700, 2, 30, 26},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "offset " << c.offset << ", track at " << c.trackFirst);
@@ -230,8 +229,8 @@ TEST(OffsetFinder, FindsTheOffsetTheReadIsShiftedBy)
 
 TEST(OffsetFinder, OffsetsOfMostTracksComeFirstWithTheirLeastConfidence)
 {
-    const std::vector<OffsetFinding> found =
-        CombineOffsetMatches({{{667, 5, true}, {30, 9, false}}, {{667, 3, false}}, {{-6, 12, true}}});
+    const std::vector<OffsetFinding> found = CombineOffsetMatches(
+        {{{667, 5, true}, {30, 9, false}}, {{667, 3, false}}, {{-6, 12, true}}});
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].Offset, 667);
     EXPECT_EQ(found[0].Tracks, 2);

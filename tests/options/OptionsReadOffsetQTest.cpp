@@ -53,8 +53,9 @@ private slots:
         const QByteArray database = DbarBlock(ids, tracks);
         QVERIFY(ShiftImageSamples(image, 667));
         LoopbackHttpServer server([&](const QString& target) {
-            return target == "/ar" + ReferenceDbarPath(ids) ? HttpReply{.Status = 200, .Body = database}
-                                                            : HttpReply{.Status = 404, .Body = "no"};
+            return target == "/ar" + ReferenceDbarPath(ids)
+                       ? HttpReply{.Status = 200, .Body = database}
+                       : HttpReply{.Status = 404, .Body = "no"};
         });
         // The test's image stands in for the disc in a drive of the machine.
         audio::cd::CdDrive drive = *audio::cd::ImageDrive(image.Cue);
@@ -99,7 +100,8 @@ private slots:
         ImageSpec spec;
         spec.Tracks.push_back({460, false, 500.0, 0, {}, {}});
         const CdImage image = WriteCdImage(dir.filePath("img"), spec);
-        LoopbackHttpServer server([](const QString&) { return HttpReply{.Status = 404, .Body = "no"}; });
+        LoopbackHttpServer server(
+            [](const QString&) { return HttpReply{.Status = 404, .Body = "no"}; });
         audio::cd::CdDrive drive = *audio::cd::ImageDrive(image.Cue);
         drive.Vendor = "TEST";
         drive.Product = "CD-ROM 2";
@@ -110,8 +112,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(find->isEnabled(), 60000);
         QCOMPARE(session.Answers().Questions.size(), 0);
         QCOMPARE(session.Answers().Messages.size(), 1);
-        QVERIFY2(session.Answers().Messages[0].contains("the disc is not in the AccurateRip database"),
-                 qPrintable(session.Answers().Messages[0]));
+        QVERIFY2(
+            session.Answers().Messages[0].contains("the disc is not in the AccurateRip database"),
+            qPrintable(session.Answers().Messages[0]));
         QCOMPARE(options->findChild<QSpinBox*>("spinReadOffset")->value(), 0);
         options->reject();
     }

@@ -1,5 +1,5 @@
-#include "platform/IniFile.h"
 #include "settings/ReadOffsets.h"
+#include "platform/IniFile.h"
 #include "settings/SettingsStore.h"
 
 #include <QFile>
@@ -14,9 +14,9 @@ TEST(ReadOffsets, OnlyWholeSampleCountsWithinTheRangeAreOffsets)
         std::optional<int> offset;
     };
     const Case cases[] = {
-        {"0", 0},          {"+667", 667},    {"-48", -48},   {" 6 ", 6},     {"3000", 3000},
-        {"-3000", -3000},  {"3001", {}},     {"-3001", {}},  {"", {}},       {"12x", {}},
-        {"6.5", {}},       {"0x10", {}},     {"99999999999", {}},
+        {"0", 0},         {"+667", 667}, {"-48", -48},        {" 6 ", 6}, {"3000", 3000},
+        {"-3000", -3000}, {"3001", {}},  {"-3001", {}},       {"", {}},   {"12x", {}},
+        {"6.5", {}},      {"0x10", {}},  {"99999999999", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -521,35 +521,9 @@ int TAudioCDGrabber2::ReadSectors(int count, SampleArray* samples)
     const int n = std::min(count, grab_->sectors - grab_->position);
     if (n <= 0) return 0;
     raw_.resize(size_t(n) * kSectorBytes / 2);
-    Grab& grab = *grab_;
-    const ShiftedReader::SectorSource source = [this, &grab](int first, int count, int16_t* out) {
-        if (grab.image) return grab.image->Read(first, count, out) ? count : 0;
-        int read = 0;
-        if (!grab.paranoid) {
-            // The drive may give fewer sectors than asked at a time.
-            while (read < count) {
-                const long got = cdio_cddap_read(grab.drive, out + ptrdiff_t(read) * kSectorBytes / 2,
-                                                 first + read, count - read);
-                if (got <= 0) break;
-                read += int(got);
-            }
-            return read;
-        }
-        if (first != grab.paranoiaAt &&
-            cdio_paranoia_seek(grab.paranoia, first, SEEK_SET) < 0)
-            return 0;
-        tReading = this;
-        for (; read < count; ++read) {
-            const int16_t* sector =
-                cdio_paranoia_read_limited(grab.paranoia, &ParanoiaEntry, MaxRetries());
-            if (!sector) break;
-            std::copy_n(sector, kSectorBytes / 2, out + ptrdiff_t(read) * kSectorBytes / 2);
-        }
-        tReading = nullptr;
-        grab.paranoiaAt = first + read;
-        return read;
-    };
-    const int read = grab.shifted->Read(n, raw_.data(), source);
+    const int read = grab_->shifted->Read(n, raw_.data(), [this](int first, int count, int16_t* out) {
+        return ReadDiscSectors(first, count, out);
+    });
     raw_.resize(size_t(read) * kSectorBytes / 2);
     grab_->position += read;
     if (samples && read > 0) {
@@ -558,6 +532,35 @@ int TAudioCDGrabber2::ReadSectors(int count, SampleArray* samples)
             out[i] = float(raw_[i]) / 32768.0f;
         *samples = SampleArray(std::move(out), 2);
     }
+    return read;
+}
+
+int TAudioCDGrabber2::ReadDiscSectors(int first, int count, int16_t* out)
+{
+    Grab& grab = *grab_;
+    if (grab.image) return grab.image->Read(first, count, out) ? count : 0;
+    int read = 0;
+    if (!grab.paranoid) {
+        // The drive may give fewer sectors than asked at a time.
+        while (read < count) {
+            const long got = cdio_cddap_read(grab.drive, out + ptrdiff_t(read) * kSectorBytes / 2,
+                                             first + read, count - read);
+            if (got <= 0) break;
+            read += int(got);
+        }
+        return read;
+    }
+    if (first != grab.paranoiaAt && cdio_paranoia_seek(grab.paranoia, first, SEEK_SET) < 0)
+        return 0;
+    tReading = this;
+    for (; read < count; ++read) {
+        const int16_t* sector =
+            cdio_paranoia_read_limited(grab.paranoia, &ParanoiaEntry, MaxRetries());
+        if (!sector) break;
+        std::copy_n(sector, kSectorBytes / 2, out + ptrdiff_t(read) * kSectorBytes / 2);
+    }
+    tReading = nullptr;
+    grab.paranoiaAt = first + read;
     return read;
 }
 

@@ -178,6 +178,9 @@ private:
     // The disc sectors [first, end) of the audio around the current track: its run of audio
     // tracks in its session, from sector 0 when the run opens the disc.
     std::pair<int, int> ReadableAudio() const;
+    // `count` sectors from disc sector `first` of the grab's image or drive into `out`; the
+    // number read.
+    int ReadDiscSectors(int first, int count, int16_t* out);
     void QueryEnded(Query* query);
     void ParanoiaReport(long position, int what);
     friend void ParanoiaCallback(long, int);

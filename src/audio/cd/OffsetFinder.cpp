@@ -36,7 +36,8 @@ std::vector<TrackOffsetMatch> FindTrackOffsets(const SearchedTrack& track,
         return {};
     std::set<uint32_t> wanted;
     for (const AccurateRipBlock& block : blocks)
-        if (size_t(track.AudioIndex) < block.size() && block[size_t(track.AudioIndex)].Confidence > 0)
+        if (size_t(track.AudioIndex) < block.size() &&
+            block[size_t(track.AudioIndex)].Confidence > 0)
             wanted.insert(block[size_t(track.AudioIndex)].OffsetChecksum);
     if (wanted.empty()) return {};
 
@@ -70,8 +71,8 @@ std::vector<TrackOffsetMatch> FindTrackOffsets(const SearchedTrack& track,
     return matches;
 }
 
-std::vector<OffsetFinding> CombineOffsetMatches(
-    const std::vector<std::vector<TrackOffsetMatch>>& perTrack)
+std::vector<OffsetFinding>
+CombineOffsetMatches(const std::vector<std::vector<TrackOffsetMatch>>& perTrack)
 {
     std::map<int, OffsetFinding> byOffset;
     for (const std::vector<TrackOffsetMatch>& matches : perTrack)

@@ -52,7 +52,7 @@ struct OffsetFinding
 };
 
 // The offsets of every track's matches, those matching most tracks first, then by confidence.
-std::vector<OffsetFinding> CombineOffsetMatches(
-    const std::vector<std::vector<TrackOffsetMatch>>& perTrack);
+std::vector<OffsetFinding>
+CombineOffsetMatches(const std::vector<std::vector<TrackOffsetMatch>>& perTrack);
 
 } // namespace audio::cd

@@ -35,9 +35,9 @@ private:
     int trackFirst_;
     int readableFirst_, readableEnd_;
     int offsetFrames_;
-    int nextSector_ = 0;          // the next disc sector to fetch
-    int skipFrames_ = 0;          // of the next fetched sector, frames before the track's frame
-    std::vector<int16_t> carry_;  // fetched frames not yet delivered
+    int nextSector_ = 0;         // the next disc sector to fetch
+    int skipFrames_ = 0;         // of the next fetched sector, frames before the track's frame
+    std::vector<int16_t> carry_; // fetched frames not yet delivered
 };
 
 } // namespace audio::cd
