@@ -101,7 +101,8 @@ int RunDrives(const QString& name, const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral(
         "Lists the CD/DVD drives as the CD Ripper's drive list shows them, one a line: the "
         "list's text, the drive's role, its device and its read offset correction in samples "
-        "(\"read offset +667\"; a disc image reads with 0), separated by tabs; then the drives that "
+        "(\"read offset +667\"; a disc image reads with 0), separated by tabs; then the drives "
+        "that "
         "write, as the CD Burner finds them (role \"writer\", the device as 'vireo burn --drive' "
         "takes it), each followed by what it reads and writes and the disc in it; then the disc "
         "images given, as the ripper opens them, each followed by indented lines of what its "
@@ -171,7 +172,9 @@ int RunDrives(const QString& name, const QStringList& arguments)
         query.ImageFolder = QFileInfo(parser.value(imageFolder)).absoluteFilePath();
     int exit = cli::kExitOk;
     if (!settingsRead) {
-        cli::Print(stderr, QStringLiteral("%1: %2; the read offsets show as 0\n").arg(name, ini.LoadError()));
+        cli::Print(
+            stderr,
+            QStringLiteral("%1: %2; the read offsets show as 0\n").arg(name, ini.LoadError()));
         exit = cli::kExitFailed;
     }
     int listed = 0;

@@ -148,11 +148,26 @@ int RunRip(const QString& name, const QStringList& arguments)
                        "settings (else the command that stores it is printed)."));
     const QCommandLineOption settingsOption = cli::SettingsOption();
     const cli::OutputOptions output = cli::MakeOutputOptions();
-    for (const QCommandLineOption* option :
-         {&drive, &tracks, &to, &mode, &cddb, &noCddb, &accurateRip, &noAccurateRip,
-          &musicBrainz, &noMusicBrainz, &release, &albumTitle, &artistOption, &noCue, &offset,
-          &findOffset, &yes,
-          &normalize.Normalize, &normalize.Album, &output.Folder})
+    for (const QCommandLineOption* option : {&drive,
+                                             &tracks,
+                                             &to,
+                                             &mode,
+                                             &cddb,
+                                             &noCddb,
+                                             &accurateRip,
+                                             &noAccurateRip,
+                                             &musicBrainz,
+                                             &noMusicBrainz,
+                                             &release,
+                                             &albumTitle,
+                                             &artistOption,
+                                             &noCue,
+                                             &offset,
+                                             &findOffset,
+                                             &yes,
+                                             &normalize.Normalize,
+                                             &normalize.Album,
+                                             &output.Folder})
         parser.addOption(*option);
     parser.addOption(settingsOption);
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -241,8 +256,8 @@ int RunRip(const QString& name, const QStringList& arguments)
     }
 
     const int timeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
-    const QString accurateRipUrl = parser.isSet(accurateRip) ? parser.value(accurateRip)
-                                                             : settings.AccurateRipUrl;
+    const QString accurateRipUrl =
+        parser.isSet(accurateRip) ? parser.value(accurateRip) : settings.AccurateRipUrl;
     if (parser.isSet(findOffset)) {
         OffsetFindRequest search;
         search.Drive = cdDrive;
@@ -305,8 +320,8 @@ int RunRip(const QString& name, const QStringList& arguments)
     request.GrabMode = *grabMode;
     request.Pattern = CustomRipPattern::Load(ini);
     request.AccurateRipUrl = parser.isSet(noAccurateRip) ? QString() : accurateRipUrl;
-    request.ReadOffset = readOffset.value_or(ReadOffsetOf(
-        settings.ReadOffsets, cdDrive.Vendor, cdDrive.Product, cdDrive.IsImage));
+    request.ReadOffset = readOffset.value_or(
+        ReadOffsetOf(settings.ReadOffsets, cdDrive.Vendor, cdDrive.Product, cdDrive.IsImage));
     request.LookupTimeoutSeconds = timeoutSeconds;
     request.Year = loaded ? looked->Year : 0;
     request.Genre = loaded ? looked->Genre : QString();

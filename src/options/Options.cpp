@@ -10,15 +10,14 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSpinBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 TfrmOptions::TfrmOptions(WindowContext& context, QWidget* parent)
-    : QDialog(parent), context_(context), store_(context.Store()),
-      drives_(&audio::cd::SystemDrives)
+    : QDialog(parent), context_(context), store_(context.Store()), drives_(&audio::cd::SystemDrives)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -200,8 +199,9 @@ void TfrmOptions::ReadOffsetFound(const QString& model, QPointer<QSpinBox> offse
         context_.ShowMessage(lines.join(QLatin1Char('\n')));
         return;
     }
-    lines << QString() << QStringLiteral("Use %1 samples as the read offset correction of %2?")
-                              .arg(ReadOffsetText(*agreed), model);
+    lines << QString()
+          << QStringLiteral("Use %1 samples as the read offset correction of %2?")
+                 .arg(ReadOffsetText(*agreed), model);
     if (context_.AskYesNo(lines.join(QLatin1Char('\n')), QStringLiteral("Read offset")))
         offsetBox->setValue(*agreed);
 }

@@ -1,9 +1,9 @@
 #include "options/OptionsPages.h"
 
 #include "options/DriveOffsetsGroup.h"
-#include "widgets/NameCharFilter.h"
 #include "options/OptionsBindings.h"
 #include "settings/SettingsLists.h"
+#include "widgets/NameCharFilter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -298,9 +298,12 @@ struct AccurateRipFixture
     // track 2 has no v2 submission; each with the tracks' offset-finding checksums.
     QByteArray Database() const
     {
-        const auto find = [&](int t) { return ReferenceOffsetChecksum(f.image.Samples[size_t(t)]); };
-        return DbarBlock(ids, {{3, sums[0].v1, find(0)}, {3, sums[1].v1, find(1)},
-                               {3, sums[2].v1, find(2)}}) +
+        const auto find = [&](int t) {
+            return ReferenceOffsetChecksum(f.image.Samples[size_t(t)]);
+        };
+        return DbarBlock(
+                   ids,
+                   {{3, sums[0].v1, find(0)}, {3, sums[1].v1, find(1)}, {3, sums[2].v1, find(2)}}) +
                DbarBlock(ids, {{7, sums[0].v2, find(0)}, {0, 0}, {7, sums[2].v2, find(2)}});
     }
 };
@@ -445,7 +448,8 @@ TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
         const Result uncorrected = a.f.Rip(rip);
         ASSERT_EQ(uncorrected.lines.size(), 5) << uncorrected.err.toStdString();
         for (int t = 0; t < 3; ++t)
-            EXPECT_TRUE(uncorrected.lines[t].contains("Not accurate")) << uncorrected.lines[t].toStdString();
+            EXPECT_TRUE(uncorrected.lines[t].contains("Not accurate"))
+                << uncorrected.lines[t].toStdString();
         const Result corrected = a.f.Rip(rip + QStringList{"--offset", QString::number(c.offset)});
         ASSERT_EQ(corrected.exitCode, 0) << corrected.err.toStdString();
         ASSERT_EQ(corrected.lines.size(), 6) << corrected.err.toStdString();
@@ -474,17 +478,17 @@ TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
         }
         QFile log(a.f.rip + "Album.log");
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(log.readAll().contains(
-            QStringLiteral("Read offset correction: %1%2 samples")
-                .arg(c.offset > 0 ? "+" : "")
-                .arg(c.offset)
-                .toUtf8()));
+        EXPECT_TRUE(log.readAll().contains(QStringLiteral("Read offset correction: %1%2 samples")
+                                               .arg(c.offset > 0 ? "+" : "")
+                                               .arg(c.offset)
+                                               .toUtf8()));
 
         // The search finds the offset and tells how to store it; an image stores none.
         const Result found = a.f.Rip(rip + QStringList{"--find-offset"});
         ASSERT_EQ(found.exitCode, 0) << found.err.toStdString();
         EXPECT_TRUE(found.lines.contains(c.found)) << found.lines.join('\n').toStdString();
-        EXPECT_EQ(found.lines.filter("Read offset ").size(), 1) << found.lines.join('\n').toStdString();
+        EXPECT_EQ(found.lines.filter("Read offset ").size(), 1)
+            << found.lines.join('\n').toStdString();
         EXPECT_EQ(found.lines.last(), QStringLiteral("To store it: vireo drives --drive %1 "
                                                      "--settings %2 --set-offset %3%4")
                                           .arg(a.f.image.Cue, a.f.settings)
@@ -498,8 +502,7 @@ TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
 
     // A disc the database does not know cannot show an offset; bad offsets are refused.
     AccurateRipFixture unknown(460);
-    LoopbackHttpServer empty(
-        [](const QString&) { return HttpReply{.Status = 404, .Body = "no"}; });
+    LoopbackHttpServer empty([](const QString&) { return HttpReply{.Status = 404, .Body = "no"}; });
     const QStringList rip{"--drive", unknown.f.image.Cue, "--no-cddb", "--accuraterip",
                           empty.Origin() + "/"};
     const Result notThere = unknown.f.Rip(rip + QStringList{"--find-offset"});
@@ -514,8 +517,8 @@ TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
     LoopbackHttpServer misled([&](const QString&) {
         return HttpReply{.Status = 200, .Body = DbarBlock(unknown.ids, misleading)};
     });
-    const Result none = unknown.f.Rip({"--drive", unknown.f.image.Cue, "--no-cddb",
-                                       "--accuraterip", misled.Origin() + "/", "--find-offset"});
+    const Result none = unknown.f.Rip({"--drive", unknown.f.image.Cue, "--no-cddb", "--accuraterip",
+                                       misled.Origin() + "/", "--find-offset"});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.lines.filter("Read offset ").isEmpty()) << none.lines.join('\n').toStdString();
     EXPECT_TRUE(none.err.contains("no read offset within 3000 samples either way makes the tracks "
@@ -669,10 +672,10 @@ TEST(VireoDrives, OffsetsAreStoredByDriveModelAndAnImageReadsWithZero)
         process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
                       QStringList{"drives", "--settings", f.settings} + arguments);
         process.waitForFinished(-1);
-        return Result{process.exitCode(),
-                      QString::fromLocal8Bit(process.readAllStandardOutput())
-                          .split('\n', Qt::SkipEmptyParts),
-                      QString::fromLocal8Bit(process.readAllStandardError())};
+        return Result{
+            process.exitCode(),
+            QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+            QString::fromLocal8Bit(process.readAllStandardError())};
     };
     // Even with an offset stored under its name, an image reads as it lies.
     const Result listed = drives({"--only-images", f.image.Cue});
@@ -687,9 +690,11 @@ TEST(VireoDrives, OffsetsAreStoredByDriveModelAndAnImageReadsWithZero)
         const char* text; // on stdout for 0, else on stderr
     };
     const Case cases[] = {
-        {{"--drive", f.image.Cue, "--set-offset", "+30"}, 0,
+        {{"--drive", f.image.Cue, "--set-offset", "+30"},
+         0,
          "reads with read offset 0: no offset is stored"},
-        {{"--drive", f.image.Cue, "--set-offset", "3001"}, 2,
+        {{"--drive", f.image.Cue, "--set-offset", "3001"},
+         2,
          "--set-offset: '3001' is no read offset: give a whole number of samples from -3000 to "
          "+3000"},
         {{"--drive", f.image.Cue, "--set-offset", "six"}, 2, "'six' is no read offset"},

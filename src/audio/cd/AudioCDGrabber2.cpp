@@ -1,11 +1,11 @@
 #include "audio/cd/AudioCDGrabber2.h"
 
 #include "audio/cd/CddbLookup.h"
-#include "audio/cd/MusicBrainzLookup.h"
 #include "audio/cd/CdioHandle.h"
 #include "audio/cd/ImageReader.h"
-#include "audio/cd/ShiftedReader.h"
+#include "audio/cd/MusicBrainzLookup.h"
 #include "audio/cd/SheetReader.h"
+#include "audio/cd/ShiftedReader.h"
 #include "platform/DeviceMonitor.h"
 
 #include <QFile>
@@ -521,9 +521,10 @@ int TAudioCDGrabber2::ReadSectors(int count, SampleArray* samples)
     const int n = std::min(count, grab_->sectors - grab_->position);
     if (n <= 0) return 0;
     raw_.resize(size_t(n) * kSectorBytes / 2);
-    const int read = grab_->shifted->Read(n, raw_.data(), [this](int first, int count, int16_t* out) {
-        return ReadDiscSectors(first, count, out);
-    });
+    const int read =
+        grab_->shifted->Read(n, raw_.data(), [this](int first, int count, int16_t* out) {
+            return ReadDiscSectors(first, count, out);
+        });
     raw_.resize(size_t(read) * kSectorBytes / 2);
     grab_->position += read;
     if (samples && read > 0) {
