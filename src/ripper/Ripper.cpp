@@ -1,5 +1,6 @@
 #include "ripper/Ripper.h"
 
+#include "audio/cd/CddbLookup.h"
 #include "core/Helpers.h"
 #include "jobs/EffectsPass.h"
 #include "jobs/NormalizeRules.h"
@@ -519,16 +520,17 @@ void TfrmRipper::ReadDisc()
 
 void TfrmRipper::FreeDBStatus(int status)
 {
+    using audio::cd::CddbAnswer;
     switch (status) {
-    case 1:
+    case CddbAnswer::kConnecting:
         EnableControls(false);
         SetStatus(QStringLiteral("Connecting to FreeDB server, please wait..."));
         break;
-    case 2:
+    case CddbAnswer::kQuerying:
         EnableControls(false);
         SetStatus(QStringLiteral("Quering for album entry..."));
         break;
-    case 3:
+    case CddbAnswer::kLoaded:
         EnableControls(true);
         SetStatus(grabber_->QuerySource() + QStringLiteral(" information loaded"));
         Log(grabber_->QuerySource() + QStringLiteral(" information loaded"));
@@ -537,16 +539,17 @@ void TfrmRipper::FreeDBStatus(int status)
         SetStatus(QString());
         tmSlide_->stop();
         break;
-    case -1:
-    case -2:
-    case -3:
+    case CddbAnswer::kConnectionFailed:
+    case CddbAnswer::kNoEntry:
+    case CddbAnswer::kRefused:
         EnableControls(true);
         freeDbLoaded_ = false;
         ListTracks();
         SetStatus(QString());
         tmSlide_->stop();
-        Message(status == -2 ? QStringLiteral("No FreeDB information available for this CD!")
-                             : grabber_->QueryFailure());
+        Message(status == CddbAnswer::kNoEntry
+                    ? QStringLiteral("No FreeDB information available for this CD!")
+                    : grabber_->QueryFailure());
         break;
     default:
         break;
