@@ -20,6 +20,7 @@
 #include "widgets/RowRoom.h"
 #include "widgets/RunNotice.h"
 #include "widgets/WindowHabits.h"
+#include "widgets/icons/Glyph.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -193,6 +194,12 @@ void TfrmRipper::BuildControls()
     auto* btnClose = button("btnClose", QStringLiteral("Close"));
     for (QPushButton* b : {btnDevice, btnGenre, btnOutput, btnGrabMode})
         b->setFixedWidth(28);
+    for (const auto& [b, glyph] :
+         {std::pair{btnPlay_, Glyph::Play}, std::pair{btnStop_, Glyph::Stop},
+          std::pair{btnExtract_, Glyph::Start}, std::pair{btnFolder, Glyph::Folder},
+          std::pair{btnOptions, Glyph::Options}, std::pair{btnHelp, Glyph::Help},
+          std::pair{btnHome, Glyph::Home}, std::pair{btnClose, Glyph::Close}})
+        b->setIcon(GlyphIcon(glyph));
 
     lbDiscState_ = new QLabel(this);
     lbDiscState_->setObjectName(QStringLiteral("lbDiscState"));
