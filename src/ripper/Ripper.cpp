@@ -33,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
@@ -61,18 +60,7 @@ enum Role
     kTitleRole
 };
 
-std::function<void(const QString&)>& MessageHook()
-{
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
-
 } // namespace
-
-void TfrmRipper::SetMessageHook(std::function<void(const QString&)> hook)
-{
-    MessageHook() = std::move(hook);
-}
 
 TfrmRipper::TfrmRipper(WindowContext& context, QWidget* parent,
                        audio::TAudioCDGrabber2::DriveLister drives)
@@ -98,7 +86,8 @@ TfrmRipper::TfrmRipper(WindowContext& context, QWidget* parent,
     connect(discPlayer_.get(), &audio::DiscTrackPlayer::Stopped, this, &TfrmRipper::PlayStopped);
     connect(discPlayer_.get(), &audio::DiscTrackPlayer::PositionChanged, tbPosition_,
             &QSlider::setValue);
-    connect(discPlayer_.get(), &audio::DiscTrackPlayer::Failed, this, &TfrmRipper::Message);
+    connect(discPlayer_.get(), &audio::DiscTrackPlayer::Failed, this,
+            [this](const QString& text) { context_.ShowMessage(text); });
     connect(progress_, &TfrmRProgress::CancelClicked, this, &TfrmRipper::CancelRip);
 }
 
@@ -332,14 +321,6 @@ void TfrmRipper::BuildControls()
     connect(tmSlide_, &QTimer::timeout, this, &TfrmRipper::SlideTimer);
 }
 
-void TfrmRipper::Message(const QString& text)
-{
-    if (MessageHook())
-        MessageHook()(text);
-    else
-        QMessageBox::information(this, windowTitle(), text);
-}
-
 void TfrmRipper::Log(const QString& line)
 {
     lbLog_->addItem(line);
@@ -423,16 +404,17 @@ void TfrmRipper::cboxDriveChange(int position)
 {
     if (cboxDrive_->itemText(position) == kOpenImageText) {
         const QString path =
-            context_.FileChoice() ? context_.FileChoice()(false)
-                          : QFileDialog::getOpenFileName(
-                                this, QStringLiteral("Open disc image"),
-                                imageFolder_.isEmpty() ? platform::MusicFolder() : imageFolder_,
-                                QStringLiteral("Disc images (*.cue *.toc)"));
+            context_.FileChoice()
+                ? context_.FileChoice()(false)
+                : QFileDialog::getOpenFileName(this, QStringLiteral("Open disc image"),
+                                               imageFolder_.isEmpty() ? platform::MusicFolder()
+                                                                      : imageFolder_,
+                                               QStringLiteral("Disc images (*.cue *.toc)"));
         if (!path.isEmpty()) imageFolder_ = QFileInfo(path).absolutePath();
         if (path.isEmpty() || !OpenImage(path)) {
             if (!path.isEmpty())
-                Message(QStringLiteral("%1 is not a disc image that can be read:\n%2")
-                            .arg(path, grabber_->ImageError()));
+                context_.ShowMessage(QStringLiteral("%1 is not a disc image that can be read:\n%2")
+                                         .arg(path, grabber_->ImageError()));
             cboxDrive_->setCurrentIndex(std::max(0, grabber_->CurrentDrive() - 1));
         }
         return;
@@ -493,7 +475,7 @@ void TfrmRipper::ReadDisc()
         lbDiscState_->setText(QStringLiteral("No disc"));
     } else if (grabber_->SessionCount() <= 0) {
         lbDiscState_->setText(QStringLiteral("Empty disc"));
-        Message(QStringLiteral("Disc is empty or drive not support this disc type!"));
+        context_.ShowMessage(QStringLiteral("Disc is empty or drive not support this disc type!"));
     } else if (grabber_->DiscState() == audio::cd::DiscState::Unrecognised) {
         lbDiscState_->setText(QStringLiteral("Unrecognized"));
     } else {
@@ -554,9 +536,9 @@ void TfrmRipper::FreeDBStatus(int status)
         ListTracks();
         SetStatus(QString());
         tmSlide_->stop();
-        Message(status == CddbAnswer::kNoEntry
-                    ? QStringLiteral("No FreeDB information available for this CD!")
-                    : grabber_->QueryFailure());
+        context_.ShowMessage(status == CddbAnswer::kNoEntry
+                                 ? QStringLiteral("No FreeDB information available for this CD!")
+                                 : grabber_->QueryFailure());
         break;
     default:
         break;
@@ -753,7 +735,7 @@ void TfrmRipper::btnExtractClick()
                                   item->data(kNumber, kTitleRole).toString()});
     }
     if (request.Tracks.empty()) {
-        Message(QStringLiteral("Please select track(s) first."));
+        context_.ShowMessage(QStringLiteral("Please select track(s) first."));
         return;
     }
     request.Device = grabber_->DriveDevice();
@@ -786,8 +768,9 @@ void TfrmRipper::btnExtractClick()
     connect(job_.get(), &RipJob::GrabRetry, this, [this] {
         if (scratchedShown_) return;
         scratchedShown_ = true;
-        Message(QStringLiteral("AudioCDGrabber detects that this CD may be scratched. Please set "
-                               "the options for grabbing old or scratched CDs."));
+        context_.ShowMessage(
+            QStringLiteral("AudioCDGrabber detects that this CD may be scratched. Please set "
+                           "the options for grabbing old or scratched CDs."));
     });
     connect(job_.get(), &RipJob::Finished, this, &TfrmRipper::RipFinished);
     EnableControls(false);
@@ -804,7 +787,7 @@ void TfrmRipper::btnExtractClick()
         extractionIndex_ = -1;
         EnableControls(true);
         EnableFields();
-        Message(QStringLiteral("The tracks cannot be extracted: %1.").arg(reason));
+        context_.ShowMessage(QStringLiteral("The tracks cannot be extracted: %1.").arg(reason));
         return;
     }
     // The machine stays awake while the disc is read; the lock goes when the rip ends.
@@ -859,7 +842,7 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
     }
     if (outcome == JobOutcome::Failed) {
         NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Extraction failed"), reason);
-        Message(QStringLiteral("Extraction failed: %1").arg(reason));
+        context_.ShowMessage(QStringLiteral("Extraction failed: %1").arg(reason));
     }
 }
 
