@@ -640,7 +640,7 @@ void TAudioCDGrabber2::QueryFreeDB(const TFreeDBInformation2& information, int)
         };
         std::optional<CddbAnswer> release;
         if (askMusicBrainz) {
-            stage(1);
+            stage(CddbAnswer::kConnecting);
             release = FirstRelease(LookUpMusicBrainz(toc, musicBrainz), toc);
         }
         query->source = release ? QStringLiteral("MusicBrainz") : QStringLiteral("FreeDB");

@@ -167,8 +167,9 @@ public:
 signals:
     void OnMediaChange();
     void OnGrabRetry(int retry, int sector);
-    // 1 connecting, 2 querying, 3 loaded, -1 connection failed, -2 no entry for the disc, -3 an
-    // answer refused as over the limits (QueryFailure says why for -1 and -3).
+    // A cd::CddbAnswer::Status: 1 connecting, 2 querying, 3 loaded, -1 connection failed, -2 no
+    // entry for the disc, -3 an answer refused as over the limits (QueryFailure says why for -1
+    // and -3).
     void OnFreeDBQueryStatus(int status);
 
 private:
