@@ -131,7 +131,6 @@ public:
     // the neighbouring sectors where that lies outside the track and as silence outside the
     // disc's audio. 0 reads the sectors as they are.
     void SetReadOffset(int samples) { readOffset_ = samples; }
-    int ReadOffset() const { return readOffset_; }
     // Sectors the grabs started from now on read past the track's end, as if it went on.
     void SetReadPastEnd(int sectors) { readPastEnd_ = sectors; }
     bool StartGrab();
