@@ -496,6 +496,11 @@ private slots:
         Find<QCheckBox>("chkUseMusicBrainz")->setChecked(false);
         Find<QLineEdit>("edMusicBrainzUrl")->setText("http://127.0.0.1:9/ws/2/");
         Find<QLineEdit>("edAccurateRipUrl")->setText("");
+        QVERIFY(Find<QCheckBox>("chkUseCoverArt")->isChecked());
+        QCOMPARE(Find<QLineEdit>("edCoverImageHosts")->text(), QString("archive.org"));
+        Find<QCheckBox>("chkUseCoverArt")->setChecked(false);
+        Find<QLineEdit>("edCoverArtUrl")->setText("http://127.0.0.1:9/");
+        Find<QLineEdit>("edCoverImageHosts")->setText("archive.org, img.example.net");
         Find<QPushButton>("btnOk")->click();
         QCOMPARE(windows_->Settings().ServerHost, QString("cddb.example.org:8080"));
         const settings_lists::ServerAddress typed = settings_lists::ConfiguredFreeDbServer(
@@ -505,6 +510,10 @@ private slots:
         QVERIFY(!windows_->Settings().UseMusicBrainz);
         QCOMPARE(windows_->Settings().MusicBrainzUrl, QString("http://127.0.0.1:9/ws/2/"));
         QVERIFY(windows_->Settings().AccurateRipUrl.isEmpty());
+        QVERIFY(!windows_->Settings().UseCoverArt);
+        QCOMPARE(windows_->Settings().CoverArtUrl, QString("http://127.0.0.1:9/"));
+        QCOMPARE(windows_->Settings().CoverImageHosts,
+                 (QStringList{"archive.org", "img.example.net"}));
         platform::IniFile ini(store_->FilePath());
         QVERIFY(ini.Load());
         QCOMPARE(ini.ReadString("Vireo", "ServerHost", ""), QString("cddb.example.org:8080"));
