@@ -645,4 +645,21 @@ TEST(VireoRip, ACoverFromAHostNotListedIsRefusedAndTheRipGoesOn)
     EXPECT_EQ(c.images.Targets(), QStringList{"/elsewhere/release/" + c.release.Id + "/front-500"});
     EXPECT_TRUE(other.err.contains("no front cover of release " + c.release.Id))
         << other.err.toStdString();
+    struct Usage
+    {
+        QStringList options;
+        const char* error;
+    };
+    const Usage usages[] = {
+        {{"--cover-art", c.images.Origin() + "/", "--no-cover"},
+         "--cover-art and --no-cover exclude each other"},
+        {{"--cover-art", "ftp://127.0.0.1/"}, "--cover-art takes an http:// or https:// address"},
+    };
+    for (const Usage& u : usages) {
+        const Result refused =
+            c.f.Rip(QStringList{"--drive", c.f.image.Cue, "--no-cddb"} + u.options);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_TRUE(refused.err.contains(u.error)) << refused.err.toStdString();
+    }
+    EXPECT_EQ(c.images.Targets().size(), 1);
 }
