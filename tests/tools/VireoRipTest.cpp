@@ -606,11 +606,29 @@ TEST(VireoRip, TheReleaseCoverIsEmbeddedInEveryFormatAndSavedBesideTheTracks)
     }
     EXPECT_EQ(c.CoverRequests(), 6);
 
+    // A cover.jpg the folder holds already, even a link, is left as it is.
+    const QString mine = c.f.dir.filePath("mine.jpg");
+    QFile own(mine);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("my own cover");
+    own.close();
+    const QString linked = c.f.dir.filePath("linked");
+    QDir().mkpath(linked);
+    ASSERT_TRUE(QFile::link(mine, linked + "/cover.jpg"));
+    const Result kept =
+        c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", "FLAC", "-o", linked});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_EQ(EmbeddedFrontCover(kept.lines[0].section("  ", 0, 0)).Data, c.image);
+    EXPECT_TRUE(QFileInfo(linked + "/cover.jpg").isSymLink());
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("my own cover"));
+    EXPECT_EQ(c.CoverRequests(), 7);
+
     // Turned off for one rip, the archive is not asked.
     const Result without = c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", "FLAC", "-o",
                                     c.f.dir.filePath("no-cover"), "--no-cover"});
     ASSERT_EQ(without.exitCode, 0) << without.err.toStdString();
-    EXPECT_EQ(c.CoverRequests(), 6);
+    EXPECT_EQ(c.CoverRequests(), 7);
     EXPECT_TRUE(EmbeddedFrontCover(without.lines[0].section("  ", 0, 0)).Data.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(c.f.dir.filePath("no-cover/cover.jpg")));
 }
