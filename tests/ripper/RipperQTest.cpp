@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -591,6 +592,8 @@ private slots:
         s.MusicBrainzUrl = server.Origin() + "/ws/2/";
         s.CoverArtUrl = server.Origin() + "/caa/";
         s.CoverImageHosts = QStringList{"archive.org", "127.0.0.1"};
+        // Should MusicBrainz not answer, FreeDB is asked on this machine only.
+        ripper_->SetFreeDBServer("127.0.0.1", CddbTestServer::ClosedPort());
         std::vector<QStringList> offered;
         session_->Windows().SetRowChoiceHook(
             [&](const QStringList&, const std::vector<QStringList>& rows) {
@@ -641,6 +644,28 @@ private slots:
         QCOMPARE(saved.readAll(), cover);
         QVERIFY(ripper_->LogLines().contains("MusicBrainz release: Second Pressing (r2)"));
         QVERIFY(!ripper_->LogLines().filter("Cover art: image/jpeg").isEmpty());
+
+        // The image host taken off the list, the next rip goes on without a cover and says why.
+        s.CoverImageHosts = QStringList{"archive.org"};
+        s.RipOutputPath = dir_->filePath("again/");
+        QDir().mkpath(s.RipOutputPath);
+        const int asked = int(images.Targets().size());
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QCOMPARE(int(images.Targets().size()), asked);
+        QVERIFY(EmbeddedFrontCover(s.RipOutputPath + "01.Drei.wav").Data.isEmpty());
+        QVERIFY(!QFileInfo::exists(s.RipOutputPath + "cover.jpg"));
+        QVERIFY(ripper_->LogLines().contains(
+            "Cover art: a redirect to 127.0.0.1 is refused: not a listed cover image host"));
+
+        // No release taken: the first one names the disc.
+        session_->Windows().SetRowChoiceHook(
+            [](const QStringList&, const std::vector<QStringList>&) { return -1; });
+        Button("btnGetInfo")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Edit("edAlbum")->text(), QStringLiteral("First Pressing"),
+                                  kTimeoutMs);
+        QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("Band"));
+        QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("Eins"));
     }
 
     void freeDbMissAndClosedPortAreTold_data()
