@@ -25,6 +25,7 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kYes);
+        QVERIFY(session_->StartUp());
         windows_ = &session_->Windows();
         PublishedSettings& s = windows_->Settings();
         s.ConvertSaveToAppointed = false;

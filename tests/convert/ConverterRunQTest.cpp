@@ -50,6 +50,7 @@ private slots:
         QVERIFY(dir_->isValid());
         // A settings file of the test's own: what a test confirms never reaches the next one.
         session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kYes);
+        QVERIFY(session_->StartUp());
         store_ = &session_->Store();
         windows_ = &session_->Windows();
         answers_ = &session_->Answers();

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,7 +68,9 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kNo);
+        QVERIFY(session_->StartUp());
         program_ = session_->ProgramFolder();
+        QVERIFY(QFileInfo(program_).isDir());
         options_ = session_->Windows().Options;
     }
 

@@ -32,6 +32,7 @@ private slots:
     void init()
     {
         session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kNo);
+        QVERIFY(session_->StartUp());
         custom_ = session_->Windows().CustomFileName;
     }
 

@@ -41,11 +41,14 @@ public:
     {
         store_ = std::make_unique<SettingsStore>(
             settingsFolder.isEmpty() ? Folder() : settingsFolder, ProgramFolder());
-        store_->StartUp();
+        startUp_ = store_->StartUp();
         windows_ = std::make_unique<WindowSet>(*store_);
         answers_.emplace(*windows_, answer_);
     }
 
+    // What the store's start-up step gave: false when its first save failed or its file was
+    // refused.
+    const StoreResult& StartUp() const { return startUp_; }
     WindowSet& Windows() { return *windows_; }
     SettingsStore& Store() { return *store_; }
     DialogAnswers& Answers() { return *answers_; }
@@ -66,6 +69,7 @@ private:
     QTemporaryDir dir_;
     int answer_;
     std::unique_ptr<SettingsStore> store_;
+    StoreResult startUp_;
     std::unique_ptr<WindowSet> windows_;
     std::optional<DialogAnswers> answers_;
 };
