@@ -136,9 +136,15 @@ void RipJob::LookUp()
     lookup_ = std::thread([this, toc = grabber_.Toc(), url = request_.AccurateRipUrl,
                            timeout = request_.LookupTimeoutSeconds, release = request_.ReleaseId,
                            wantsCover = WantsCover(), cover] {
+        // Side by side, so the two together take no longer than the time-out.
         Lookups found;
+        std::thread coverFetch;
+        if (wantsCover)
+            coverFetch = std::thread([&found, &release, &cover] {
+                found.Cover = audio::cd::FetchFrontCover(release, cover);
+            });
         if (!url.isEmpty()) found.AccurateRip = audio::cd::LookUpAccurateRip(toc, url, timeout);
-        if (wantsCover) found.Cover = audio::cd::FetchFrontCover(release, cover);
+        if (coverFetch.joinable()) coverFetch.join();
         QMetaObject::invokeMethod(
             this, [this, found = std::move(found)] { LookupsEnded(found); }, Qt::QueuedConnection);
     });

@@ -78,8 +78,8 @@ struct RipResult
 // The album's ReplayGain is written into every track once the last one is done. With an
 // AccurateRip server in the request the disc is looked up once, on a thread of its own, before
 // the first track; each track's checksums are then compared as it is finished, and a failed
-// lookup only leaves the tracks unchecked. The release's front cover is fetched on that thread
-// too, embedded in every track and saved as "cover.jpg" or "cover.png" beside the first; without
+// lookup only leaves the tracks unchecked. The release's front cover is fetched meanwhile,
+// embedded in every track and saved as "cover.jpg" or "cover.png" beside the first; without
 // one the tracks go without.
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there. The job's grabber and writer belong to the running TRipper from its start to its
@@ -208,7 +208,8 @@ private:
     size_t encodeIndex_ = 0; // in grabbed_
     double albumGainDb_ = 0.0;
     QString logFile_, cueFile_, playListFile_, coverFile_;
-    std::thread lookup_; // the lookups, from Start until their end is handled
+    std::thread lookup_; // the lookups (the cover's on a thread it joins), from Start until their
+                         // end is handled
     std::optional<audio::cd::AccurateRipDisc> accurateRip_;
     audio::TagPicture cover_;
     bool coverTried_ = false; // the cover's file, once per run

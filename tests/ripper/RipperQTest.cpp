@@ -589,6 +589,7 @@ private slots:
         s.MusicBrainzUrl = server.Origin() + "/ws/2/";
         s.CoverArtUrl = server.Origin() + "/caa/";
         s.CoverImageHosts = QStringList{"archive.org", "127.0.0.1"};
+        s.AccurateRipUrl = server.Origin() + "/ar/"; // asked beside the cover, knows no disc
         // Should MusicBrainz not answer, FreeDB is asked on this machine only.
         ripper_->SetFreeDBServer("127.0.0.1", CddbTestServer::ClosedPort());
         std::vector<QStringList> offered;
@@ -639,6 +640,8 @@ private slots:
         QFile saved(rip + "cover.jpg");
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), cover);
+        QCOMPARE(List()->topLevelItem(1)->text(5),
+                 QStringLiteral("Not in the AccurateRip database"));
         QVERIFY(ripper_->LogLines().contains("MusicBrainz release: Second Pressing (r2)"));
         QVERIFY(!ripper_->LogLines().filter("Cover art: image/jpeg").isEmpty());
 
