@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,7 +68,8 @@ struct RipResult
 // Extracts the tracks of a RipRequest one after the other, each by a TRipper worker at idle
 // priority: the grab, with effects the effect pass, and the re-encode when the final format is not
 // plain CD WAV. Every file is written under a scratch name, tagged there and renamed into place
-// once whole, so a cancelled or failed track leaves nothing; a rip log with the checksums of the
+// once whole, so a cancelled or failed track leaves nothing; the files put in place are synced to
+// the disk together when the run ends, however it ends. A rip log with the checksums of the
 // tracks done is kept beside the first track. With normalising or ReplayGain in the settings each
 // track is grabbed to a WAV, measured there and encoded from it with its gain; normalised as an
 // album, every track is grabbed before the first is encoded, as the album's gain needs them all.
@@ -156,7 +158,9 @@ private:
     bool FinishTrack(TRipper* worker, RipResult result);
     bool WriteAlbumGain();
     void ReportProgress(int row, int trackPercent, int totalPercent);
-    void End(JobOutcome outcome, const QString& reason);
+    void End(JobOutcome outcome, QString reason);
+    void Placed(const QString& path);
+    QString SyncPlaced();
     void RemoveScratch();
     bool WriteTags(const QString& path, const RipTrack& track, const RipResult& result,
                    QString* error) const;
@@ -190,6 +194,7 @@ private:
     size_t encodeIndex_ = 0; // in grabbed_
     double albumGainDb_ = 0.0;
     QString logFile_, cueFile_, playListFile_;
+    QStringList placed_; // put in place since the run's last sync
     std::thread lookup_; // the AccurateRip lookup, from Start until its end is handled
     std::optional<audio::cd::AccurateRipDisc> accurateRip_;
 };
