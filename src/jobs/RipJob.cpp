@@ -99,7 +99,7 @@ bool RipJob::Start()
     BeginRun();
     jobIndex_ = 0;
     phases_ = RipPhaseCount(request_.Effects, request_.Format, settings_);
-    measures_ = RipMeasuresLoudness(settings_);
+    measuresAfterGrab_ = RipMeasuresAfterGrab(request_.Effects, settings_);
     albumGain_ = settings_.Normalize && settings_.NormalizeAlbum;
     encoding_ = false;
     accurateRip_.reset();
@@ -166,7 +166,7 @@ void RipJob::StartJob()
     }
     grabber_.SetGrabMode(request_.GrabMode);
     QString grabExtension;
-    if (request_.Effects || measures_) {
+    if (request_.Effects || measuresAfterGrab_) {
         grabExtension = QStringLiteral(".wav");
         writer_.SetUseWMA(false);
         writer_.SetWAVFormat(44100, 2, 16);
@@ -194,7 +194,7 @@ void RipJob::StartJob()
         return;
     }
     // Named once the grab's file exists, so a WAV's two scratch files never share a name.
-    if (phases_ >= 3 || measures_) encodeFile_ = ConversionWritePath(target_);
+    if (phases_ >= 3 || measuresAfterGrab_) encodeFile_ = ConversionWritePath(target_);
     emit Log(QStringLiteral("Format: ") + writer_.FormatText());
     emit TrackStarted(jobIndex_, track.Row, target_);
 

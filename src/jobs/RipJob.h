@@ -70,8 +70,9 @@ struct RipResult
 // plain CD WAV. Every file is written under a scratch name, tagged there and renamed into place
 // once whole, so a cancelled or failed track leaves nothing; the files put in place are synced to
 // the disk together when the run ends, however it ends. A rip log with the checksums of the
-// tracks done is kept beside the first track. With normalising or ReplayGain in the settings each
-// track is grabbed to a WAV, measured there and encoded from it with its gain; normalised as an
+// tracks done is kept beside the first track. Normalised, or with effects and ReplayGain, each
+// track is grabbed to a WAV, measured there and encoded from it with its gain (ReplayGain alone
+// is measured as the grab writes the track); normalised as an
 // album, every track is grabbed before the first is encoded, as the album's gain needs them all.
 // The album's ReplayGain is written into every track once the last one is done. With an
 // AccurateRip server in the request the disc is looked up once, on a thread of its own, before
@@ -187,7 +188,7 @@ private:
     QString grabFile_, encodeFile_;
     std::vector<RipResult> results_;
     std::vector<std::optional<audio::LoudnessMeter>> outputMeters_;
-    bool measures_ = false;
+    bool measuresAfterGrab_ = false;
     bool albumGain_ = false; // normalised as an album
     bool encoding_ = false;  // the album's encodes, after all its grabs
     std::vector<Grabbed> grabbed_;

@@ -19,8 +19,8 @@ bool SyncFile(const QString& path)
 
 bool PutFileInPlace(const QString& from, const QString& to)
 {
-    return SyncFile(from) && std::rename(QFile::encodeName(from).constData(),
-                                         QFile::encodeName(to).constData()) == 0;
+    return SyncFile(from) &&
+           std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 bool MoveFileInPlace(const QString& from, const QString& to)

@@ -14,7 +14,6 @@ namespace {
 // served from the cache to the second sum.
 constexpr size_t kFramesPerPass = kFramesPerSector;
 
-
 // The AccurateRip sums of frames whose multipliers run from `multiplier` up: v1 adds the low
 // halves of the 64-bit products word * multiplier, v2 their low and high halves.
 void SumPlain(const int16_t* samples, size_t frames, uint32_t multiplier, uint32_t& v1,
@@ -35,14 +34,13 @@ __attribute__((target("avx2"))) void SumAvx2(const int16_t* samples, size_t fram
 {
     const __m256i lowMask = _mm256_set1_epi64x(0xFFFFFFFF);
     const __m256i step = _mm256_set1_epi64x(8);
-    __m256i evenMultipliers = _mm256_setr_epi64x(multiplier, multiplier + 2, multiplier + 4,
-                                                 multiplier + 6);
+    __m256i evenMultipliers =
+        _mm256_setr_epi64x(multiplier, multiplier + 2, multiplier + 4, multiplier + 6);
     __m256i oddMultipliers = _mm256_add_epi64(evenMultipliers, _mm256_set1_epi64x(1));
     __m256i lowSums = _mm256_setzero_si256(), highSums = _mm256_setzero_si256();
     size_t f = 0;
     for (; f + 8 <= frames; f += 8) {
-        const __m256i words =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + 2 * f));
+        const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + 2 * f));
         const __m256i even = _mm256_mul_epu32(words, evenMultipliers);
         const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(words, 32), oddMultipliers);
         lowSums = _mm256_add_epi64(lowSums, _mm256_and_si256(even, lowMask));

@@ -117,8 +117,7 @@ void* Handle(Library library)
     return handles[index];
 }
 
-template <typename Function>
-Function* Real(Library library, const char* name)
+template <typename Function> Function* Real(Library library, const char* name)
 {
     return reinterpret_cast<Function*>(Resolve(Handle(library), name));
 }
@@ -126,31 +125,30 @@ Function* Real(Library library, const char* name)
 } // namespace
 
 // One forwarding definition: the library, the result, the name, the parameters and the arguments.
-#define VIREO_ON_DEMAND(library, result, name, parameters, arguments)                          \
-    extern "C" result name parameters                                                          \
-    {                                                                                          \
-        static auto* const real = Real<result parameters>(Library::library, #name);          \
-        return real arguments;                                                                 \
+#define VIREO_ON_DEMAND(library, result, name, parameters, arguments)                              \
+    extern "C" result name parameters                                                              \
+    {                                                                                              \
+        static auto* const real = Real<result parameters>(Library::library, #name);                \
+        return real arguments;                                                                     \
     }
 
 // libavutil
 VIREO_ON_DEMAND(AvUtil, int, av_channel_layout_check, (const AVChannelLayout* l), (l))
 VIREO_ON_DEMAND(AvUtil, int, av_channel_layout_compare,
                 (const AVChannelLayout* a, const AVChannelLayout* b), (a, b))
-VIREO_ON_DEMAND(AvUtil, int, av_channel_layout_copy, (AVChannelLayout* d, const AVChannelLayout* s),
-                (d, s))
-VIREO_ON_DEMAND(AvUtil, void, av_channel_layout_default, (AVChannelLayout* l, int n), (l, n))
+VIREO_ON_DEMAND(AvUtil, int, av_channel_layout_copy,
+                (AVChannelLayout * d, const AVChannelLayout* s), (d, s))
+VIREO_ON_DEMAND(AvUtil, void, av_channel_layout_default, (AVChannelLayout * l, int n), (l, n))
 VIREO_ON_DEMAND(AvUtil, int, av_channel_layout_describe,
                 (const AVChannelLayout* l, char* buf, size_t size), (l, buf, size))
-VIREO_ON_DEMAND(AvUtil, void, av_channel_layout_uninit, (AVChannelLayout* l), (l))
+VIREO_ON_DEMAND(AvUtil, void, av_channel_layout_uninit, (AVChannelLayout * l), (l))
 VIREO_ON_DEMAND(AvUtil, AVFrame*, av_frame_alloc, (void), ())
-VIREO_ON_DEMAND(AvUtil, void, av_frame_free, (AVFrame** f), (f))
-VIREO_ON_DEMAND(AvUtil, int, av_frame_get_buffer, (AVFrame* f, int align), (f, align))
-VIREO_ON_DEMAND(AvUtil, int, av_frame_make_writable, (AVFrame* f), (f))
-VIREO_ON_DEMAND(AvUtil, void, av_frame_unref, (AVFrame* f), (f))
+VIREO_ON_DEMAND(AvUtil, void, av_frame_free, (AVFrame * *f), (f))
+VIREO_ON_DEMAND(AvUtil, int, av_frame_get_buffer, (AVFrame * f, int align), (f, align))
+VIREO_ON_DEMAND(AvUtil, int, av_frame_make_writable, (AVFrame * f), (f))
+VIREO_ON_DEMAND(AvUtil, void, av_frame_unref, (AVFrame * f), (f))
 VIREO_ON_DEMAND(AvUtil, int, av_get_bytes_per_sample, (enum AVSampleFormat f), (f))
-VIREO_ON_DEMAND(AvUtil, enum AVSampleFormat, av_get_packed_sample_fmt, (enum AVSampleFormat f),
-                (f))
+VIREO_ON_DEMAND(AvUtil, enum AVSampleFormat, av_get_packed_sample_fmt, (enum AVSampleFormat f), (f))
 VIREO_ON_DEMAND(AvUtil, int, av_sample_fmt_is_planar, (enum AVSampleFormat f), (f))
 VIREO_ON_DEMAND(AvUtil, int, av_opt_set_sample_fmt,
                 (void* obj, const char* name, enum AVSampleFormat f, int flags),
@@ -203,81 +201,81 @@ extern "C" void av_log_set_callback(void (*callback)(void*, int, const char*, va
 VIREO_ON_DEMAND(AvCodec, int, av_get_bits_per_sample, (enum AVCodecID id), (id))
 VIREO_ON_DEMAND(AvCodec, int, av_get_exact_bits_per_sample, (enum AVCodecID id), (id))
 VIREO_ON_DEMAND(AvCodec, AVPacket*, av_packet_alloc, (void), ())
-VIREO_ON_DEMAND(AvCodec, void, av_packet_free, (AVPacket** p), (p))
-VIREO_ON_DEMAND(AvCodec, void, av_packet_rescale_ts, (AVPacket* p, AVRational a, AVRational b),
+VIREO_ON_DEMAND(AvCodec, void, av_packet_free, (AVPacket * *p), (p))
+VIREO_ON_DEMAND(AvCodec, void, av_packet_rescale_ts, (AVPacket * p, AVRational a, AVRational b),
                 (p, a, b))
-VIREO_ON_DEMAND(AvCodec, void, av_packet_unref, (AVPacket* p), (p))
+VIREO_ON_DEMAND(AvCodec, void, av_packet_unref, (AVPacket * p), (p))
 VIREO_ON_DEMAND(AvCodec, AVCodecContext*, avcodec_alloc_context3, (const AVCodec* c), (c))
 VIREO_ON_DEMAND(AvCodec, const AVCodecDescriptor*, avcodec_descriptor_get, (enum AVCodecID id),
                 (id))
 VIREO_ON_DEMAND(AvCodec, const AVCodec*, avcodec_find_decoder, (enum AVCodecID id), (id))
 VIREO_ON_DEMAND(AvCodec, const AVCodec*, avcodec_find_encoder, (enum AVCodecID id), (id))
 VIREO_ON_DEMAND(AvCodec, const AVCodec*, avcodec_find_encoder_by_name, (const char* name), (name))
-VIREO_ON_DEMAND(AvCodec, void, avcodec_flush_buffers, (AVCodecContext* c), (c))
-VIREO_ON_DEMAND(AvCodec, void, avcodec_free_context, (AVCodecContext** c), (c))
+VIREO_ON_DEMAND(AvCodec, void, avcodec_flush_buffers, (AVCodecContext * c), (c))
+VIREO_ON_DEMAND(AvCodec, void, avcodec_free_context, (AVCodecContext * *c), (c))
 VIREO_ON_DEMAND(AvCodec, const char*, avcodec_get_name, (enum AVCodecID id), (id))
 VIREO_ON_DEMAND(AvCodec, int, avcodec_open2,
-                (AVCodecContext* c, const AVCodec* codec, AVDictionary** options),
+                (AVCodecContext * c, const AVCodec* codec, AVDictionary** options),
                 (c, codec, options))
 VIREO_ON_DEMAND(AvCodec, int, avcodec_parameters_from_context,
-                (AVCodecParameters* p, const AVCodecContext* c), (p, c))
+                (AVCodecParameters * p, const AVCodecContext* c), (p, c))
 VIREO_ON_DEMAND(AvCodec, int, avcodec_parameters_to_context,
-                (AVCodecContext* c, const AVCodecParameters* p), (c, p))
-VIREO_ON_DEMAND(AvCodec, int, avcodec_receive_frame, (AVCodecContext* c, AVFrame* f), (c, f))
-VIREO_ON_DEMAND(AvCodec, int, avcodec_receive_packet, (AVCodecContext* c, AVPacket* p), (c, p))
-VIREO_ON_DEMAND(AvCodec, int, avcodec_send_frame, (AVCodecContext* c, const AVFrame* f), (c, f))
-VIREO_ON_DEMAND(AvCodec, int, avcodec_send_packet, (AVCodecContext* c, const AVPacket* p), (c, p))
+                (AVCodecContext * c, const AVCodecParameters* p), (c, p))
+VIREO_ON_DEMAND(AvCodec, int, avcodec_receive_frame, (AVCodecContext * c, AVFrame* f), (c, f))
+VIREO_ON_DEMAND(AvCodec, int, avcodec_receive_packet, (AVCodecContext * c, AVPacket* p), (c, p))
+VIREO_ON_DEMAND(AvCodec, int, avcodec_send_frame, (AVCodecContext * c, const AVFrame* f), (c, f))
+VIREO_ON_DEMAND(AvCodec, int, avcodec_send_packet, (AVCodecContext * c, const AVPacket* p), (c, p))
 
 // libavformat
-VIREO_ON_DEMAND(AvFormat, int, av_read_frame, (AVFormatContext* s, AVPacket* p), (s, p))
+VIREO_ON_DEMAND(AvFormat, int, av_read_frame, (AVFormatContext * s, AVPacket* p), (s, p))
 VIREO_ON_DEMAND(AvFormat, int, av_seek_frame,
-                (AVFormatContext* s, int stream, int64_t timestamp, int flags),
+                (AVFormatContext * s, int stream, int64_t timestamp, int flags),
                 (s, stream, timestamp, flags))
-VIREO_ON_DEMAND(AvFormat, int, av_write_frame, (AVFormatContext* s, AVPacket* p), (s, p))
-VIREO_ON_DEMAND(AvFormat, int, av_write_trailer, (AVFormatContext* s), (s))
+VIREO_ON_DEMAND(AvFormat, int, av_write_frame, (AVFormatContext * s, AVPacket* p), (s, p))
+VIREO_ON_DEMAND(AvFormat, int, av_write_trailer, (AVFormatContext * s), (s))
 VIREO_ON_DEMAND(AvFormat, int, avformat_alloc_output_context2,
-                (AVFormatContext** s, const AVOutputFormat* format, const char* name,
+                (AVFormatContext * *s, const AVOutputFormat* format, const char* name,
                  const char* file),
                 (s, format, name, file))
-VIREO_ON_DEMAND(AvFormat, void, avformat_close_input, (AVFormatContext** s), (s))
+VIREO_ON_DEMAND(AvFormat, void, avformat_close_input, (AVFormatContext * *s), (s))
 VIREO_ON_DEMAND(AvFormat, int, avformat_find_stream_info,
-                (AVFormatContext* s, AVDictionary** options), (s, options))
-VIREO_ON_DEMAND(AvFormat, void, avformat_free_context, (AVFormatContext* s), (s))
-VIREO_ON_DEMAND(AvFormat, AVStream*, avformat_new_stream, (AVFormatContext* s, const AVCodec* c),
+                (AVFormatContext * s, AVDictionary** options), (s, options))
+VIREO_ON_DEMAND(AvFormat, void, avformat_free_context, (AVFormatContext * s), (s))
+VIREO_ON_DEMAND(AvFormat, AVStream*, avformat_new_stream, (AVFormatContext * s, const AVCodec* c),
                 (s, c))
 VIREO_ON_DEMAND(AvFormat, int, avformat_open_input,
-                (AVFormatContext** s, const char* url, const AVInputFormat* format,
+                (AVFormatContext * *s, const char* url, const AVInputFormat* format,
                  AVDictionary** options),
                 (s, url, format, options))
-VIREO_ON_DEMAND(AvFormat, int, avformat_write_header, (AVFormatContext* s, AVDictionary** options),
+VIREO_ON_DEMAND(AvFormat, int, avformat_write_header, (AVFormatContext * s, AVDictionary** options),
                 (s, options))
-VIREO_ON_DEMAND(AvFormat, int, avio_closep, (AVIOContext** s), (s))
-VIREO_ON_DEMAND(AvFormat, int, avio_open, (AVIOContext** s, const char* url, int flags),
+VIREO_ON_DEMAND(AvFormat, int, avio_closep, (AVIOContext * *s), (s))
+VIREO_ON_DEMAND(AvFormat, int, avio_open, (AVIOContext * *s, const char* url, int flags),
                 (s, url, flags))
-VIREO_ON_DEMAND(AvFormat, int64_t, avio_size, (AVIOContext* s), (s))
+VIREO_ON_DEMAND(AvFormat, int64_t, avio_size, (AVIOContext * s), (s))
 
 // libavfilter
-VIREO_ON_DEMAND(AvFilter, int, av_buffersink_get_frame, (AVFilterContext* c, AVFrame* f), (c, f))
+VIREO_ON_DEMAND(AvFilter, int, av_buffersink_get_frame, (AVFilterContext * c, AVFrame* f), (c, f))
 VIREO_ON_DEMAND(AvFilter, int, av_buffersrc_add_frame_flags,
-                (AVFilterContext* c, AVFrame* f, int flags), (c, f, flags))
+                (AVFilterContext * c, AVFrame* f, int flags), (c, f, flags))
 VIREO_ON_DEMAND(AvFilter, const AVFilter*, avfilter_get_by_name, (const char* name), (name))
 VIREO_ON_DEMAND(AvFilter, AVFilterGraph*, avfilter_graph_alloc, (void), ())
-VIREO_ON_DEMAND(AvFilter, int, avfilter_graph_config, (AVFilterGraph* g, void* log), (g, log))
+VIREO_ON_DEMAND(AvFilter, int, avfilter_graph_config, (AVFilterGraph * g, void* log), (g, log))
 VIREO_ON_DEMAND(AvFilter, int, avfilter_graph_create_filter,
-                (AVFilterContext** c, const AVFilter* f, const char* name, const char* args,
+                (AVFilterContext * *c, const AVFilter* f, const char* name, const char* args,
                  void* opaque, AVFilterGraph* g),
                 (c, f, name, args, opaque, g))
-VIREO_ON_DEMAND(AvFilter, void, avfilter_graph_free, (AVFilterGraph** g), (g))
+VIREO_ON_DEMAND(AvFilter, void, avfilter_graph_free, (AVFilterGraph * *g), (g))
 VIREO_ON_DEMAND(AvFilter, int, avfilter_graph_parse_ptr,
-                (AVFilterGraph* g, const char* filters, AVFilterInOut** inputs,
+                (AVFilterGraph * g, const char* filters, AVFilterInOut** inputs,
                  AVFilterInOut** outputs, void* log),
                 (g, filters, inputs, outputs, log))
 VIREO_ON_DEMAND(AvFilter, AVFilterInOut*, avfilter_inout_alloc, (void), ())
-VIREO_ON_DEMAND(AvFilter, void, avfilter_inout_free, (AVFilterInOut** i), (i))
+VIREO_ON_DEMAND(AvFilter, void, avfilter_inout_free, (AVFilterInOut * *i), (i))
 
 // libswresample
 VIREO_ON_DEMAND(SwResample, int, swr_alloc_set_opts2,
-                (struct SwrContext** s, AVChannelLayout* outLayout, enum AVSampleFormat outFormat,
+                (struct SwrContext * *s, AVChannelLayout* outLayout, enum AVSampleFormat outFormat,
                  int outRate, AVChannelLayout* inLayout, enum AVSampleFormat inFormat, int inRate,
                  int logOffset, void* log),
                 (s, outLayout, outFormat, outRate, inLayout, inFormat, inRate, logOffset, log))
@@ -287,11 +285,11 @@ VIREO_ON_DEMAND(SwResample, int, swr_build_matrix2,
                  ptrdiff_t stride, enum AVMatrixEncoding encoding, void* log),
                 (in, out, center, surround, lfe, maximum, rematrix, matrix, stride, encoding, log))
 VIREO_ON_DEMAND(SwResample, int, swr_convert,
-                (struct SwrContext* s, uint8_t** out, int outCount, const uint8_t** in,
+                (struct SwrContext * s, uint8_t** out, int outCount, const uint8_t** in,
                  int inCount),
                 (s, out, outCount, in, inCount))
-VIREO_ON_DEMAND(SwResample, void, swr_free, (struct SwrContext** s), (s))
-VIREO_ON_DEMAND(SwResample, int, swr_get_out_samples, (struct SwrContext* s, int n), (s, n))
-VIREO_ON_DEMAND(SwResample, int, swr_init, (struct SwrContext* s), (s))
+VIREO_ON_DEMAND(SwResample, void, swr_free, (struct SwrContext * *s), (s))
+VIREO_ON_DEMAND(SwResample, int, swr_get_out_samples, (struct SwrContext * s, int n), (s, n))
+VIREO_ON_DEMAND(SwResample, int, swr_init, (struct SwrContext * s), (s))
 VIREO_ON_DEMAND(SwResample, int, swr_set_matrix,
-                (struct SwrContext* s, const double* matrix, int stride), (s, matrix, stride))
+                (struct SwrContext * s, const double* matrix, int stride), (s, matrix, stride))
