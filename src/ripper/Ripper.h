@@ -24,7 +24,7 @@ class RipJob;
 class TfrmRProgress;
 
 namespace audio {
-class TAudioPlayer2;
+class DiscTrackPlayer;
 }
 namespace platform {
 class SleepInhibitor;
@@ -106,20 +106,15 @@ private:
     void SpreadEdit(int role, int column, const QString& text, QString* disc);
     void TitleEdited();
     void MediaChange();
-    void FeedPlayer();
-    bool FeedOnce();
-    bool StopPlaying();
+    void PlayStopped();
     void ApplyTrayLock();
-    void SeekPressed();
-    void SeekReleased();
-    void PlayerTimer(qint64 current, qint64 left, qint64 right);
     void CancelRip();
     void RipProgress(int job, int row, int track, int total);
     void RipFinished(JobOutcome outcome);
     QTreeWidgetItem* Row(int row) const;
 
     std::unique_ptr<audio::TAudioCDGrabber2> grabber_;
-    std::unique_ptr<audio::TAudioPlayer2> player_;
+    std::unique_ptr<audio::DiscTrackPlayer> discPlayer_;
     TfrmRProgress* progress_ = nullptr;
     std::unique_ptr<RipJob> job_;
     std::unique_ptr<platform::SleepInhibitor> sleepLock_; // while a rip goes on
@@ -156,10 +151,6 @@ private:
     bool slideRight_ = true;
     int playSession_ = -1;
     int playTrack_ = -1;
-    bool playing_ = false;
-    bool seeking_ = false;
-    qint64 totalFrames_ = 0;
-    qint64 seekOffset_ = 0;
     int extractionIndex_ = -1;
     bool scratchedShown_ = false;
     bool listing_ = false;
