@@ -2,6 +2,7 @@
 
 #include "audio/cd/CddbLookup.h"
 #include "core/Helpers.h"
+#include "jobs/DiscListing.h"
 #include "jobs/EffectsPass.h"
 #include "jobs/NormalizeRules.h"
 #include "jobs/RipJob.h"
@@ -53,9 +54,7 @@ enum Column
 };
 enum Role
 {
-    kSessionRole = Qt::UserRole,
-    kTrackRole,
-    kAlbumRole,
+    kAlbumRole = Qt::UserRole,
     kArtistRole,
     kTitleRole
 };
@@ -523,6 +522,7 @@ void TfrmRipper::FreeDBStatus(int status)
         EnableControls(true);
         SetStatus(grabber_->QuerySource() + QStringLiteral(" information loaded"));
         Log(grabber_->QuerySource() + QStringLiteral(" information loaded"));
+        looked_ = LookedTexts();
         freeDbLoaded_ = true;
         ListTracks();
         SetStatus(QString());
@@ -545,6 +545,22 @@ void TfrmRipper::FreeDBStatus(int status)
     }
 }
 
+// The texts the lookup found; of several MusicBrainz releases the one the user takes, the first
+// when none is taken.
+DiscTexts TfrmRipper::LookedTexts()
+{
+    const std::vector<audio::cd::MusicBrainzRelease>& releases = grabber_->MusicBrainzReleases();
+    if (releases.empty()) return DiscTextsFromCddb(grabber_->FreeDbEntry());
+    int chosen = 0;
+    if (releases.size() > 1)
+        chosen = context_.ChooseRow(QStringLiteral("Releases of this disc"), ReleaseChoiceHeaders(),
+                                    ReleaseChoiceRows(releases));
+    if (chosen < 0 || size_t(chosen) >= releases.size()) chosen = 0;
+    const audio::cd::MusicBrainzRelease& release = releases[size_t(chosen)];
+    Log(QStringLiteral("MusicBrainz release: %1 (%2)").arg(release.Title, release.Id));
+    return DiscTextsFromMusicBrainz(release, grabber_->MusicBrainzDiscId(), grabber_->Toc());
+}
+
 void TfrmRipper::SlideTimer()
 {
     lbOperation_->move(SlideStep(lbOperation_->x(), &slideRight_), lbOperation_->y());
@@ -556,50 +572,33 @@ void TfrmRipper::ListTracks()
     Log(QStringLiteral("Refreshing track list view..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     listing_ = true;
-    const bool discText = !freeDbLoaded_ && grabber_->HasDiscText();
-    if (freeDbLoaded_) {
-        edAlbum_->setText(grabber_->AlbumTitle());
-        edArtist_->setText(grabber_->AlbumArtist());
-        cboxGenre_->setEditText(grabber_->AlbumGenre());
-        edYear_->setText(QString::number(grabber_->AlbumYear()));
-    } else {
-        // A disc without a FreeDB entry may name itself in CD-TEXT.
-        edAlbum_->setText(discText ? grabber_->TextAlbumTitle() : QString());
-        edArtist_->setText(discText ? grabber_->TextAlbumArtist() : QString());
-        cboxGenre_->setEditText(QString());
-        edYear_->setText(QString::number(QDate::currentDate().year()));
-    }
+    const bool looked = freeDbLoaded_ && looked_;
+    disc_ = ListDisc(*grabber_, looked ? &*looked_ : nullptr);
+    edAlbum_->setText(disc_.Album);
+    edArtist_->setText(disc_.Artist);
+    cboxGenre_->setEditText(disc_.Genre);
+    edYear_->setText(QString::number(looked ? disc_.Year : QDate::currentDate().year()));
     discAlbum_ = edAlbum_->text();
     discArtist_ = edArtist_->text();
     lvTrackList_->clear();
-    for (int s = 0; s < grabber_->SessionCount(); ++s) {
-        grabber_->SetCurrentSession(s);
-        for (int t = 0; t < grabber_->TrackCount(); ++t) {
-            grabber_->SetCurrentTrack(t);
-            if (grabber_->TrackMode() != audio::cd::kModeAudio) continue;
-            QString title = freeDbLoaded_ ? grabber_->TrackTitle() : QString();
-            if (title.isEmpty() && discText) title = grabber_->TextTrackTitle();
-            if (title.isEmpty()) title = GeneratedTitle(s, t);
-            QString artist = edArtist_->text();
-            if (discText && !grabber_->TextTrackArtist().isEmpty())
-                artist = grabber_->TextTrackArtist();
-            // The first session shows the disc's own numbers (an image may start at track 4, or
-            // with a hidden track 00); a later session counts again from 01.
-            const int number = s == 0 ? grabber_->TrackNumber() : t + 1;
-            auto* item = new QTreeWidgetItem(
-                {TwoDigits(number), artist, title, QStringLiteral("AUDIO"),
-                 TrackLengthText(grabber_->TrackMinutes(), grabber_->TrackSeconds(),
-                                 grabber_->TrackFrames()),
-                 QStringLiteral("0%")});
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(kNumber, Qt::Checked);
-            item->setData(kNumber, kSessionRole, s);
-            item->setData(kNumber, kTrackRole, t);
-            item->setData(kNumber, kAlbumRole, edAlbum_->text());
-            item->setData(kNumber, kArtistRole, artist);
-            item->setData(kNumber, kTitleRole, title);
-            lvTrackList_->addTopLevelItem(item);
-        }
+    for (const ListedTrack& track : disc_.Tracks) {
+        const RipTrack& rip = track.Rip;
+        grabber_->SetCurrentSession(rip.Session);
+        grabber_->SetCurrentTrack(rip.Track);
+        // The first session shows the disc's own numbers (an image may start at track 4, or
+        // with a hidden track 00); a later session counts again from 01.
+        const int number = rip.Session == 0 ? track.Number : rip.Track + 1;
+        auto* item =
+            new QTreeWidgetItem({TwoDigits(number), rip.Artist, rip.Title, QStringLiteral("AUDIO"),
+                                 TrackLengthText(grabber_->TrackMinutes(), grabber_->TrackSeconds(),
+                                                 grabber_->TrackFrames()),
+                                 QStringLiteral("0%")});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(kNumber, Qt::Checked);
+        item->setData(kNumber, kAlbumRole, rip.Album);
+        item->setData(kNumber, kArtistRole, rip.Artist);
+        item->setData(kNumber, kTitleRole, rip.Title);
+        lvTrackList_->addTopLevelItem(item);
     }
     listing_ = false;
     if (lvTrackList_->topLevelItemCount() > 0)
@@ -631,8 +630,9 @@ void TfrmRipper::RowSelected()
         playSession_ = playTrack_ = -1;
         return;
     }
-    playSession_ = item->data(kNumber, kSessionRole).toInt();
-    playTrack_ = item->data(kNumber, kTrackRole).toInt();
+    const RipTrack& listed = disc_.Tracks[size_t(lvTrackList_->indexOfTopLevelItem(item))].Rip;
+    playSession_ = listed.Session;
+    playTrack_ = listed.Track;
     edAlbum_->setText(item->data(kNumber, kAlbumRole).toString());
     edArtist_->setText(item->data(kNumber, kArtistRole).toString());
     edTitle_->setText(item->data(kNumber, kTitleRole).toString());
@@ -728,11 +728,12 @@ void TfrmRipper::btnExtractClick()
     for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r) {
         QTreeWidgetItem* item = Row(r);
         if (item->checkState(kNumber) != Qt::Checked) continue;
-        request.Tracks.push_back({item->data(kNumber, kSessionRole).toInt(),
-                                  item->data(kNumber, kTrackRole).toInt(), r,
-                                  item->data(kNumber, kAlbumRole).toString(),
-                                  item->data(kNumber, kArtistRole).toString(),
-                                  item->data(kNumber, kTitleRole).toString()});
+        // The listing's tags go with the texts as the rows now show them.
+        RipTrack track = disc_.Tracks[size_t(r)].Rip;
+        track.Album = item->data(kNumber, kAlbumRole).toString();
+        track.Artist = item->data(kNumber, kArtistRole).toString();
+        track.Title = item->data(kNumber, kTitleRole).toString();
+        request.Tracks.push_back(std::move(track));
     }
     if (request.Tracks.empty()) {
         context_.ShowMessage(QStringLiteral("Please select track(s) first."));
@@ -752,6 +753,7 @@ void TfrmRipper::btnExtractClick()
     request.DiscArtist = discArtist_;
     // The window holds the tray lock and ejects itself, past its own lock.
     request.AccurateRipUrl = context_.Settings().AccurateRipUrl;
+    request.ReleaseId = disc_.ReleaseId;
     request.LookupTimeoutSeconds = std::max(1, (context_.Settings().TimeOut + 999) / 1000);
     for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r)
         Row(r)->setText(kPercent, QStringLiteral("0%"));

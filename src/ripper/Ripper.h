@@ -1,6 +1,8 @@
 #pragma once
 
 #include "audio/cd/AudioCDGrabber2.h"
+#include "jobs/DiscListing.h"
+#include "jobs/DiscTexts.h"
 #include "jobs/JobOutcome.h"
 #include "jobs/RipperThread.h"
 
@@ -8,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -98,6 +101,7 @@ private:
     void SetStatus(const QString& text);
     void Log(const QString& line);
     void FreeDBStatus(int status);
+    DiscTexts LookedTexts();
     void SlideTimer();
     void RowSelected();
     void EnableFields();
@@ -147,6 +151,8 @@ private:
     int driveCount_ = 0;
     RipFormat format_ = RipFormat::Wav;
     bool freeDbLoaded_ = false;
+    std::optional<DiscTexts> looked_; // what the last lookup that named the disc found
+    DiscListing disc_;                // the listed tracks, row by row
     bool lookupRequested_ = false;
     bool slideRight_ = true;
     int playSession_ = -1;
