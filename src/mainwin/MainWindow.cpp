@@ -474,6 +474,7 @@ void TfrmMain::showEvent(QShowEvent* event)
     shownOnce_ = true;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
+        resize(size().boundedTo(area.size()));
         move(area.center() - rect().center());
     }
     FirstShowing();

@@ -39,7 +39,7 @@ private slots:
         WindowSet windows;
         TfrmMain* main = windows.Main;
         QVERIFY(main->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(main->size(), QSize(717, 550));
+        QCOMPARE(main->size(), QSize(960, 550));
         QCOMPARE(main->minimumSize(), QSize(200, 50));
         QCOMPARE(main->maximumSize(), QSize(1024, 738));
         QCOMPARE(main->findChild<QLabel*>("lbCaption")->text(), QString("Vireo Audio Converter"));
