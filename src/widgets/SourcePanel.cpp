@@ -378,8 +378,7 @@ int TSourcePanel::AddFiles(const QStringList& paths)
         const QFileInfo file(path);
         if (!file.isFile()) continue;
         const FolderRow row = ReadFolderRow(AI_, file);
-        if (row.format.isEmpty() || (config_.acceptFormat && !config_.acceptFormat(row.format)))
-            continue;
+        if (!ListsFormat(config_.acceptFormat, row.format)) continue;
         const QString fullPath = file.absoluteFilePath();
         if (HasJob(fullPath)) continue;
         AppendJob(fullPath, row.format, row.duration, row.size);
