@@ -302,9 +302,9 @@ void TfrmRipper::BuildControls()
     connect(btnOutput, &QPushButton::clicked, cboxOutputFormat_, &QComboBox::showPopup);
     connect(btnGrabMode, &QPushButton::clicked, cboxGrabMode_, &QComboBox::showPopup);
     connect(cboxOutputFormat_, &QComboBox::currentIndexChanged, this,
-            [this](int position) { formatCode_ = position + 1; });
+            [this](int position) { format_ = RipFormatAt(position); });
     connect(cboxGrabMode_, &QComboBox::currentIndexChanged, this,
-            [this](int position) { grabber_->SetGrabMode(position + 1); });
+            [this](int position) { grabber_->SetGrabMode(GrabModeAt(position)); });
     connect(chkMute_, &QCheckBox::toggled, this, [this](bool on) { player_->SetMute(on); });
     connect(chkLockTray_, &QCheckBox::toggled, this, &TfrmRipper::ApplyTrayLock);
     connect(tbVolume_, &QSlider::valueChanged, this, [this](int value) {
@@ -361,15 +361,15 @@ void TfrmRipper::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     extractionIndex_ = -1;
-    formatCode_ = 1;
+    format_ = RipFormat::Wav;
     cboxOutputFormat_->setCurrentIndex(0);
     if (!job_) cboxNormalize_->setCurrentIndex(NormalizePosition(context_.Settings()));
     freeDbLoaded_ = false;
     scratchedShown_ = false;
     Log(QStringLiteral("Accessing CD\\DVD-drive(s)"));
     grabber_->Initialize();
-    grabber_->SetGrabMode(cboxGrabMode_->currentIndex() + 1);
-    grabber_->SetGrabOptionC(1);
+    grabber_->SetGrabMode(GrabModeAt(cboxGrabMode_->currentIndex()));
+    grabber_->SetGrabOptionC(audio::cd::GrabUse::Extraction);
     ListDrives();
     if (driveCount_ > 0) {
         cboxDrive_->setCurrentIndex(0);
@@ -475,12 +475,12 @@ void TfrmRipper::ReadDisc()
     edYear_->setText(QString::number(QDate::currentDate().year()));
     grabber_->RefreshDisc();
     bool listed = false;
-    if (grabber_->DiscState() == 0) {
+    if (grabber_->DiscState() == audio::cd::DiscState::None) {
         lbDiscState_->setText(QStringLiteral("No disc"));
     } else if (grabber_->SessionCount() <= 0) {
         lbDiscState_->setText(QStringLiteral("Empty disc"));
         Message(QStringLiteral("Disc is empty or drive not support this disc type!"));
-    } else if (grabber_->DiscState() == 2) {
+    } else if (grabber_->DiscState() == audio::cd::DiscState::Unrecognised) {
         lbDiscState_->setText(QStringLiteral("Unrecognized"));
     } else {
         Log(QStringLiteral("CDDB ID: ") + QString::number(grabber_->CDDBID()));
@@ -697,7 +697,8 @@ void TfrmRipper::btnInvertClick()
 
 void TfrmRipper::MediaChange()
 {
-    Log(grabber_->DiscState() != 0 ? QStringLiteral("Insert disc") : QStringLiteral("Eject disc"));
+    Log(grabber_->DiscState() != audio::cd::DiscState::None ? QStringLiteral("Insert disc")
+                                                            : QStringLiteral("Eject disc"));
     freeDbLoaded_ = false;
     ReadDisc();
 }
@@ -707,15 +708,15 @@ void TfrmRipper::btnPlayClick()
     if (extractionIndex_ != -1 || playSession_ < 0) return;
     grabber_->SetCurrentSession(playSession_);
     grabber_->SetCurrentTrack(playTrack_);
-    if ((grabber_->TrackFlagA() && grabber_->TrackFlagB()) || playing_) return;
+    if (grabber_->TrackIsSkipped() || playing_) return;
     seekOffset_ = 0;
     playing_ = true;
     seeking_ = false;
     btnPlay_->setEnabled(false);
     btnStop_->setEnabled(true);
-    grabber_->SetGrabMode(0);
-    grabber_->SetGrabOptionB(0);
-    grabber_->SetGrabOptionC(0);
+    grabber_->SetGrabMode(audio::cd::GrabMode::Playback);
+    grabber_->SetGrabOptionB(audio::cd::GrabUse::Playback);
+    grabber_->SetGrabOptionC(audio::cd::GrabUse::Playback);
     if (!grabber_->StartGrab()) {
         StopPlaying();
         Message(QStringLiteral("Error during start playing the track!"));
@@ -795,7 +796,7 @@ bool TfrmRipper::StopPlaying()
     btnPlay_->setEnabled(true);
     btnStop_->setEnabled(false);
     tbPosition_->setValue(0);
-    grabber_->SetGrabMode(cboxGrabMode_->currentIndex() + 1);
+    grabber_->SetGrabMode(GrabModeAt(cboxGrabMode_->currentIndex()));
     return stopped;
 }
 
@@ -818,8 +819,8 @@ void TfrmRipper::btnExtractClick()
         return;
     }
     request.Device = grabber_->DriveDevice();
-    request.FormatCode = formatCode_;
-    request.GrabMode = cboxGrabMode_->currentIndex() + 1;
+    request.Format = format_;
+    request.GrabMode = GrabModeAt(cboxGrabMode_->currentIndex());
     request.Effects = hasAnyEffect_ ? hasAnyEffect_() : context_.HasAnyEffect();
     request.EffectChain = context_.Effects();
     request.Pattern = context_.CustomPattern();

@@ -52,7 +52,7 @@ public:
     bool Extracting() const { return job_ != nullptr; }
     bool FreeDBLoaded() const { return freeDbLoaded_; }
     QStringList LogLines() const;
-    int FormatCode() const { return formatCode_; }
+    RipFormat Format() const { return format_; }
 
     // Test hooks. Messages are handed to the hook instead of a message box; the job hook sees each rip job before it starts; the effects
     // hook stands for the effects window's ticks and pass.
@@ -152,7 +152,7 @@ private:
 
     QString discAlbum_, discArtist_; // the disc's own texts, as listed and as edits spread them
     int driveCount_ = 0;
-    int formatCode_ = 1;
+    RipFormat format_ = RipFormat::Wav;
     bool freeDbLoaded_ = false;
     bool lookupRequested_ = false;
     bool slideRight_ = true;

@@ -569,8 +569,15 @@ private slots:
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 75));
         QVERIFY(ripper_->OpenImage(image.Cue));
         auto* position = ripper_->findChild<QSlider*>("tbPosition");
+        const audio::TAudioCDGrabber2& grabber = ripper_->Grabber();
+        QCOMPARE(grabber.GrabOptionC(), audio::cd::GrabUse::Extraction);
+        ripper_->findChild<QComboBox*>("cboxGrabMode")->setCurrentIndex(1);
+        QCOMPARE(grabber.GrabMode(), audio::cd::GrabMode::Precision);
         List()->setCurrentItem(List()->topLevelItem(1));
         Button("btnPlay")->click();
+        QCOMPARE(grabber.GrabMode(), audio::cd::GrabMode::Playback);
+        QCOMPARE(grabber.GrabOptionB(), audio::cd::GrabUse::Playback);
+        QCOMPARE(grabber.GrabOptionC(), audio::cd::GrabUse::Playback);
         QVERIFY(!Button("btnPlay")->isEnabled());
         QVERIFY(Button("btnStop")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(position->value() > 0, kTimeoutMs);
@@ -746,7 +753,7 @@ private slots:
         QVERIFY(drive > 0);
         back.SetCurrentDrive(drive);
         back.RefreshDisc();
-        QCOMPARE(back.DiscState(), 1);
+        QCOMPARE(back.DiscState(), audio::cd::DiscState::Ready);
         QCOMPARE(back.TextAlbumTitle(), QStringLiteral("Gaps"));
         QCOMPARE(back.TextAlbumArtist(), QStringLiteral("Band"));
         QCOMPARE(back.CatalogNumber(), spec.Catalog);
