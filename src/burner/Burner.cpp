@@ -370,6 +370,7 @@ void TfrmBurner::KeepEntriesTheTypeTakes(int oldPosition)
     panel_->ShowSummary();
     // What is left is no longer the project any file holds.
     projectModified_ = panel_->JobCount() > 0;
+    UpdateProjectInfo();
     context_.ShowMessage(DroppedEntriesText(state_.BurnType, dropped));
 }
 

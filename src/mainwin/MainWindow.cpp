@@ -148,7 +148,11 @@ TfrmMain::TfrmMain(WindowContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter 3.1"));
-    resize(kClientWidth, kClientHeight);
+    // No wider than a small screen; a size the user left the window at comes later.
+    QSize startSize(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        startSize = startSize.boundedTo(screen->availableGeometry().size());
+    resize(startSize);
     setMinimumSize(200, 50);
     setMaximumSize(1024, 738);
 
@@ -474,7 +478,6 @@ void TfrmMain::showEvent(QShowEvent* event)
     shownOnce_ = true;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        resize(size().boundedTo(area.size()));
         move(area.center() - rect().center());
     }
     FirstShowing();

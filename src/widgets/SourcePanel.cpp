@@ -107,7 +107,6 @@ void TSourcePanel::BuildControls()
     if (config_.statusColumn) columns.push_back({QStringLiteral("Status"), 150, Qt::AlignHCenter});
     jobList_->SetColumns(columns);
     jobList_->header()->setSectionsClickable(false);
-    jobList_->header()->setStretchLastSection(true);
     connect(jobList_, &TReportList::Pressed, this, &TSourcePanel::JobListPress);
     AcceptFileDrops(
         jobList_->viewport(), [this](const QStringList& paths) { AddFiles(paths); },

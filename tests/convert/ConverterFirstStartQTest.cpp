@@ -1,7 +1,8 @@
 // A first start as a user makes it: nothing is registered yet, and the conversion library lies
-// beside the program (this test program is built into the program's folder for that).
+// beside the program (the build puts a copy beside this test program for that).
 #include "convert/Converter.h"
 #include "dialogs/Confirm.h"
+#include "platform/ProgramFolder.h"
 #include "settings/PublishedSettings.h"
 #include "support/Decode.h"
 #include "support/TestRegistry.h"
@@ -59,7 +60,7 @@ private slots:
         QFile written(registry.RegistryPath());
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().contains(
-            QFile::encodeName(testsupport::TestRegistry::PavoLibrary())));
+            QFile::encodeName(platform::ProgramFolder() + "libPAVO.so")));
         QVERIFY2(session.Answers().Messages.size() == 1 &&
                      session.Answers().Messages.first().startsWith("Convert finished"),
                  qPrintable(session.Answers().Messages.join('|')));

@@ -219,7 +219,7 @@ private slots:
         const QFontMetrics metrics(list->font());
         for (const char* text : {"Playing 00 : 00 : 12", "Converting 100% done"})
             QVERIFY2(list->columnWidth(4) >= metrics.horizontalAdvance(text) + 8, text);
-        // The first showing keeps the window on the screen.
+        // The window starts on the screen.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(session.Main()->width() <= screen.width());
         // At the default size a usual name is shown whole, beside the status at its width.

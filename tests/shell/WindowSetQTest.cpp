@@ -10,7 +10,9 @@
 #include "splitter/Splitter.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -39,7 +41,9 @@ private slots:
         WindowSet windows;
         TfrmMain* main = windows.Main;
         QVERIFY(main->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(main->size(), QSize(960, 550));
+        // 960 x 550, or less on a screen smaller than that.
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QCOMPARE(main->size(), QSize(960, 550).boundedTo(screen));
         QCOMPARE(main->minimumSize(), QSize(200, 50));
         QCOMPARE(main->maximumSize(), QSize(1024, 738));
         QCOMPARE(main->findChild<QLabel*>("lbCaption")->text(), QString("Vireo Audio Converter"));
