@@ -243,8 +243,12 @@ void TfrmBurner::btnStartBurnClick()
     }
     RefreshMedium();
     if (DiscTypeForMedium(state_.DiscCode, state_.BurnType) != state_.BurnType) {
-        const bool closedImage = FindImageDevice(state_.BurnDevices) == state_.SelectedDevice &&
-                                 state_.MFox.Medium().Status == kMediumClosed;
+        const bool imageDrive = FindImageDevice(state_.BurnDevices) == state_.SelectedDevice;
+        if (imageDrive && state_.ImageFolder.isEmpty()) {
+            context_.ShowMessage(kNoImageFolder);
+            return;
+        }
+        const bool closedImage = imageDrive && state_.MFox.Medium().Status == kMediumClosed;
         context_.ShowMessage(InsertDiscMessage(state_.BurnType, closedImage));
         return;
     }

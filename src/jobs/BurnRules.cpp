@@ -185,6 +185,10 @@ const QString kNotEnoughSpace =
     QStringLiteral("There is not enough space to burn this compilation onto this disc.\r"
                    "Please insert another disc that provides more space.");
 
+const QString kNoImageFolder = QStringLiteral(
+    "There is no disc to burn to: choose a folder for the disc image (Select Burning "
+    "Device), or a drive with a writable disc in it.");
+
 int EraseProgressAt(int64_t elapsedMs, bool full)
 {
     return int(RoundHalfEven(std::max<int64_t>(elapsedMs, 0), full ? 12000 : 1200));

@@ -108,6 +108,8 @@ QString BurningActivity(int burnType);
 // closed disc, which no blank disc can replace.
 QString InsertDiscMessage(int burnType, bool closedImage = false);
 extern const QString kNotEnoughSpace;
+// Why the image recorder, chosen with no folder set, takes no burn.
+extern const QString kNoImageFolder;
 
 // The erase window's simulated progress `elapsedMs` after the start: 100 % after 20 minutes
 // (full) or 2 minutes (quick), nearest whole percent, halves to even.

@@ -326,6 +326,19 @@ private slots:
         QVERIFY(answers_->Messages.isEmpty());
     }
 
+    void theImageRecorderWithoutAFolderSaysWhereToChooseOne()
+    {
+        burner_->State().ImageFolder.clear();
+        Show();
+        AddFolder(Path("music"));
+        answers_->Clear();
+        burner_->btnStartBurnClick();
+        QCOMPARE(answers_->Messages,
+                 QStringList({"There is no disc to burn to: choose a folder for the disc image "
+                              "(Select Burning Device), or a drive with a writable disc in it."}));
+        QVERIFY(!windows_->BurningProgress->isVisible());
+    }
+
     void aDataCdProjectLoadsFilesOfAnyKind()
     {
         QFile notes(Path("music/notes.txt"));
