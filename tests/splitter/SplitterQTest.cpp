@@ -74,6 +74,8 @@ private slots:
     void opensWithOneSectionAndGoesToTypedTimes()
     {
         QCOMPARE(splitter_->objectName(), QStringLiteral("frmSplitter"));
+        QCOMPARE(splitter_->windowTitle(),
+                 QStringLiteral("Vireo Audio Converter: Splitter - Track.wav"));
         QCOMPARE(List()->topLevelItemCount(), 1);
         QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("000 : 30 : 000"));
         QCOMPARE(splitter_->findChild<QLabel*>("lbDuration")->text(),
