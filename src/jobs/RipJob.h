@@ -24,8 +24,8 @@ struct RipTrack
     int Session = 0; // from 0
     int Track = 0;   // within the session, from 0
     int Row = 0;     // in the track list, from 0
-    QString Album, Artist, Title;
-    std::vector<std::pair<QString, QString>> Tags; // further tags from a lookup, by name
+    QString Album{}, Artist{}, Title{};
+    std::vector<std::pair<QString, QString>> Tags{}; // further tags from a lookup, by name
 };
 
 // What one rip run is asked to do beyond the settings.

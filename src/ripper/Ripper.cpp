@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
@@ -59,18 +58,7 @@ enum Role
     kTitleRole
 };
 
-std::function<void(const QString&)>& MessageHook()
-{
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
-
 } // namespace
-
-void TfrmRipper::SetMessageHook(std::function<void(const QString&)> hook)
-{
-    MessageHook() = std::move(hook);
-}
 
 TfrmRipper::TfrmRipper(WindowContext& context, QWidget* parent,
                        audio::TAudioCDGrabber2::DriveLister drives)
@@ -319,14 +307,6 @@ void TfrmRipper::BuildControls()
     connect(tmSlide_, &QTimer::timeout, this, &TfrmRipper::SlideTimer);
 }
 
-void TfrmRipper::Message(const QString& text)
-{
-    if (MessageHook())
-        MessageHook()(text);
-    else
-        QMessageBox::information(this, windowTitle(), text);
-}
-
 void TfrmRipper::Log(const QString& line)
 {
     lbLog_->addItem(line);
@@ -409,16 +389,17 @@ void TfrmRipper::cboxDriveChange(int position)
 {
     if (cboxDrive_->itemText(position) == kOpenImageText) {
         const QString path =
-            context_.FileChoice() ? context_.FileChoice()(false)
-                          : QFileDialog::getOpenFileName(
-                                this, QStringLiteral("Open disc image"),
-                                imageFolder_.isEmpty() ? platform::MusicFolder() : imageFolder_,
-                                QStringLiteral("Disc images (*.cue *.toc)"));
+            context_.FileChoice()
+                ? context_.FileChoice()(false)
+                : QFileDialog::getOpenFileName(this, QStringLiteral("Open disc image"),
+                                               imageFolder_.isEmpty() ? platform::MusicFolder()
+                                                                      : imageFolder_,
+                                               QStringLiteral("Disc images (*.cue *.toc)"));
         if (!path.isEmpty()) imageFolder_ = QFileInfo(path).absolutePath();
         if (path.isEmpty() || !OpenImage(path)) {
             if (!path.isEmpty())
-                Message(QStringLiteral("%1 is not a disc image that can be read:\n%2")
-                            .arg(path, grabber_->ImageError()));
+                context_.ShowMessage(QStringLiteral("%1 is not a disc image that can be read:\n%2")
+                                         .arg(path, grabber_->ImageError()));
             cboxDrive_->setCurrentIndex(std::max(0, grabber_->CurrentDrive() - 1));
         }
         return;
@@ -479,7 +460,7 @@ void TfrmRipper::ReadDisc()
         lbDiscState_->setText(QStringLiteral("No disc"));
     } else if (grabber_->SessionCount() <= 0) {
         lbDiscState_->setText(QStringLiteral("Empty disc"));
-        Message(QStringLiteral("Disc is empty or drive not support this disc type!"));
+        context_.ShowMessage(QStringLiteral("Disc is empty or drive not support this disc type!"));
     } else if (grabber_->DiscState() == audio::cd::DiscState::Unrecognised) {
         lbDiscState_->setText(QStringLiteral("Unrecognized"));
     } else {
@@ -539,8 +520,9 @@ void TfrmRipper::FreeDBStatus(int status)
         ListTracks();
         SetStatus(QString());
         tmSlide_->stop();
-        Message(status == -2 ? QStringLiteral("No FreeDB information available for this CD!")
-                             : grabber_->QueryFailure());
+        context_.ShowMessage(status == -2
+                                 ? QStringLiteral("No FreeDB information available for this CD!")
+                                 : grabber_->QueryFailure());
         break;
     default:
         break;
@@ -719,7 +701,7 @@ void TfrmRipper::btnPlayClick()
     grabber_->SetGrabOptionC(audio::cd::GrabUse::Playback);
     if (!grabber_->StartGrab()) {
         StopPlaying();
-        Message(QStringLiteral("Error during start playing the track!"));
+        context_.ShowMessage(QStringLiteral("Error during start playing the track!"));
         return;
     }
     totalFrames_ = qint64(grabber_->TrackSectors()) * grabber_->SectorSize() / 4;
@@ -727,7 +709,7 @@ void TfrmRipper::btnPlayClick()
     player_->Play();
     if (player_->ErrorCode() != audio::TAudioPlayer2::NoError) {
         StopPlaying();
-        Message(QStringLiteral("Error during start playing the track!"));
+        context_.ShowMessage(QStringLiteral("Error during start playing the track!"));
     }
 }
 
@@ -735,7 +717,7 @@ void TfrmRipper::FeedPlayer()
 {
     if (!playing_ || seeking_ || FeedOnce()) return;
     StopPlaying();
-    Message(QStringLiteral("Error during playing the track!"));
+    context_.ShowMessage(QStringLiteral("Error during playing the track!"));
 }
 
 // Hands the next sectors to the player; the empty array after the last one ends the play.
@@ -775,13 +757,13 @@ void TfrmRipper::SeekReleased()
     seeking_ = false;
     if (moved && FeedOnce() && FeedOnce()) return;
     StopPlaying();
-    Message(QStringLiteral("Error during seeking the track!"));
+    context_.ShowMessage(QStringLiteral("Error during seeking the track!"));
 }
 
 void TfrmRipper::btnStopClick()
 {
     if (StopPlaying()) return;
-    Message(QStringLiteral("Error during stop playing the track!"));
+    context_.ShowMessage(QStringLiteral("Error during stop playing the track!"));
     StopPlaying();
 }
 
@@ -815,7 +797,7 @@ void TfrmRipper::btnExtractClick()
                                   item->data(kNumber, kTitleRole).toString()});
     }
     if (request.Tracks.empty()) {
-        Message(QStringLiteral("Please select track(s) first."));
+        context_.ShowMessage(QStringLiteral("Please select track(s) first."));
         return;
     }
     request.Device = grabber_->DriveDevice();
@@ -848,8 +830,9 @@ void TfrmRipper::btnExtractClick()
     connect(job_.get(), &RipJob::GrabRetry, this, [this] {
         if (scratchedShown_) return;
         scratchedShown_ = true;
-        Message(QStringLiteral("AudioCDGrabber detects that this CD may be scratched. Please set "
-                               "the options for grabbing old or scratched CDs."));
+        context_.ShowMessage(
+            QStringLiteral("AudioCDGrabber detects that this CD may be scratched. Please set "
+                           "the options for grabbing old or scratched CDs."));
     });
     connect(job_.get(), &RipJob::Finished, this, &TfrmRipper::RipFinished);
     EnableControls(false);
@@ -866,7 +849,7 @@ void TfrmRipper::btnExtractClick()
         extractionIndex_ = -1;
         EnableControls(true);
         EnableFields();
-        Message(QStringLiteral("The tracks cannot be extracted: %1.").arg(reason));
+        context_.ShowMessage(QStringLiteral("The tracks cannot be extracted: %1.").arg(reason));
         return;
     }
     // The machine stays awake while the disc is read; the lock goes when the rip ends.
@@ -921,7 +904,7 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
     }
     if (outcome == JobOutcome::Failed) {
         NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Extraction failed"), reason);
-        Message(QStringLiteral("Extraction failed: %1").arg(reason));
+        context_.ShowMessage(QStringLiteral("Extraction failed: %1").arg(reason));
     }
 }
 

@@ -54,9 +54,8 @@ public:
     QStringList LogLines() const;
     RipFormat Format() const { return format_; }
 
-    // Test hooks. Messages are handed to the hook instead of a message box; the job hook sees each rip job before it starts; the effects
-    // hook stands for the effects window's ticks and pass.
-    static void SetMessageHook(std::function<void(const QString&)> hook);
+    // Test hooks. The job hook sees each rip job before it starts; the effects hook stands for
+    // the effects window's ticks and pass.
     void SetJobHook(std::function<void(RipJob&)> hook) { jobHook_ = std::move(hook); }
     // The CDDB server of the lookups in place of the one the settings choose.
     void SetFreeDBServer(const QString& host, int port)
@@ -98,7 +97,6 @@ private:
     void EnableControls(bool enabled);
     void SetStatus(const QString& text);
     void Log(const QString& line);
-    void Message(const QString& text);
     void FreeDBStatus(int status);
     void SlideTimer();
     void RowSelected();

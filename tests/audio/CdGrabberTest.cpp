@@ -480,6 +480,8 @@ TEST(CdGrabber, CddbLookUpEndsWithinItsTimeOutWhateverTheServerDoes)
         EXPECT_LE(clock.elapsed(), 3000);
         EXPECT_EQ(answer.Status, c.status);
         EXPECT_EQ(answer.Failure, QString::fromLatin1(c.failure).replace("%1", QString::number(server.Port())));
-        if (c.status == CddbAnswer::kLoaded) EXPECT_EQ(answer.Title, QString(longTitle));
+        if (c.status == CddbAnswer::kLoaded) {
+            EXPECT_EQ(answer.Title, QString(longTitle));
+        }
     }
 }
