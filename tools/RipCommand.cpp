@@ -1,6 +1,7 @@
 // vireo rip: extracts audio tracks of a disc or a disc image, as the ripper window does.
 #include "CommandLine.h"
 #include "ProgressLine.h"
+#include "ReadOffsetCli.h"
 
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CddbLookup.h"
@@ -132,12 +133,29 @@ int RunRip(const QString& name, const QStringList& arguments)
                        "ReplayGain): each track is measured as it is grabbed, then encoded with "
                        "one gain."),
         QStringLiteral("With --normalize: one gain for all the tracks, measured as one album."));
+    const QCommandLineOption offset(
+        QStringLiteral("offset"),
+        QStringLiteral("Read with this read offset correction, in samples (-3000 to +3000), "
+                       "instead of the one stored for the drive (0 for a disc image)."),
+        QStringLiteral("N"));
+    const QCommandLineOption findOffset(
+        QStringLiteral("find-offset"),
+        QStringLiteral("Rip nothing: find the drive's read offset with the disc in it, which "
+                       "must be in the AccurateRip database. Its first audio tracks are read "
+                       "once and checked at every offset within 3000 samples either way; the "
+                       "offsets at which they are accurately ripped are listed with their "
+                       "confidence."));
+    const QCommandLineOption yes(
+        QStringLiteral("yes"),
+        QStringLiteral("With --find-offset: store the offset found for the drive in the "
+                       "settings (else the command that stores it is printed)."));
     const QCommandLineOption settingsOption = cli::SettingsOption();
     const cli::OutputOptions output = cli::MakeOutputOptions();
     for (const QCommandLineOption* option :
          {&drive, &tracks, &to, &mode, &cddb, &noCddb, &accurateRip, &noAccurateRip, &musicBrainz,
-          &noMusicBrainz, &release, &albumTitle, &artistOption, &noCue, &normalize.Normalize,
-          &normalize.Album, &output.Folder, &output.Overwrite, &output.SkipExisting})
+          &noMusicBrainz, &release, &albumTitle, &artistOption, &noCue, &offset, &findOffset, &yes,
+          &normalize.Normalize, &normalize.Album, &output.Folder, &output.Overwrite,
+          &output.SkipExisting})
         parser.addOption(*option);
     parser.addOption(settingsOption);
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -166,6 +184,16 @@ int RunRip(const QString& name, const QStringList& arguments)
         settings_lists::ServerEntryAddress(parser.value(cddb), 0);
     if (parser.isSet(cddb) && (server.Host.isEmpty() || server.Port <= 0))
         return usage(QStringLiteral("--cddb %1: give HOST:PORT").arg(parser.value(cddb)));
+    std::optional<int> readOffset;
+    if (parser.isSet(offset)) {
+        QString error;
+        readOffset = ParseReadOffset(parser.value(offset), &error);
+        if (!readOffset) return usage(QStringLiteral("--offset: ") + error);
+    }
+    if (parser.isSet(findOffset) && (parser.isSet(offset) || parser.isSet(noAccurateRip)))
+        return usage(QStringLiteral("--find-offset reads without --offset and needs AccurateRip"));
+    if (parser.isSet(yes) && !parser.isSet(findOffset))
+        return usage(QStringLiteral("--yes goes with --find-offset"));
     if (parser.isSet(accurateRip) && parser.isSet(noAccurateRip))
         return usage(QStringLiteral("--accuraterip and --no-accuraterip exclude each other"));
     if (parser.isSet(musicBrainz) && parser.isSet(noMusicBrainz))
@@ -191,31 +219,20 @@ int RunRip(const QString& name, const QStringList& arguments)
         parser, output, name, nullptr, settings.RipOutputPath, settings.RipAddNew);
     if (!existing) return cli::kExitUsage;
     // The custom name pattern lives in the settings file outside the published settings.
-    platform::IniFile ini = parser.isSet(settingsOption)
-                                ? platform::IniFile(parser.value(settingsOption),
-                                                    platform::kSettingsDocument,
-                                                    platform::Links::Follow)
-                                : platform::IniFile(platform::SettingsFolder() +
-                                                    QStringLiteral("ZULCfg.ini"));
+    platform::IniFile ini = cli::SettingsFile(parser);
     if (!ini.Load()) {
         cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, ini.LoadError()));
         return cli::kExitFailed;
     }
 
     const QString device = parser.value(drive);
-    audio::cd::CdDrive cdDrive;
-    if (audio::cd::IsSheetName(device)) {
-        QString error;
-        const std::optional<audio::cd::CdDrive> image = audio::cd::ImageDrive(device, &error);
-        if (!image) {
-            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
-            return cli::kExitFailed;
-        }
-        cdDrive = *image;
-    } else {
-        cdDrive.Device = device;
-        cdDrive.Letter = QFileInfo(device).fileName();
+    QString driveError;
+    const std::optional<audio::cd::CdDrive> found = cli::ReaderDrive(device, &driveError);
+    if (!found) {
+        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, driveError));
+        return cli::kExitFailed;
     }
+    const audio::cd::CdDrive cdDrive = *found;
     audio::TAudioCDGrabber2 grabber([cdDrive] { return std::vector{cdDrive}; });
     grabber.Initialize();
     grabber.SetCurrentDrive(1);
@@ -229,6 +246,20 @@ int RunRip(const QString& name, const QStringList& arguments)
     }
 
     const int timeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
+    const QString accurateRipUrl =
+        parser.isSet(accurateRip) ? parser.value(accurateRip) : settings.AccurateRipUrl;
+    if (parser.isSet(findOffset)) {
+        OffsetFindRequest search;
+        search.Drive = cdDrive;
+        search.GrabMode = *grabMode;
+        search.AccurateRipUrl = accurateRipUrl;
+        search.LookupTimeoutSeconds = timeoutSeconds;
+        QStringList store{QStringLiteral("vireo drives --drive"), device};
+        if (parser.isSet(settingsOption)) store << "--settings" << parser.value(settingsOption);
+        store << QStringLiteral("--set-offset");
+        return cli::FindReadOffset(name, std::move(search), parser.isSet(yes), ini,
+                                   store.join(QLatin1Char(' ')));
+    }
     std::optional<DiscTexts> looked;
     if (!parser.isSet(noMusicBrainz) && (settings.UseMusicBrainz || parser.isSet(musicBrainz))) {
         audio::cd::MusicBrainzServer where;
@@ -278,9 +309,9 @@ int RunRip(const QString& name, const QStringList& arguments)
     request.Format = *format;
     request.GrabMode = *grabMode;
     request.Pattern = CustomRipPattern::Load(ini);
-    request.AccurateRipUrl = parser.isSet(noAccurateRip) ? QString()
-                             : parser.isSet(accurateRip) ? parser.value(accurateRip)
-                                                         : settings.AccurateRipUrl;
+    request.AccurateRipUrl = parser.isSet(noAccurateRip) ? QString() : accurateRipUrl;
+    request.ReadOffset = readOffset.value_or(
+        ReadOffsetOf(settings.ReadOffsets, cdDrive.Vendor, cdDrive.Product, cdDrive.IsImage));
     request.LookupTimeoutSeconds = timeoutSeconds;
     request.Year = loaded ? looked->Year : 0;
     request.Genre = loaded ? looked->Genre : QString();
@@ -339,6 +370,9 @@ int RunRip(const QString& name, const QStringList& arguments)
         return cli::kExitFailed;
     }
 
+    if (request.ReadOffset != 0)
+        cli::Print(stdout, QStringLiteral("Read offset correction: %1 samples\n")
+                               .arg(ReadOffsetText(request.ReadOffset)));
     RipJob job(std::move(request), settings);
     ProgressLine progress = ProgressLine::ForStandardOutput();
     bool interrupted = false;

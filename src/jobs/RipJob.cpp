@@ -82,14 +82,12 @@ bool RipJob::Start()
     if (request_.Tracks.empty()) return Refuse(QStringLiteral("no track is chosen"));
     if (RipFormatName(request_.Format).isEmpty())
         return Refuse(QStringLiteral("no such output format"));
-    grabber_.Initialize();
-    grabber_.SetCurrentDrive(1);
-    grabber_.RefreshDisc();
-    if (grabber_.DiscState() != audio::cd::DiscState::Ready || grabber_.SessionCount() <= 0)
-        return Refuse(!grabber_.ImageError().isEmpty()
-                          ? grabber_.ImageError()
-                          : QStringLiteral("there is no readable disc in %1").arg(request_.Device));
+    if (request_.ReadOffset < kReadOffsets.Low || request_.ReadOffset > kReadOffsets.High)
+        return Refuse(QStringLiteral("a read offset correction of %1 samples is out of range")
+                          .arg(request_.ReadOffset));
+    if (const QString error = grabber_.OpenFirstDrive(); !error.isEmpty()) return Refuse(error);
     if (request_.LockTray) grabber_.LockTray();
+    grabber_.SetReadOffset(request_.ReadOffset);
     results_.clear();
     outputMeters_.clear();
     grabbed_.clear();
@@ -551,6 +549,7 @@ QString RipJob::LogText() const
     if (!grabber_.CatalogNumber().isEmpty())
         out << "Catalog:    " << grabber_.CatalogNumber() << "\n";
     out << "Grab mode:  " << GrabModeName(request_.GrabMode) << "\n";
+    out << "Read offset correction: " << ReadOffsetText(request_.ReadOffset) << " samples\n";
     out << "Format:     " << RipFormatName(request_.Format) << "\n\n";
     for (const RipResult& r : results_) {
         out << "Track " << TwoDigits(r.Row + 1) << " (disc track " << r.TrackNumber << ")\n";

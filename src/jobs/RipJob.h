@@ -35,6 +35,7 @@ struct RipRequest
     std::vector<RipTrack> Tracks;
     RipFormat Format = RipFormat::Wav;
     audio::cd::GrabMode GrabMode = audio::cd::GrabMode::Fast;
+    int ReadOffset = 0; // the drive's read offset correction in samples, within kReadOffsets
     bool Effects = false;
     EffectTable EffectChain;
     CustomRipPattern Pattern; // the custom pattern in force

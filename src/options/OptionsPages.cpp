@@ -1,8 +1,9 @@
 #include "options/OptionsPages.h"
 
-#include "widgets/NameCharFilter.h"
+#include "options/DriveOffsetsGroup.h"
 #include "options/OptionsBindings.h"
 #include "settings/SettingsLists.h"
+#include "widgets/NameCharFilter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -437,7 +438,8 @@ QWidget* MakeRipperPage(QTabWidget* pages, OptionsBindings& bindings)
 }
 
 // This program's settings beyond the original options.
-QWidget* MakeMorePage(QTabWidget* pages, OptionsBindings& bindings)
+QWidget* MakeMorePage(QTabWidget* pages, OptionsBindings& bindings,
+                      const OptionsPageActions& actions)
 {
     auto* page = new QWidget(pages);
     page->setObjectName(QStringLiteral("tsMore"));
@@ -514,6 +516,7 @@ QWidget* MakeMorePage(QTabWidget* pages, OptionsBindings& bindings)
     accurateRip->setPlaceholderText(QStringLiteral("none: rips are not checked"));
     cddbForm->addRow(QStringLiteral("AccurateRip database:"), accurateRip);
     layout->addWidget(cddb);
+    layout->addWidget(MakeDriveOffsetsGroup(page, bindings, actions));
     layout->addStretch(1);
     return page;
 }
@@ -529,6 +532,6 @@ QTabWidget* MakeOptionsPages(OptionsBindings& bindings, const OptionsPageActions
     pages->addTab(MakeSaveFilenamePage(pages, bindings, actions), QStringLiteral("Save&&Filename"));
     pages->addTab(MakeConverterPage(pages, bindings), QStringLiteral("Converter"));
     pages->addTab(MakeRipperPage(pages, bindings), QStringLiteral("Ripper"));
-    pages->addTab(MakeMorePage(pages, bindings), QStringLiteral("More"));
+    pages->addTab(MakeMorePage(pages, bindings, actions), QStringLiteral("More"));
     return pages;
 }

@@ -803,6 +803,8 @@ void TfrmRipper::btnExtractClick()
     request.Device = grabber_->DriveDevice();
     request.Format = format_;
     request.GrabMode = GrabModeAt(cboxGrabMode_->currentIndex());
+    request.ReadOffset = ReadOffsetOf(context_.Settings().ReadOffsets, grabber_->DriveVendor(),
+                                      grabber_->DriveProduct(), grabber_->DriveIsImage());
     request.Effects = hasAnyEffect_ ? hasAnyEffect_() : context_.HasAnyEffect();
     request.EffectChain = context_.Effects();
     request.Pattern = context_.CustomPattern();

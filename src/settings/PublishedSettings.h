@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ThreadPriority.h"
+#include "settings/ReadOffsets.h"
 
 #include <QLatin1String>
 #include <QString>
@@ -100,4 +101,5 @@ struct PublishedSettings
     bool RipWriteSheets = true;
     int FlacLevel = 5;     // 0 fastest .. 8 smallest
     int OpusBitRate = 160; // kbit/s, of rips and conversions
+    DriveReadOffsets ReadOffsets; // by drive model, samples within kReadOffsets
 };

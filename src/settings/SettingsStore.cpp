@@ -287,6 +287,7 @@ StoreResult SettingsStore::Load()
             break;
         }
     }
+    values_.ReadOffsets = LoadReadOffsets(ini);
     return result;
 }
 
@@ -353,6 +354,7 @@ StoreResult SettingsStore::Save() const
             break;
         }
     }
+    WriteReadOffsets(ini, values_.ReadOffsets);
     return ini.Save() ? StoreResult{} : unwritable;
 }
 
@@ -454,4 +456,5 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     p.RipWriteSheets = v.RipWriteSheets;
     p.FlacLevel = InRange(v.FlacLevel, kFlacLevels, kFactoryFlacLevel);
     p.OpusBitRate = InRange(v.OpusBitRate, kOpusBitRates, kFactoryOpusBitRate);
+    p.ReadOffsets = v.ReadOffsets;
 }

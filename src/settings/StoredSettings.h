@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/ReadOffsets.h"
 #include "settings/SettingsLists.h"
 
 #include <QString>
@@ -91,6 +92,9 @@ struct StoredSettings
     bool RipWriteSheets = true;   // a cue sheet and an M3U play list beside every rip
     int FlacLevel = 5;            // FLAC compression level of rips, 0 .. 8
     int OpusBitRate = 160;        // kbit/s of Opus rips and conversions
+
+    // Section "ReadOffsets": each drive model's read offset correction in samples.
+    DriveReadOffsets ReadOffsets;
 
     // Not stored.
     ConversionPriority Priority = ConversionPriority::Normal;

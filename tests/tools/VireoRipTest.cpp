@@ -358,11 +358,16 @@ struct AccurateRipFixture
     }
 
     // Block one of v1 checksums (confidence 3), block two of v2 ones (confidence 7), where
-    // track 2 has no v2 submission.
+    // track 2 has no v2 submission; each with the tracks' offset-finding checksums.
     QByteArray Database() const
     {
-        return DbarBlock(ids, {{3, sums[0].v1}, {3, sums[1].v1}, {3, sums[2].v1}}) +
-               DbarBlock(ids, {{7, sums[0].v2}, {0, 0}, {7, sums[2].v2}});
+        const auto find = [&](int t) {
+            return ReferenceOffsetChecksum(f.image.Samples[size_t(t)]);
+        };
+        return DbarBlock(
+                   ids,
+                   {{3, sums[0].v1, find(0)}, {3, sums[1].v1, find(1)}, {3, sums[2].v1, find(2)}}) +
+               DbarBlock(ids, {{7, sums[0].v2, find(0)}, {0, 0}, {7, sums[2].v2, find(2)}});
     }
 };
 
@@ -474,6 +479,122 @@ TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
                        "tracks are not checked")
             .arg(closed)))
         << unreachable.err.toStdString();
+}
+
+// A drive reading early (+667) or late (-48) is corrected by --offset, and --find-offset finds
+// the offset from the database's offset-finding checksums.
+TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
+{
+    struct Case
+    {
+        int offset;
+        const char* found; // the line of the search
+    };
+    const Case cases[] = {
+        {667, "Read offset +667: 2 of 2 tracks accurately ripped (confidence 3)"},
+        {-48, "Read offset -48: 2 of 2 tracks accurately ripped (confidence 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        AccurateRipFixture a(460); // long enough to hold sector 450 and more
+        const QByteArray database = a.Database();
+        LoopbackHttpServer server([&](const QString& target) {
+            return target == "/accuraterip" + ReferenceDbarPath(a.ids)
+                       ? HttpReply{.Status = 200, .Body = database}
+                       : HttpReply{.Status = 404, .Body = "no"};
+        });
+        const QString root = server.Origin() + "/accuraterip/";
+        ASSERT_TRUE(ShiftImageSamples(a.f.image, c.offset));
+        const QStringList rip{"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root};
+
+        // Read as it lies, the image's tracks are not accurate; corrected, all three are.
+        const Result uncorrected = a.f.Rip(rip);
+        ASSERT_EQ(uncorrected.lines.size(), 5) << uncorrected.err.toStdString();
+        for (int t = 0; t < 3; ++t)
+            EXPECT_TRUE(uncorrected.lines[t].contains("Not accurate"))
+                << uncorrected.lines[t].toStdString();
+        const Result corrected = a.f.Rip(rip + QStringList{"--offset", QString::number(c.offset)});
+        ASSERT_EQ(corrected.exitCode, 0) << corrected.err.toStdString();
+        ASSERT_EQ(corrected.lines.size(), 6) << corrected.err.toStdString();
+        EXPECT_EQ(corrected.lines[0], QStringLiteral("Read offset correction: %1%2 samples")
+                                          .arg(c.offset > 0 ? "+" : "")
+                                          .arg(c.offset));
+        const QStringList verdicts{"Accurately ripped (confidence 7, v2)",
+                                   "Accurately ripped (confidence 3, v1)",
+                                   "Accurately ripped (confidence 7, v2)"};
+        for (int t = 0; t < 3; ++t) {
+            const QString line = corrected.lines[t + 1];
+            EXPECT_TRUE(line.endsWith("  " + verdicts[t])) << line.toStdString();
+            // Every sample is the disc's, but those the drive cannot reach: silence past the
+            // lead-out for a drive reading early, before sector 0 for one reading late.
+            std::vector<int16_t> expected = a.f.image.Samples[size_t(t)];
+            const size_t silent = size_t(std::abs(c.offset)) * 2;
+            if (c.offset > 0 && t == 2)
+                std::fill(expected.end() - ptrdiff_t(silent), expected.end(), int16_t(0));
+            if (c.offset < 0 && t == 0)
+                std::fill(expected.begin(), expected.begin() + ptrdiff_t(silent), int16_t(0));
+            const Decoded decoded = DecodeWithFFmpeg(line.section("  ", 0, 0), Samples::Keep);
+            ASSERT_TRUE(decoded.ok);
+            EXPECT_TRUE(decoded.samples == expected) << "track " << t + 1;
+            EXPECT_EQ(Hex(ReferenceChecksums(decoded.samples, t == 0, t == 2).crc),
+                      line.section("CRC32 ", 1).left(8));
+        }
+        QFile log(a.f.rip + "Album.log");
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains(QStringLiteral("Read offset correction: %1%2 samples")
+                                               .arg(c.offset > 0 ? "+" : "")
+                                               .arg(c.offset)
+                                               .toUtf8()));
+
+        // The search finds the offset and tells how to store it; an image stores none.
+        const Result found = a.f.Rip(rip + QStringList{"--find-offset"});
+        ASSERT_EQ(found.exitCode, 0) << found.err.toStdString();
+        EXPECT_TRUE(found.lines.contains(c.found)) << found.lines.join('\n').toStdString();
+        EXPECT_EQ(found.lines.filter("Read offset ").size(), 1)
+            << found.lines.join('\n').toStdString();
+        EXPECT_EQ(found.lines.last(), QStringLiteral("To store it: vireo drives --drive %1 "
+                                                     "--settings %2 --set-offset %3%4")
+                                          .arg(a.f.image.Cue, a.f.settings)
+                                          .arg(c.offset > 0 ? "+" : "")
+                                          .arg(c.offset));
+        const Result stored = a.f.Rip(rip + QStringList{"--find-offset", "--yes"});
+        EXPECT_EQ(stored.exitCode, 0);
+        EXPECT_TRUE(stored.lines.last().endsWith("reads with read offset 0: no offset is stored"))
+            << stored.lines.join('\n').toStdString();
+    }
+
+    // A disc the database does not know cannot show an offset; bad offsets are refused.
+    AccurateRipFixture unknown(460);
+    LoopbackHttpServer empty([](const QString&) { return HttpReply{.Status = 404, .Body = "no"}; });
+    const QStringList rip{"--drive", unknown.f.image.Cue, "--no-cddb", "--accuraterip",
+                          empty.Origin() + "/"};
+    const Result notThere = unknown.f.Rip(rip + QStringList{"--find-offset"});
+    EXPECT_EQ(notThere.exitCode, 1);
+    EXPECT_TRUE(notThere.err.contains("the disc is not in the AccurateRip database"))
+        << notThere.err.toStdString();
+    // Offset-finding checksums that match where no whole track does find no offset.
+    std::vector<DbarTrack> misleading;
+    for (int t = 0; t < 3; ++t)
+        misleading.push_back({4, unknown.sums[size_t(t)].v2 ^ 1,
+                              ReferenceOffsetChecksum(unknown.f.image.Samples[size_t(t)])});
+    LoopbackHttpServer misled([&](const QString&) {
+        return HttpReply{.Status = 200, .Body = DbarBlock(unknown.ids, misleading)};
+    });
+    const Result none = unknown.f.Rip({"--drive", unknown.f.image.Cue, "--no-cddb", "--accuraterip",
+                                       misled.Origin() + "/", "--find-offset"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.lines.filter("Read offset ").isEmpty()) << none.lines.join('\n').toStdString();
+    EXPECT_TRUE(none.err.contains("no read offset within 3000 samples either way makes the tracks "
+                                  "match the AccurateRip database"))
+        << none.err.toStdString();
+    for (const char* bad : {"3001", "-3001", "12x", ""}) {
+        const Result refused = unknown.f.Rip(rip + QStringList{"--offset", bad});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("'%1' is no read offset").arg(bad)))
+            << refused.err.toStdString();
+    }
+    const Result both = unknown.f.Rip(rip + QStringList{"--find-offset", "--offset", "6"});
+    EXPECT_EQ(both.exitCode, 2);
 }
 
 TEST(VireoRip, MusicBrainzReleasesNameAndTagTheTracks)
@@ -590,9 +711,79 @@ TEST(VireoDrives, ImagesAreListedAsTheRipperListsThem)
     process.waitForFinished(-1);
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()),
-              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\n"
+              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\tread offset 0\n"
                              "  track 01\tMODE1/2352\t00:02:00\tpregap 00:00:00\n"
                              "  track 02\tAUDIO\t00:01:05\tpregap 00:00:00\n")
                   .arg(f.dir.filePath("img"), f.image.Cue));
     EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("disc.bin"));
+}
+
+TEST(VireoDrives, OffsetsAreStoredByDriveModelAndAnImageReadsWithZero)
+{
+    Fixture f(AccurateRipFixture::Disc(75));
+    const QString model = "DISC IMAGE " + f.dir.filePath("img").toUpper();
+    {
+        QFile settings(f.settings);
+        ASSERT_TRUE(settings.open(QIODevice::Append));
+        settings.write(("[ReadOffsets]\n" + model + "=+30\n").toUtf8());
+    }
+    QFile settings(f.settings);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray before = settings.readAll();
+    const auto drives = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
+                      QStringList{"drives", "--settings", f.settings} + arguments);
+        process.waitForFinished(-1);
+        return Result{
+            process.exitCode(),
+            QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+    };
+    // Even with an offset stored under its name, an image reads as it lies.
+    const Result listed = drives({"--only-images", f.image.Cue});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.lines.value(0).endsWith("\timage\t" + f.image.Cue + "\tread offset 0"))
+        << listed.lines.value(0).toStdString();
+
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        const char* text; // on stdout for 0, else on stderr
+    };
+    const Case cases[] = {
+        {{"--drive", f.image.Cue, "--set-offset", "+30"},
+         0,
+         "reads with read offset 0: no offset is stored"},
+        {{"--drive", f.image.Cue, "--set-offset", "3001"},
+         2,
+         "--set-offset: '3001' is no read offset: give a whole number of samples from -3000 to "
+         "+3000"},
+        {{"--drive", f.image.Cue, "--set-offset", "six"}, 2, "'six' is no read offset"},
+        {{"--set-offset", "6"}, 2, "--set-offset and --drive go together"},
+        {{"--drive", f.image.Cue}, 2, "--set-offset and --drive go together"},
+        {{"--drive", f.dir.filePath("none.cue"), "--set-offset", "6"}, 1, "none.cue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result result = drives(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        const QString said = c.exitCode == 0 ? result.lines.join('\n') : result.err;
+        EXPECT_TRUE(said.contains(QLatin1String(c.text))) << said.toStdString();
+    }
+    QFile after(f.settings);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+
+    // Settings that cannot be read still list the drives, with offset 0, and say why.
+    QProcess unreadable;
+    unreadable.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
+                     {"drives", "--settings", f.dir.path(), "--only-images", f.image.Cue});
+    unreadable.waitForFinished(-1);
+    EXPECT_EQ(unreadable.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(unreadable.readAllStandardOutput())
+                    .contains("\timage\t" + f.image.Cue + "\tread offset 0\n"));
+    EXPECT_TRUE(QString::fromLocal8Bit(unreadable.readAllStandardError())
+                    .contains("the read offsets show as 0"));
 }

@@ -65,6 +65,9 @@ public:
     QString ImageError() const { return imageError_; }
 
     void RefreshDisc();
+    // Initialize, the first drive, RefreshDisc, for a client of one drive: why there is no
+    // readable disc in it (the sheet reader's message for an image), or empty when there is.
+    QString OpenFirstDrive();
     cd::DiscState DiscState() const { return discState_; }
     int MediaType() const { return mediaType_; }
     uint32_t CDDBID() const { return cd::CddbDiscId(toc_); }
@@ -122,6 +125,14 @@ public:
     cd::GrabUse GrabOptionB() const { return optionB_; }
     cd::GrabUse GrabOptionC() const { return optionC_; }
     int MaxRetries() const;
+    // The drive's read offset correction in samples (stereo frames), for the grabs started from
+    // now on: frame i of a track is read from the disc's frame (track start + i + offset), from
+    // the neighbouring sectors where that lies outside the track and as silence outside the
+    // disc's audio. 0 reads the sectors as they are.
+    void SetReadOffset(int samples) { readOffset_ = samples; }
+    int ReadOffset() const { return readOffset_; }
+    // Sectors the grabs started from now on read past the track's end, as if it went on.
+    void SetReadPastEnd(int sectors) { readPastEnd_ = sectors; }
     bool StartGrab();
     void StopGrab();
     // Up to `count` sectors of the current track into `samples` (interleaved stereo); the number
@@ -164,6 +175,12 @@ private:
     struct Grab;
     struct Query;
     const cd::CdTrack* Current() const;
+    // The disc sectors [first, end) of the audio around the current track: its run of audio
+    // tracks in its session, from sector 0 when the run opens the disc.
+    std::pair<int, int> ReadableAudio() const;
+    // `count` sectors from disc sector `first` of the grab's image or drive into `out`; the
+    // number read.
+    int ReadDiscSectors(int first, int count, int16_t* out);
     void QueryEnded(Query* query);
     void ParanoiaReport(long position, int what);
     friend void ParanoiaCallback(long, int);
@@ -187,6 +204,8 @@ private:
     cd::GrabMode grabMode_ = cd::GrabMode::Fast;
     cd::GrabUse optionB_ = cd::GrabUse::Playback;
     cd::GrabUse optionC_ = cd::GrabUse::Extraction;
+    int readOffset_ = 0;
+    int readPastEnd_ = 0;
     std::unique_ptr<Grab> grab_;
     std::vector<int16_t> raw_;
     int retries_ = 0;
