@@ -6,8 +6,9 @@
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CddbLookup.h"
 #include "audio/cd/MusicBrainzLookup.h"
-#include "jobs/DiscTexts.h"
 #include "audio/cd/SheetReader.h"
+#include "jobs/DiscListing.h"
+#include "jobs/DiscTexts.h"
 #include "jobs/RipJob.h"
 #include "jobs/RipRules.h"
 #include "platform/IniFile.h"
@@ -58,7 +59,10 @@ int RunRip(const QString& name, const QStringList& arguments)
             "Converter (its ZULCfg.ini, or the file given with --settings). Titles come from "
             "MusicBrainz (the first release of the disc, or --release), else from the FreeDB "
             "server of the settings or the one given with --cddb, else from the disc's CD-TEXT, "
-            "else \"SessionN_TrackM\". One line per track gives its path, its AccurateRip v1 and "
+            "else \"SessionN_TrackM\". A MusicBrainz release's front cover (the Cover Art "
+            "Archive of the settings, or --cover-art) goes into every track and beside them as "
+            "cover.jpg; one that cannot be had leaves the tracks without. One line per track gives "
+            "its path, its AccurateRip v1 and "
             "v2 checksums, its CRC32 and what the AccurateRip database of the settings (or "
             "--accuraterip) says of it; a rip log, a cue sheet and an M3U play list lie beside "
             "the tracks, and the paths of the sheet and the list end the output. "
@@ -116,6 +120,17 @@ int RunRip(const QString& name, const QStringList& arguments)
         QStringLiteral("release"),
         QStringLiteral("Of the MusicBrainz releases of the disc, take this one (else the first)."),
         QStringLiteral("MBID"));
+    const QCommandLineOption coverArt(
+        QStringLiteral("cover-art"),
+        QStringLiteral("Fetch the release's front cover from this Cover Art Archive (its root) "
+                       "instead of the one of the settings; it may redirect only to the cover "
+                       "image hosts of the settings."),
+        QStringLiteral("URL"));
+    const QCommandLineOption noCover(
+        QStringLiteral("no-cover"),
+        QStringLiteral("Embed no cover art and save none beside the tracks (else the front "
+                       "cover of the MusicBrainz release, from the Cover Art Archive of the "
+                       "settings, when they ask for cover art)."));
     const QCommandLineOption albumTitle(
         QStringLiteral("album-title"),
         QStringLiteral("The disc's album, in place of the one FreeDB or CD-TEXT gives."),
@@ -153,9 +168,9 @@ int RunRip(const QString& name, const QStringList& arguments)
     const cli::OutputOptions output = cli::MakeOutputOptions();
     for (const QCommandLineOption* option :
          {&drive, &tracks, &to, &mode, &cddb, &noCddb, &accurateRip, &noAccurateRip, &musicBrainz,
-          &noMusicBrainz, &release, &albumTitle, &artistOption, &noCue, &offset, &findOffset, &yes,
-          &normalize.Normalize, &normalize.Album, &output.Folder, &output.Overwrite,
-          &output.SkipExisting})
+          &noMusicBrainz, &release, &coverArt, &noCover, &albumTitle, &artistOption, &noCue,
+          &offset, &findOffset, &yes, &normalize.Normalize, &normalize.Album, &output.Folder,
+          &output.Overwrite, &output.SkipExisting})
         parser.addOption(*option);
     parser.addOption(settingsOption);
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -198,9 +213,11 @@ int RunRip(const QString& name, const QStringList& arguments)
         return usage(QStringLiteral("--accuraterip and --no-accuraterip exclude each other"));
     if (parser.isSet(musicBrainz) && parser.isSet(noMusicBrainz))
         return usage(QStringLiteral("--musicbrainz and --no-musicbrainz exclude each other"));
+    if (parser.isSet(coverArt) && parser.isSet(noCover))
+        return usage(QStringLiteral("--cover-art and --no-cover exclude each other"));
     if (parser.isSet(release) && parser.isSet(noMusicBrainz))
         return usage(QStringLiteral("--release needs the MusicBrainz lookup"));
-    for (const QCommandLineOption* option : {&accurateRip, &musicBrainz}) {
+    for (const QCommandLineOption* option : {&accurateRip, &musicBrainz, &coverArt}) {
         const QUrl url(parser.value(*option));
         if (parser.isSet(*option) &&
             (url.host().isEmpty() || !QStringList{"http", "https"}.contains(url.scheme().toLower())))
@@ -213,6 +230,11 @@ int RunRip(const QString& name, const QStringList& arguments)
     if (const std::optional<int> exit = cli::ApplyNormalize(parser, normalize, name, settings))
         return *exit;
     if (parser.isSet(noCue)) settings.RipWriteSheets = false;
+    if (parser.isSet(noCover)) settings.UseCoverArt = false;
+    if (parser.isSet(coverArt)) {
+        settings.UseCoverArt = true;
+        settings.CoverArtUrl = parser.value(coverArt);
+    }
     // The ripper's own choice for a track whose file exists (replace it, or add " New"), unless
     // --overwrite or --skip-existing decides for this run.
     const std::optional<cli::ExistingFiles> existing = cli::ApplyOutputOptions(
@@ -301,8 +323,7 @@ int RunRip(const QString& name, const QStringList& arguments)
                                    .arg(name, Hex(grabber.CDDBID()).toLower()));
     }
     if (answer.Status == audio::cd::CddbAnswer::kLoaded) looked = DiscTextsFromCddb(answer);
-    const bool loaded = looked.has_value();
-    const bool discText = !loaded && grabber.HasDiscText();
+    const DiscListing disc = ListDisc(grabber, looked ? &*looked : nullptr);
 
     RipRequest request;
     request.Device = cdDrive.Device;
@@ -312,43 +333,20 @@ int RunRip(const QString& name, const QStringList& arguments)
     request.AccurateRipUrl = parser.isSet(noAccurateRip) ? QString() : accurateRipUrl;
     request.ReadOffset = readOffset.value_or(
         ReadOffsetOf(settings.ReadOffsets, cdDrive.Vendor, cdDrive.Product, cdDrive.IsImage));
+    request.ReleaseId = disc.ReleaseId;
     request.LookupTimeoutSeconds = timeoutSeconds;
-    request.Year = loaded ? looked->Year : 0;
-    request.Genre = loaded ? looked->Genre : QString();
-    const QString album = loaded ? looked->Album : discText ? grabber.TextAlbumTitle() : QString();
-    const QString artist = loaded     ? looked->Artist
-                           : discText ? grabber.TextAlbumArtist()
-                                      : QString();
-    const std::vector<audio::cd::CdTrack> listed = audio::cd::TocTracks(grabber.Toc());
-    const int firstNumber = listed.empty() ? 0 : listed.front().Number;
+    request.Year = disc.Year;
+    request.Genre = disc.Genre;
     std::set<int> audioNumbers;
-    int row = 0;
-    for (int s = 0; s < grabber.SessionCount(); ++s) {
-        grabber.SetCurrentSession(s);
-        for (int t = 0; t < grabber.TrackCount(); ++t) {
-            grabber.SetCurrentTrack(t);
-            if (grabber.TrackMode() != audio::cd::kModeAudio) continue;
-            const int number = grabber.TrackNumber();
-            audioNumbers.insert(number);
-            const size_t index = size_t(number - firstNumber);
-            const DiscTrackTexts texts =
-                loaded && index < looked->Tracks.size() ? looked->Tracks[index] : DiscTrackTexts{};
-            QString title = texts.Title;
-            if (title.isEmpty() && discText) title = grabber.TextTrackTitle();
-            if (title.isEmpty()) title = GeneratedTitle(s, t);
-            QString trackArtist = texts.Artist.isEmpty() ? artist : texts.Artist;
-            if (discText && !grabber.TextTrackArtist().isEmpty())
-                trackArtist = grabber.TextTrackArtist();
-            if (wanted->empty() || wanted->count(number))
-                request.Tracks.push_back({s, t, row, album, trackArtist, title, texts.Tags});
-            ++row;
-        }
+    for (const ListedTrack& track : disc.Tracks) {
+        audioNumbers.insert(track.Number);
+        if (wanted->empty() || wanted->count(track.Number)) request.Tracks.push_back(track.Rip);
     }
     for (int number : *wanted)
         if (!audioNumbers.count(number))
             return usage(QStringLiteral("the disc has no audio track %1").arg(number));
-    request.DiscAlbum = album;
-    request.DiscArtist = artist;
+    request.DiscAlbum = disc.Album;
+    request.DiscArtist = disc.Artist;
     request.KeepExisting = *existing == cli::ExistingFiles::Skip;
     // Given texts name the disc as an edit in the window does.
     const auto spread = [&](const QCommandLineOption& option, QString RipTrack::*text,
@@ -402,6 +400,10 @@ int RunRip(const QString& name, const QStringList& arguments)
     QObject::connect(&job, &RipJob::LookupFailed, [&](const QString& text) {
         progress.Print(stderr,
                        QStringLiteral("%1: %2; the tracks are not checked\n").arg(name, text));
+    });
+    QObject::connect(&job, &RipJob::CoverFailed, [&](const QString& text) {
+        progress.Print(stderr,
+                       QStringLiteral("%1: %2; the tracks have no cover\n").arg(name, text));
     });
     QObject::connect(&job, &RipJob::Finished, [](JobOutcome) { QCoreApplication::quit(); });
     cli::OnInterrupt([&] {

@@ -103,7 +103,7 @@ void TfrmBurner::BuildControls()
     cboxBurnType_->setMinimumWidth(100);
     connect(cboxBurnType_, &QComboBox::activated, this, &TfrmBurner::cboxBurnTypeChange);
     QToolButton* btnBurnType = MakeWindowButton(
-        this, "btnBurnType", QStringLiteral("Select output format"), PanelGlyph::DropDown);
+        this, "btnBurnType", QStringLiteral("Select output format"), Glyph::DropDown);
     btnBurnType->setFixedSize(26, 28);
     connect(btnBurnType, &QToolButton::clicked, cboxBurnType_, &QComboBox::showPopup);
 
@@ -117,10 +117,9 @@ void TfrmBurner::BuildControls()
         makeButton("btnSelectDevice", QStringLiteral("Select Burning Device"));
     QPushButton* btnLoad = makeButton("btnLoadBurnList", QStringLiteral("Load Burning List"));
     QPushButton* btnSave = makeButton("btnSaveBurnList", QStringLiteral("Save Burning List"));
-    QToolButton* btnHelp =
-        MakeWindowButton(this, "btnHelp", QStringLiteral("Help"), PanelGlyph::Help);
+    QToolButton* btnHelp = MakeWindowButton(this, "btnHelp", QStringLiteral("Help"), Glyph::Help);
     QToolButton* btnClose =
-        MakeWindowButton(this, "btnBurnerClose", QStringLiteral("Close"), PanelGlyph::Close);
+        MakeWindowButton(this, "btnBurnerClose", QStringLiteral("Close"), Glyph::Close);
     connect(btnStartBurn_, &QPushButton::clicked, this, &TfrmBurner::btnStartBurnClick);
     connect(btnSelectDevice, &QPushButton::clicked, this, &TfrmBurner::btnSelectDeviceClick);
     connect(btnLoad, &QPushButton::clicked, this, &TfrmBurner::btnLoadBurnListClick);

@@ -101,33 +101,70 @@ bool RipJob::Start()
     albumGain_ = settings_.Normalize && settings_.NormalizeAlbum;
     encoding_ = false;
     accurateRip_.reset();
-    if (request_.AccurateRipUrl.isEmpty())
+    cover_ = {};
+    coverNote_.clear();
+    coverFile_.clear();
+    coverTried_ = false;
+    if (request_.AccurateRipUrl.isEmpty() && !WantsCover())
         StartJob();
     else
-        LookUpAccurateRip();
+        LookUp();
     return true;
 }
 
-void RipJob::LookUpAccurateRip()
+bool RipJob::WantsCover() const
 {
-    emit Log(QStringLiteral("AccurateRip: looking the disc up at ") + request_.AccurateRipUrl);
+    return settings_.UseCoverArt && !request_.ReleaseId.isEmpty() &&
+           !settings_.CoverArtUrl.isEmpty();
+}
+
+void RipJob::LookUp()
+{
+    if (!request_.AccurateRipUrl.isEmpty())
+        emit Log(QStringLiteral("AccurateRip: looking the disc up at ") + request_.AccurateRipUrl);
+    audio::cd::CoverArtSource cover;
+    if (WantsCover()) {
+        cover.Url = settings_.CoverArtUrl;
+        cover.ImageHosts = settings_.CoverImageHosts;
+        cover.TimeoutSeconds = request_.LookupTimeoutSeconds;
+        cover.Email = settings_.CddbEmail;
+        emit Log(QStringLiteral("Cover art: asking %1 for release %2")
+                     .arg(cover.Url, request_.ReleaseId));
+    }
     lookup_ = std::thread([this, toc = grabber_.Toc(), url = request_.AccurateRipUrl,
-                           timeout = request_.LookupTimeoutSeconds] {
-        audio::cd::AccurateRipDisc disc = audio::cd::LookUpAccurateRip(toc, url, timeout);
+                           timeout = request_.LookupTimeoutSeconds, release = request_.ReleaseId,
+                           wantsCover = WantsCover(), cover] {
+        // Side by side, so the two together take no longer than the time-out.
+        Lookups found;
+        std::thread coverFetch;
+        if (wantsCover)
+            coverFetch = std::thread([&found, &release, &cover] {
+                found.Cover = audio::cd::FetchFrontCover(release, cover);
+            });
+        if (!url.isEmpty()) found.AccurateRip = audio::cd::LookUpAccurateRip(toc, url, timeout);
+        if (coverFetch.joinable()) coverFetch.join();
         QMetaObject::invokeMethod(
-            this, [this, disc = std::move(disc)] { AccurateRipLookupEnded(disc); },
-            Qt::QueuedConnection);
+            this, [this, found = std::move(found)] { LookupsEnded(found); }, Qt::QueuedConnection);
     });
 }
 
-void RipJob::AccurateRipLookupEnded(audio::cd::AccurateRipDisc disc)
+void RipJob::LookupsEnded(Lookups found)
 {
     lookup_.join();
-    if (!disc.Failure.isEmpty()) {
-        emit Log(disc.Failure);
-        emit LookupFailed(disc.Failure);
+    if (found.AccurateRip && !found.AccurateRip->Failure.isEmpty()) {
+        emit Log(found.AccurateRip->Failure);
+        emit LookupFailed(found.AccurateRip->Failure);
     }
-    accurateRip_ = std::move(disc);
+    accurateRip_ = std::move(found.AccurateRip);
+    if (found.Cover) {
+        cover_ = found.Cover->Cover;
+        coverNote_ = cover_.IsEmpty() ? found.Cover->Failure
+                                      : QStringLiteral("Cover art: %1, %2 bytes, embedded")
+                                            .arg(cover_.MimeType)
+                                            .arg(cover_.Data.size());
+        emit Log(coverNote_);
+        if (cover_.IsEmpty()) emit CoverFailed(found.Cover->Failure);
+    }
     if (CancelRequested()) {
         End(JobOutcome::Canceled, {});
         return;
@@ -148,7 +185,7 @@ int RipJob::AudioIndexOf(int trackNumber) const
 void RipJob::Cancel()
 {
     if (!Running()) return;
-    RequestCancel(); // during the AccurateRip lookup, taken when it ends
+    RequestCancel(); // during the lookups, taken when they end
     if (worker_) worker_->Cancel();
 }
 
@@ -459,6 +496,7 @@ bool RipJob::WriteTags(const QString& path, const RipTrack& track, const RipResu
     if (request_.Year > 0) tags.Date = QString::number(request_.Year);
     tags.Genre = request_.Genre.trimmed();
     tags.Isrc = result.Isrc;
+    tags.Cover = cover_;
     const auto extra = [&tags](const QString& name, const QString& value) {
         if (!value.trimmed().isEmpty()) tags.Extra.insert(name, value.trimmed());
     };
@@ -535,6 +573,22 @@ void RipJob::WriteCompanions()
     if (!WriteFileInPlace(logFile_, LogText().toUtf8()))
         emit Log(QStringLiteral("cannot write the rip log %1").arg(logFile_));
     if (settings_.RipWriteSheets) WriteSheets(folder);
+    if (!cover_.IsEmpty() && !coverTried_) WriteCover(folder);
+}
+
+// Once per run; a cover the folder already holds is the user's and stays.
+void RipJob::WriteCover(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(cover_.MimeType == QLatin1String("image/png")
+                                                   ? QStringLiteral("cover.png")
+                                                   : QStringLiteral("cover.jpg"));
+    coverTried_ = true;
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+        emit Log(QStringLiteral("Cover art: %1 is already there and stays").arg(path));
+    else if (WriteFileInPlace(path, cover_.Data))
+        coverFile_ = path;
+    else
+        emit Log(QStringLiteral("Cover art: cannot write %1").arg(path));
 }
 
 QString RipJob::LogText() const
@@ -550,7 +604,9 @@ QString RipJob::LogText() const
         out << "Catalog:    " << grabber_.CatalogNumber() << "\n";
     out << "Grab mode:  " << GrabModeName(request_.GrabMode) << "\n";
     out << "Read offset correction: " << ReadOffsetText(request_.ReadOffset) << " samples\n";
-    out << "Format:     " << RipFormatName(request_.Format) << "\n\n";
+    out << "Format:     " << RipFormatName(request_.Format) << "\n";
+    if (!coverNote_.isEmpty()) out << coverNote_ << "\n";
+    out << "\n";
     for (const RipResult& r : results_) {
         out << "Track " << TwoDigits(r.Row + 1) << " (disc track " << r.TrackNumber << ")\n";
         out << "  File:            " << r.Path << "\n";

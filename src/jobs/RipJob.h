@@ -4,6 +4,7 @@
 #include "audio/LoudnessMeter.h"
 #include "audio/cd/AccurateRipLookup.h"
 #include "audio/cd/AudioCDGrabber2.h"
+#include "audio/cd/CoverArt.h"
 #include "jobs/EffectsPass.h"
 #include "jobs/Job.h"
 #include "jobs/RipRules.h"
@@ -46,6 +47,9 @@ struct RipRequest
     bool LockTray = false; // for the run; a window that holds the lock itself leaves this off
     bool AutoEject = false;
     QString AccurateRipUrl; // the database's root; empty: no check
+    // The MusicBrainz release that named the disc: with cover art in the settings its front
+    // cover goes into every track and beside them. Empty: no cover.
+    QString ReleaseId;
     int LookupTimeoutSeconds = 7;
     // A track whose file exists already is kept as it is and not read again.
     bool KeepExisting = false;
@@ -78,7 +82,9 @@ struct RipResult
 // The album's ReplayGain is written into every track once the last one is done. With an
 // AccurateRip server in the request the disc is looked up once, on a thread of its own, before
 // the first track; each track's checksums are then compared as it is finished, and a failed
-// lookup only leaves the tracks unchecked.
+// lookup only leaves the tracks unchecked. The release's front cover is fetched meanwhile,
+// embedded in every track and saved as "cover.jpg" or "cover.png" beside the first; without
+// one the tracks go without.
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there. The job's grabber and writer belong to the running TRipper from its start to its
 // completion routine; the job touches them only between two workers, and takes over the worker's
@@ -115,6 +121,8 @@ public:
     // The cue sheet and the play list of the rip; empty while none is written.
     const QString& CueFile() const { return cueFile_; }
     const QString& PlayListFile() const { return playListFile_; }
+    // The cover saved beside the tracks; empty while none is.
+    const QString& CoverFile() const { return coverFile_; }
 
     static QString RetryLogText(int retry, int maxRetries, int sector);
     static const QString kCanceled;
@@ -136,6 +144,8 @@ signals:
     void GrabRetry(int retry, int sector);
     // The AccurateRip lookup failed or its answer was refused: which server and why.
     void LookupFailed(const QString& text);
+    // No cover for the tracks: why.
+    void CoverFailed(const QString& text);
 
 protected:
     void customEvent(QEvent* event) override;
@@ -150,8 +160,16 @@ private:
         std::optional<audio::LoudnessMeter> Meter;
     };
 
-    void LookUpAccurateRip();
-    void AccurateRipLookupEnded(audio::cd::AccurateRipDisc disc);
+    // What the lookups before the first track found: each only when asked for.
+    struct Lookups
+    {
+        std::optional<audio::cd::AccurateRipDisc> AccurateRip;
+        std::optional<audio::cd::CoverArtAnswer> Cover;
+    };
+    bool WantsCover() const;
+    void LookUp();
+    void LookupsEnded(Lookups found);
+    void WriteCover(const QString& folder);
     void StartJob();
     // What the disc and the request say of the current track, written to target_.
     RipResult TrackFacts(const RipTrack& track) const;
@@ -199,7 +217,11 @@ private:
     std::vector<Grabbed> grabbed_;
     size_t encodeIndex_ = 0; // in grabbed_
     double albumGainDb_ = 0.0;
-    QString logFile_, cueFile_, playListFile_;
-    std::thread lookup_; // the AccurateRip lookup, from Start until its end is handled
+    QString logFile_, cueFile_, playListFile_, coverFile_;
+    std::thread lookup_; // the lookups (the cover's on a thread it joins), from Start until their
+                         // end is handled
     std::optional<audio::cd::AccurateRipDisc> accurateRip_;
+    audio::TagPicture cover_;
+    bool coverTried_ = false; // the cover's file, once per run
+    QString coverNote_;       // what became of the cover, for the log
 };

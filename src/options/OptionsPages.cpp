@@ -511,6 +511,17 @@ QWidget* MakeMorePage(QTabWidget* pages, OptionsBindings& bindings,
     cddbForm->addRow(QStringLiteral("MusicBrainz web service:"),
                      MakeField(cddb, QStringLiteral("edMusicBrainzUrl"), bindings,
                                &S::MusicBrainzUrl));
+    cddbForm->addRow(MakeCheck(cddb, "chkUseCoverArt",
+                               QStringLiteral("Embed the release's cover art (with MusicBrainz)"),
+                               bindings, &S::UseCoverArt));
+    cddbForm->addRow(QStringLiteral("Cover Art Archive:"),
+                     MakeField(cddb, QStringLiteral("edCoverArtUrl"), bindings, &S::CoverArtUrl));
+    QLineEdit* coverHosts =
+        MakeField(cddb, QStringLiteral("edCoverImageHosts"), bindings, &S::CoverImageHosts);
+    coverHosts->setToolTip(QStringLiteral(
+        "The hosts the archive may send the image from, with their subdomains, separated by "
+        "commas"));
+    cddbForm->addRow(QStringLiteral("Cover image hosts:"), coverHosts);
     QLineEdit* accurateRip =
         MakeField(cddb, QStringLiteral("edAccurateRipUrl"), bindings, &S::AccurateRipUrl);
     accurateRip->setPlaceholderText(QStringLiteral("none: rips are not checked"));

@@ -5,6 +5,7 @@
 #include "widgets/FolderListing.h"
 #include "widgets/PanelRules.h"
 #include "widgets/PreviewFeeder.h"
+#include "widgets/icons/Glyph.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -128,7 +129,7 @@ private:
     static constexpr int kPreviewBlockMs = 166;
 
     void BuildControls();
-    QToolButton* MakeButton(const char* name, const QString& hint, int glyph);
+    QToolButton* MakeButton(const char* name, const QString& hint, Glyph glyph);
     void AppendFolderRows(const std::vector<FolderRow>& rows);
     void AddRows(bool selectedOnly, PanelListChange change);
     bool HasJob(const QString& path) const;

@@ -2,9 +2,10 @@
 #include "support/CdImage.h"
 #include "support/CddbTestServer.h"
 #include "support/Decode.h"
+#include "support/EmbeddedCover.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/MusicBrainzReference.h"
 #include "support/Loudness.h"
+#include "support/MusicBrainzReference.h"
 
 #include "audio/AudioInformation2.h"
 #include "audio/cd/AudioCDGrabber2.h"
@@ -786,4 +787,151 @@ TEST(VireoDrives, OffsetsAreStoredByDriveModelAndAnImageReadsWithZero)
                     .contains("\timage\t" + f.image.Cue + "\tread offset 0\n"));
     EXPECT_TRUE(QString::fromLocal8Bit(unreadable.readAllStandardError())
                     .contains("the read offsets show as 0"));
+}
+
+// The Cover Art Archive of the test answers with a redirect to an image host of its own.
+struct CoverFixture
+{
+    Fixture f{AccurateRipFixture::Disc(75)};
+    QString discId = ReferenceMusicBrainzDiscId(f.image);
+    TestRelease release{"33333333-3333-3333-3333-333333333333",
+                        "aaaaaaaa-0000-0000-0000-000000000003",
+                        "Covered",
+                        "The Band",
+                        "bbbbbbbb-0000-0000-0000-000000000003",
+                        "2001",
+                        "DE",
+                        "Label",
+                        "4000000000000",
+                        {"One", "Two", "Three"},
+                        {"e1", "e2", "e3"}};
+    QByteArray image = TestJpeg();
+    LoopbackHttpServer images{[this](const QString& target) {
+        return target == "/covers/front.jpg" ? HttpReply{200, image} : HttpReply{404, {}};
+    }};
+    LoopbackHttpServer service{[this](const QString& target) {
+        if (target.startsWith("/ws/2/discid/" + discId + "?"))
+            return HttpReply{200, MusicBrainzAnswer(discId, {release})};
+        if (target == "/caa/release/" + release.Id + "/front-500") {
+            HttpReply moved{307, {}};
+            moved.ExtraHeaders =
+                "Location: " + images.Origin().toLatin1() + "/covers/front.jpg\r\n";
+            return moved;
+        }
+        return HttpReply{404, "{}"};
+    }};
+
+    // The settings file with the archive and the cover hosts given.
+    void Settings(const QString& hosts) const
+    {
+        QFile file(f.settings);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n"
+                                  "[Vireo]\nUseMusicBrainz=1\nMusicBrainzUrl=%2/ws/2/\n"
+                                  "AccurateRipUrl=\nCoverArtUrl=%2/caa/\nCoverImageHosts=%3\n")
+                       .arg(f.rip, service.Origin(), hosts)
+                       .toUtf8());
+    }
+
+    int CoverRequests() const { return int(service.Targets().filter("/caa/").size()); }
+};
+
+TEST(VireoRip, TheReleaseCoverIsEmbeddedInEveryFormatAndSavedBesideTheTracks)
+{
+    CoverFixture c;
+    c.Settings("archive.org, 127.0.0.1");
+    for (const char* format : {"FLAC", "MP3", "OGG", "WMA", "OPUS", "WAV"}) {
+        SCOPED_TRACE(format);
+        const QString folder = c.f.dir.filePath(QStringLiteral("cover-%1").arg(format));
+        const Result result =
+            c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", format, "-o", folder});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        ASSERT_EQ(result.lines.size(), 5); // three tracks, the cue sheet and the play list
+        for (int t = 0; t < 3; ++t) {
+            const QString path = result.lines[t].section("  ", 0, 0);
+            const EmbeddedPicture cover = EmbeddedFrontCover(path);
+            EXPECT_EQ(cover.Data, c.image) << path.toStdString();
+            EXPECT_EQ(cover.MimeType, QStringLiteral("image/jpeg"));
+            EXPECT_EQ(TagReader(path)("MUSICBRAINZ_ALBUMID"), c.release.Id);
+        }
+        QFile saved(QFileInfo(result.lines[0].section("  ", 0, 0)).dir().filePath("cover.jpg"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), c.image);
+    }
+    EXPECT_EQ(c.CoverRequests(), 6);
+
+    // A cover.jpg the folder holds already, even a link, is left as it is.
+    const QString mine = c.f.dir.filePath("mine.jpg");
+    QFile own(mine);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("my own cover");
+    own.close();
+    const QString linked = c.f.dir.filePath("linked");
+    QDir().mkpath(linked);
+    ASSERT_TRUE(QFile::link(mine, linked + "/cover.jpg"));
+    const Result kept =
+        c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", "FLAC", "-o", linked});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_EQ(EmbeddedFrontCover(kept.lines[0].section("  ", 0, 0)).Data, c.image);
+    EXPECT_TRUE(QFileInfo(linked + "/cover.jpg").isSymLink());
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("my own cover"));
+    EXPECT_EQ(c.CoverRequests(), 7);
+
+    // Turned off for one rip, the archive is not asked.
+    const Result without = c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", "FLAC", "-o",
+                                    c.f.dir.filePath("no-cover"), "--no-cover"});
+    ASSERT_EQ(without.exitCode, 0) << without.err.toStdString();
+    EXPECT_EQ(c.CoverRequests(), 7);
+    EXPECT_TRUE(EmbeddedFrontCover(without.lines[0].section("  ", 0, 0)).Data.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(c.f.dir.filePath("no-cover/cover.jpg")));
+}
+
+TEST(VireoRip, ACoverFromAHostNotListedIsRefusedAndTheRipGoesOn)
+{
+    CoverFixture c;
+    c.Settings("archive.org");
+    const Result result = c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", "FLAC"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    ASSERT_EQ(result.lines.size(), 5);
+    EXPECT_EQ(c.CoverRequests(), 1);
+    EXPECT_TRUE(c.images.Targets().isEmpty());
+    EXPECT_TRUE(result.err.contains("Cover art: a redirect to 127.0.0.1 is refused: not a listed "
+                                    "cover image host; the tracks have no cover"))
+        << result.err.toStdString();
+    for (int t = 0; t < 3; ++t) {
+        const QString path = result.lines[t].section("  ", 0, 0);
+        EXPECT_TRUE(EmbeddedFrontCover(path).Data.isEmpty());
+        EXPECT_EQ(TagReader(path)("TITLE"), c.release.TrackTitles[t]);
+    }
+    EXPECT_FALSE(QFileInfo::exists(c.f.rip + "cover.jpg"));
+    QFile log(c.f.rip + "Covered.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(
+        "Cover art: a redirect to 127.0.0.1 is refused: not a listed cover image host\n"));
+    // The archive given on the command line is asked instead of the settings' one.
+    const Result other =
+        c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", "FLAC", "-o",
+                 c.f.dir.filePath("other"), "--cover-art", c.images.Origin() + "/elsewhere/"});
+    ASSERT_EQ(other.exitCode, 0) << other.err.toStdString();
+    EXPECT_EQ(c.images.Targets(), QStringList{"/elsewhere/release/" + c.release.Id + "/front-500"});
+    EXPECT_TRUE(other.err.contains("no front cover of release " + c.release.Id))
+        << other.err.toStdString();
+    struct Usage
+    {
+        QStringList options;
+        const char* error;
+    };
+    const Usage usages[] = {
+        {{"--cover-art", c.images.Origin() + "/", "--no-cover"},
+         "--cover-art and --no-cover exclude each other"},
+        {{"--cover-art", "ftp://127.0.0.1/"}, "--cover-art takes an http:// or https:// address"},
+    };
+    for (const Usage& u : usages) {
+        const Result refused =
+            c.f.Rip(QStringList{"--drive", c.f.image.Cue, "--no-cddb"} + u.options);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_TRUE(refused.err.contains(u.error)) << refused.err.toStdString();
+    }
+    EXPECT_EQ(c.images.Targets().size(), 1);
 }

@@ -194,6 +194,7 @@ struct TAudioCDGrabber2::Query
     std::thread thread;
     CddbAnswer answer;
     QString source;
+    MusicBrainzAnswer musicBrainz;
 };
 
 namespace {
@@ -291,11 +292,9 @@ void TAudioCDGrabber2::RefreshDisc()
     toc_ = {};
     discState_ = cd::DiscState::None;
     mediaType_ = 0;
-    albumArtist_.clear();
-    albumTitle_.clear();
-    albumGenre_.clear();
-    albumYear_ = 0;
-    freeDbTitles_.clear();
+    entry_ = {};
+    releases_.clear();
+    musicBrainzDiscId_.clear();
     layout_.reset();
     imageError_.clear();
     if (current_ < 0) return;
@@ -431,7 +430,7 @@ QString TAudioCDGrabber2::TrackTitle() const
     const std::vector<CdTrack> listed = TocTracks(toc_);
     if (!track || track->Hidden || listed.empty()) return {};
     const size_t index = size_t(track->Number - listed.front().Number);
-    return index < freeDbTitles_.size() ? freeDbTitles_[index] : QString();
+    return index < entry_.TrackTitles.size() ? entry_.TrackTitles[index] : QString();
 }
 
 bool TAudioCDGrabber2::HasDiscText() const
@@ -640,8 +639,9 @@ void TAudioCDGrabber2::QueryFreeDB(const TFreeDBInformation2& information, int)
         };
         std::optional<CddbAnswer> release;
         if (askMusicBrainz) {
-            stage(1);
-            release = FirstRelease(LookUpMusicBrainz(toc, musicBrainz), toc);
+            stage(CddbAnswer::kConnecting);
+            query->musicBrainz = LookUpMusicBrainz(toc, musicBrainz);
+            release = FirstRelease(query->musicBrainz, toc);
         }
         query->source = release ? QStringLiteral("MusicBrainz") : QStringLiteral("FreeDB");
         query->answer = release ? *release : LookUpDisc(toc, server, stage);
@@ -655,16 +655,17 @@ void TAudioCDGrabber2::QueryEnded(Query* query)
     if (query != query_.get()) return;
     query->thread.join();
     const CddbAnswer answer = std::move(query->answer);
+    MusicBrainzAnswer musicBrainz = std::move(query->musicBrainz);
     querySource_ = query->source;
     query_.reset();
     queryFailure_ = answer.Failure;
-    if (answer.Status == CddbAnswer::kLoaded) {
-        albumArtist_ = answer.Artist;
-        albumTitle_ = answer.Title;
-        albumGenre_ = answer.Genre;
-        albumYear_ = answer.Year;
-        freeDbTitles_ = answer.TrackTitles;
+    releases_.clear();
+    musicBrainzDiscId_.clear();
+    if (answer.Status == CddbAnswer::kLoaded && querySource_ == QLatin1String("MusicBrainz")) {
+        releases_ = std::move(musicBrainz.Releases);
+        musicBrainzDiscId_ = musicBrainz.DiscId;
     }
+    if (answer.Status == CddbAnswer::kLoaded) entry_ = answer;
     emit OnFreeDBQueryStatus(answer.Status);
 }
 

@@ -3,8 +3,10 @@
 #include "audio/FreeDBInformation2.h"
 #include "audio/SampleArray.h"
 #include "audio/cd/CdDisc.h"
+#include "audio/cd/CddbLookup.h"
 #include "audio/cd/CdioHandle.h"
 #include "audio/cd/GrabModes.h"
+#include "audio/cd/MusicBrainz.h"
 
 #include <QObject>
 #include <QString>
@@ -20,10 +22,6 @@ class DeviceMonitor;
 }
 
 namespace audio {
-
-namespace cd {
-struct CddbAnswer;
-}
 
 // CD/DVD drives, their discs and tracks, reading audio sectors through libcdio-paranoia, and the
 // FreeDB and MusicBrainz lookups over HTTP. Disc images (".cue", ".toc") added with AddImage are
@@ -105,11 +103,17 @@ public:
 
     // FreeDB results of the last lookup that found the disc, CD-TEXT where the lookup found
     // nothing; TrackTitle is the current track's.
-    QString AlbumArtist() const { return albumArtist_; }
-    QString AlbumTitle() const { return albumTitle_; }
-    QString AlbumGenre() const { return albumGenre_; }
-    int AlbumYear() const { return albumYear_; }
+    QString AlbumArtist() const { return entry_.Artist; }
+    QString AlbumTitle() const { return entry_.Title; }
+    QString AlbumGenre() const { return entry_.Genre; }
+    int AlbumYear() const { return entry_.Year; }
     QString TrackTitle() const;
+    // The same results as one FreeDB entry, titles by disc order.
+    const cd::CddbAnswer& FreeDbEntry() const { return entry_; }
+    // Every release of the disc when MusicBrainz answered the last lookup (the results above are
+    // the first's), with the disc id it was asked by; empty otherwise.
+    const std::vector<cd::MusicBrainzRelease>& MusicBrainzReleases() const { return releases_; }
+    const QString& MusicBrainzDiscId() const { return musicBrainzDiscId_; }
     // The disc's own CD-TEXT, empty when it carries none.
     bool HasDiscText() const;
     QString TextAlbumTitle() const { return toc_.AlbumTitle; }
@@ -167,8 +171,9 @@ public:
 signals:
     void OnMediaChange();
     void OnGrabRetry(int retry, int sector);
-    // 1 connecting, 2 querying, 3 loaded, -1 connection failed, -2 no entry for the disc, -3 an
-    // answer refused as over the limits (QueryFailure says why for -1 and -3).
+    // A cd::CddbAnswer::Status: 1 connecting, 2 querying, 3 loaded, -1 connection failed, -2 no
+    // entry for the disc, -3 an answer refused as over the limits (QueryFailure says why for -1
+    // and -3).
     void OnFreeDBQueryStatus(int status);
 
 private:
@@ -196,9 +201,9 @@ private:
     QString imageError_;
     int session_ = 0;
     int track_ = 0;
-    QString albumArtist_, albumTitle_, albumGenre_;
-    int albumYear_ = 0;
-    std::vector<QString> freeDbTitles_; // by disc order of tracks
+    cd::CddbAnswer entry_; // titles by disc order of tracks
+    std::vector<cd::MusicBrainzRelease> releases_;
+    QString musicBrainzDiscId_;
     QString queryFailure_;
     QString querySource_;
     cd::GrabMode grabMode_ = cd::GrabMode::Fast;
