@@ -97,7 +97,7 @@ bool RipJob::Start()
     BeginRun();
     jobIndex_ = 0;
     phases_ = RipPhaseCount(request_.Effects, request_.Format, settings_);
-    measures_ = RipMeasuresLoudness(settings_);
+    measuresAfterGrab_ = RipMeasuresAfterGrab(request_.Effects, settings_);
     albumGain_ = settings_.Normalize && settings_.NormalizeAlbum;
     encoding_ = false;
     accurateRip_.reset();
@@ -201,7 +201,7 @@ void RipJob::StartJob()
     }
     grabber_.SetGrabMode(request_.GrabMode);
     QString grabExtension;
-    if (request_.Effects || measures_) {
+    if (request_.Effects || measuresAfterGrab_) {
         grabExtension = QStringLiteral(".wav");
         writer_.SetUseWMA(false);
         writer_.SetWAVFormat(44100, 2, 16);
@@ -233,7 +233,7 @@ void RipJob::StartJob()
         return;
     }
     // Named once the grab's file exists, so a WAV's two scratch files never share a name.
-    if (phases_ >= 3 || measures_) encodeFile_ = ConversionWritePath(target_);
+    if (phases_ >= 3 || measuresAfterGrab_) encodeFile_ = ConversionWritePath(target_);
     emit Log(QStringLiteral("Format: ") + writer_.FormatText());
     emit TrackStarted(jobIndex_, track.Row, target_);
 
@@ -392,11 +392,12 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
             return false;
         }
     }
-    if (!platform::PutFileInPlace(written, target_)) {
+    if (!platform::MoveFileInPlace(written, target_)) {
         RemoveScratch();
         End(JobOutcome::Failed, QStringLiteral("cannot put %1 in place").arg(target_));
         return false;
     }
+    Placed(target_);
     result.GainDb = worker->AppliedGainDb();
     if (settings_.Normalize) emit Log(QStringLiteral("Gain: %1 dB").arg(result.GainDb, 0, 'f', 2));
     results_.push_back(result);
@@ -408,6 +409,11 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
     emit TrackRipped(jobIndex_, result);
     if (result.AccurateRip) emit StatusChanged(track.Row, result.AccurateRip->Text());
     return true;
+}
+
+void RipJob::Placed(const QString& path)
+{
+    if (!placed_.contains(path)) placed_.append(path);
 }
 
 // Every track of the run gets the album's figures, measured over all of them as one programme.
@@ -472,12 +478,37 @@ void RipJob::NextJob()
     End(JobOutcome::Done, {});
 }
 
-void RipJob::End(JobOutcome outcome, const QString& reason)
+// The tracks and companions are put in place unsynced as they are done, so the rip waits for
+// the disk once, here, for every file it wrote, however the run ends.
+QString RipJob::SyncPlaced()
+{
+    QString unsynced;
+    QStringList folders;
+    for (const QString& path : placed_) {
+        if (!platform::SyncFile(path) && unsynced.isEmpty()) unsynced = path;
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!folders.contains(folder)) folders.append(folder);
+    }
+    for (const QString& folder : folders)
+        if (!platform::SyncFolder(folder) && unsynced.isEmpty()) unsynced = folder;
+    placed_.clear();
+    return unsynced;
+}
+
+void RipJob::End(JobOutcome outcome, QString reason)
 {
     if (outcome != JobOutcome::Done && jobIndex_ >= 0 && jobIndex_ < JobCount())
         emit StatusChanged(request_.Tracks[size_t(jobIndex_)].Row,
                            outcome == JobOutcome::Canceled ? kCanceled : kFailed);
     jobIndex_ = -1;
+    if (const QString unsynced = SyncPlaced(); !unsynced.isEmpty()) {
+        const QString failure = QStringLiteral("cannot write %1 to the disk").arg(unsynced);
+        emit Log(failure);
+        if (outcome == JobOutcome::Done) {
+            outcome = JobOutcome::Failed;
+            reason = failure;
+        }
+    }
     if (request_.LockTray) grabber_.UnlockTray();
     if (request_.AutoEject) grabber_.EjectTray();
     EndRun(outcome, reason);
@@ -542,7 +573,8 @@ QString RipJob::DiscArtist() const
 
 namespace {
 
-// Writes the file under a scratch name and puts it in place whole; false when it cannot.
+// Writes the file under a scratch name and puts it in place whole, unsynced; false when it
+// cannot.
 bool WriteFileInPlace(const QString& path, const QByteArray& bytes)
 {
     const QString scratch = ConversionWritePath(path);
@@ -555,7 +587,7 @@ bool WriteFileInPlace(const QString& path, const QByteArray& bytes)
     }
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
-    if (written && platform::PutFileInPlace(scratch, path)) return true;
+    if (written && platform::MoveFileInPlace(scratch, path)) return true;
     QFile::remove(scratch);
     return false;
 }
@@ -570,7 +602,9 @@ void RipJob::WriteCompanions()
     const QString folder = QFileInfo(results_.front().Path).absolutePath();
     if (logFile_.isEmpty())
         logFile_ = RipCompanionName(folder, DiscAlbum(), QStringLiteral(".log"));
-    if (!WriteFileInPlace(logFile_, LogText().toUtf8()))
+    if (WriteFileInPlace(logFile_, LogText().toUtf8()))
+        Placed(logFile_);
+    else
         emit Log(QStringLiteral("cannot write the rip log %1").arg(logFile_));
     if (settings_.RipWriteSheets) WriteSheets(folder);
     if (!cover_.IsEmpty() && !coverTried_) WriteCover(folder);
@@ -586,7 +620,7 @@ void RipJob::WriteCover(const QString& folder)
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
         emit Log(QStringLiteral("Cover art: %1 is already there and stays").arg(path));
     else if (WriteFileInPlace(path, cover_.Data))
-        coverFile_ = path;
+        Placed(coverFile_ = path);
     else
         emit Log(QStringLiteral("Cover art: cannot write %1").arg(path));
 }
@@ -654,11 +688,11 @@ void RipJob::WriteSheets(const QString& folder)
     if (!cue)
         emit Log(QStringLiteral("no cue sheet: a file name holds a quote or a control character"));
     else if (WriteFileInPlace(cueFile, cue->toUtf8()))
-        cueFile_ = cueFile;
+        Placed(cueFile_ = cueFile);
     else
         emit Log(QStringLiteral("cannot write the cue sheet %1").arg(cueFile));
     if (WriteFileInPlace(playList, RipPlayList(tracks).toUtf8()))
-        playListFile_ = playList;
+        Placed(playListFile_ = playList);
     else
         emit Log(QStringLiteral("cannot write the play list %1").arg(playList));
 }

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,9 +76,11 @@ struct RipResult
 // Extracts the tracks of a RipRequest one after the other, each by a TRipper worker at idle
 // priority: the grab, with effects the effect pass, and the re-encode when the final format is not
 // plain CD WAV. Every file is written under a scratch name, tagged there and renamed into place
-// once whole, so a cancelled or failed track leaves nothing; a rip log with the checksums of the
-// tracks done is kept beside the first track. With normalising or ReplayGain in the settings each
-// track is grabbed to a WAV, measured there and encoded from it with its gain; normalised as an
+// once whole, so a cancelled or failed track leaves nothing; the files put in place are synced to
+// the disk together when the run ends, however it ends. A rip log with the checksums of the
+// tracks done is kept beside the first track. Normalised, or with effects and ReplayGain, each
+// track is grabbed to a WAV, measured there and encoded from it with its gain (ReplayGain alone
+// is measured as the grab writes the track); normalised as an
 // album, every track is grabbed before the first is encoded, as the album's gain needs them all.
 // The album's ReplayGain is written into every track once the last one is done. With an
 // AccurateRip server in the request the disc is looked up once, on a thread of its own, before
@@ -184,7 +187,9 @@ private:
     bool FinishTrack(TRipper* worker, RipResult result);
     bool WriteAlbumGain();
     void ReportProgress(int row, int trackPercent, int totalPercent);
-    void End(JobOutcome outcome, const QString& reason);
+    void End(JobOutcome outcome, QString reason);
+    void Placed(const QString& path);
+    QString SyncPlaced();
     void RemoveScratch();
     bool WriteTags(const QString& path, const RipTrack& track, const RipResult& result,
                    QString* error) const;
@@ -211,13 +216,14 @@ private:
     QString grabFile_, encodeFile_;
     std::vector<RipResult> results_;
     std::vector<std::optional<audio::LoudnessMeter>> outputMeters_;
-    bool measures_ = false;
+    bool measuresAfterGrab_ = false;
     bool albumGain_ = false; // normalised as an album
     bool encoding_ = false;  // the album's encodes, after all its grabs
     std::vector<Grabbed> grabbed_;
     size_t encodeIndex_ = 0; // in grabbed_
     double albumGainDb_ = 0.0;
     QString logFile_, cueFile_, playListFile_, coverFile_;
+    QStringList placed_; // put in place since the run's last sync
     std::thread lookup_; // the lookups (the cover's on a thread it joins), from Start until their
                          // end is handled
     std::optional<audio::cd::AccurateRipDisc> accurateRip_;
