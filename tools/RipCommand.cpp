@@ -68,7 +68,10 @@ int RunRip(const QString& name, const QStringList& arguments)
             "Exit status: 0 when every track is written, 1 when one failed, 2 for a usage error, "
             "130 when interrupted (Ctrl-C), which removes the track being written. On a terminal "
             "a line below shows the track under way with its percentage and time left. The "
-            "tracks go into the rip output folder of the settings, or into --output-dir. "
+            "tracks go into the rip output folder of the settings, or into --output-dir. A track "
+            "whose file exists is replaced, or gets \" New\" added, as the ripper's settings "
+            "choose (--overwrite replaces the file, --skip-existing keeps it and reports the "
+            "track as skipped). "
             "--normalize "
             "brings each track to the given loudness (in LUFS) with one gain, lowered so that "
             "the true peak stays at or below -1 dBTP; with --album the tracks get one gain "
@@ -162,28 +165,11 @@ int RunRip(const QString& name, const QStringList& arguments)
                        "settings (else the command that stores it is printed)."));
     const QCommandLineOption settingsOption = cli::SettingsOption();
     const cli::OutputOptions output = cli::MakeOutputOptions();
-    for (const QCommandLineOption* option : {&drive,
-                                             &tracks,
-                                             &to,
-                                             &mode,
-                                             &cddb,
-                                             &noCddb,
-                                             &accurateRip,
-                                             &noAccurateRip,
-                                             &musicBrainz,
-                                             &noMusicBrainz,
-                                             &release,
-                                             &coverArt,
-                                             &noCover,
-                                             &albumTitle,
-                                             &artistOption,
-                                             &noCue,
-                                             &offset,
-                                             &findOffset,
-                                             &yes,
-                                             &normalize.Normalize,
-                                             &normalize.Album,
-                                             &output.Folder})
+    for (const QCommandLineOption* option :
+         {&drive, &tracks, &to, &mode, &cddb, &noCddb, &accurateRip, &noAccurateRip, &musicBrainz,
+          &noMusicBrainz, &release, &coverArt, &noCover, &albumTitle, &artistOption, &noCue,
+          &offset, &findOffset, &yes, &normalize.Normalize, &normalize.Album, &output.Folder,
+          &output.Overwrite, &output.SkipExisting})
         parser.addOption(*option);
     parser.addOption(settingsOption);
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -248,9 +234,11 @@ int RunRip(const QString& name, const QStringList& arguments)
         settings.UseCoverArt = true;
         settings.CoverArtUrl = parser.value(coverArt);
     }
-    bool addNew = true;
-    if (!cli::ApplyOutputOptions(parser, output, name, nullptr, settings.RipOutputPath, addNew))
-        return cli::kExitUsage;
+    // The ripper's own choice for a track whose file exists (replace it, or add " New"), unless
+    // --overwrite or --skip-existing decides for this run.
+    const std::optional<cli::ExistingFiles> existing = cli::ApplyOutputOptions(
+        parser, output, name, nullptr, settings.RipOutputPath, settings.RipAddNew);
+    if (!existing) return cli::kExitUsage;
     // The custom name pattern lives in the settings file outside the published settings.
     platform::IniFile ini = cli::SettingsFile(parser);
     if (!ini.Load()) {
@@ -353,6 +341,7 @@ int RunRip(const QString& name, const QStringList& arguments)
             return usage(QStringLiteral("the disc has no audio track %1").arg(number));
     request.DiscAlbum = disc.Album;
     request.DiscArtist = disc.Artist;
+    request.KeepExisting = *existing == cli::ExistingFiles::Skip;
     // Given texts name the disc as an edit in the window does.
     const auto spread = [&](const QCommandLineOption& option, QString RipTrack::*text,
                             QString* disc) {
@@ -393,6 +382,12 @@ int RunRip(const QString& name, const QStringList& arguments)
                                               : QString()));
     });
     QObject::connect(&job, &RipJob::TrackSkipped, [&](int track, int) { progress.End(track); });
+    QObject::connect(&job, &RipJob::TrackKept, [&](int track, const RipResult& r) {
+        progress.End(track);
+        progress.Print(
+            stdout,
+            QStringLiteral("track %1: skipped, %2 exists\n").arg(r.TrackNumber).arg(r.Path));
+    });
     QObject::connect(&job, &RipJob::Log, [&](const QString& line) {
         if (line.startsWith(QLatin1String("Attempt"))) progress.Print(stderr, line + '\n');
     });

@@ -219,6 +219,10 @@ void RipJob::StartJob()
     }
     target_ = RipTargetName(base, RipFormatExtension(request_.Format), settings_.RipAddNew,
                             [this](const QString& path) { return TargetTaken(path); });
+    if (request_.KeepExisting && QFileInfo::exists(target_)) {
+        KeepTrack(track);
+        return;
+    }
     grabFile_ = ConversionWritePath(base + grabExtension);
     encodeFile_.clear();
     writer_.CreateFile(grabFile_, 0);
@@ -351,14 +355,7 @@ void RipJob::WorkerEnded(TRipper* worker)
         }
         return;
     }
-    RipResult result;
-    result.Row = track.Row;
-    result.TrackNumber = grabber_.TrackNumber();
-    result.Path = target_;
-    result.Title = track.Title;
-    result.Artist = track.Artist;
-    result.Isrc = grabber_.TrackIsrc();
-    result.Pregap = grabber_.TrackPregapSectors();
+    RipResult result = TrackFacts(track);
     result.Sectors = worker->SectorsRead();
     result.Retries = retries_;
     result.AccurateRipV1 = worker->Checksums().AccurateRipV1();
@@ -437,6 +434,33 @@ bool RipJob::WriteAlbumGain()
         }
     }
     return true;
+}
+
+RipResult RipJob::TrackFacts(const RipTrack& track) const
+{
+    RipResult result;
+    result.Row = track.Row;
+    result.TrackNumber = grabber_.TrackNumber();
+    result.Path = target_;
+    result.Title = track.Title;
+    result.Artist = track.Artist;
+    result.Isrc = grabber_.TrackIsrc();
+    result.Pregap = grabber_.TrackPregapSectors();
+    return result;
+}
+
+void RipJob::KeepTrack(const RipTrack& track)
+{
+    RipResult result = TrackFacts(track);
+    result.Sectors = grabber_.TrackSectors();
+    result.Kept = true;
+    // In the sheets and the log beside the others, so that they still name the whole rip.
+    results_.push_back(result);
+    outputMeters_.emplace_back();
+    WriteCompanions();
+    ReportProgress(track.Row, 100, RipTotalPercent(100, jobIndex_, JobCount()));
+    emit TrackKept(jobIndex_, result);
+    NextJob();
 }
 
 void RipJob::NextJob()
@@ -622,6 +646,10 @@ QString RipJob::LogText() const
         out << "  File:            " << r.Path << "\n";
         if (!r.Isrc.isEmpty()) out << "  ISRC:            " << r.Isrc << "\n";
         out << "  Sectors:         " << r.Sectors << "\n";
+        if (r.Kept) {
+            out << "  Kept:            the file was there already; not read again\n\n";
+            continue;
+        }
         out << "  Retries:         " << r.Retries << "\n";
         out << "  AccurateRip v1:  " << Hex(r.AccurateRipV1) << "\n";
         out << "  AccurateRip v2:  " << Hex(r.AccurateRipV2) << "\n";

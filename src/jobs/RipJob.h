@@ -52,6 +52,8 @@ struct RipRequest
     // cover goes into every track and beside them. Empty: no cover.
     QString ReleaseId;
     int LookupTimeoutSeconds = 7;
+    // A track whose file exists already is kept as it is and not read again.
+    bool KeepExisting = false;
 };
 
 // What a finished track left behind.
@@ -66,6 +68,7 @@ struct RipResult
     int Retries = 0;
     uint32_t AccurateRipV1 = 0, AccurateRipV2 = 0, Crc32 = 0;
     double GainDb = 0.0; // applied to normalise it
+    bool Kept = false;   // the file was there already: not read, so no checksums
     // What the AccurateRip database says of the track; none when the rip checks none.
     std::optional<audio::cd::AccurateRipVerdict> AccurateRip;
 };
@@ -136,6 +139,8 @@ signals:
     void TrackRipped(int job, const RipResult& result);
     // A track the grabber will neither play nor rip.
     void TrackSkipped(int job, int row);
+    // A track whose file was there already, kept as it is (KeepExisting).
+    void TrackKept(int job, const RipResult& result);
     // "Canceled" or "Failed" for the row in progress.
     void StatusChanged(int row, const QString& text);
     void Log(const QString& line);
@@ -169,6 +174,10 @@ private:
     void LookupsEnded(Lookups found);
     void WriteCover(const QString& folder);
     void StartJob();
+    // What the disc and the request say of the current track, written to target_.
+    RipResult TrackFacts(const RipTrack& track) const;
+    // Puts the existing file of `track` (target_) into the results without reading the disc.
+    void KeepTrack(const RipTrack& track);
     void StartEncoding();
     void StartEncode();
     void StartWorker(RipTrackPlan plan);

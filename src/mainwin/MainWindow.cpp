@@ -147,7 +147,11 @@ TfrmMain::TfrmMain(WindowContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter 3.1"));
-    resize(kClientWidth, kClientHeight);
+    // No wider than a small screen; a size the user left the window at comes later.
+    QSize startSize(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        startSize = startSize.boundedTo(screen->availableGeometry().size());
+    resize(startSize);
     setMinimumSize(200, 50);
     setMaximumSize(1024, 738);
 

@@ -324,6 +324,9 @@ void TfrmSplitter::OpenSource()
     information.SetUseWMA(true);
     information.OpenFile(fileName_);
     const qint64 duration = information.Duration();
+    // The window is opened from a selection: its title says which file it cuts.
+    setWindowTitle(QStringLiteral("Vireo Audio Converter: Splitter - ") +
+                   QFileInfo(fileName_).fileName());
     lbLength_->setText(QStringLiteral("Length: ") + FormatSplitTime(duration));
     lbFormat_->setText(information.Description());
     player_.SetFormat(information.SampleRate(), information.Channels());

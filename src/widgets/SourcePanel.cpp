@@ -107,7 +107,6 @@ void TSourcePanel::BuildControls()
     if (config_.statusColumn) columns.push_back({QStringLiteral("Status"), 150, Qt::AlignHCenter});
     jobList_->SetColumns(columns);
     jobList_->header()->setSectionsClickable(false);
-    jobList_->header()->setStretchLastSection(true);
     connect(jobList_, &TReportList::Pressed, this, &TSourcePanel::JobListPress);
     AcceptFileDrops(
         jobList_->viewport(), [this](const QStringList& paths) { AddFiles(paths); },
@@ -376,8 +375,7 @@ int TSourcePanel::AddFiles(const QStringList& paths)
         const QFileInfo file(path);
         if (!file.isFile()) continue;
         const FolderRow row = ReadFolderRow(AI_, file);
-        if (row.format.isEmpty() || (config_.acceptFormat && !config_.acceptFormat(row.format)))
-            continue;
+        if (!ListsFormat(config_.acceptFormat, row.format)) continue;
         const QString fullPath = file.absoluteFilePath();
         if (HasJob(fullPath)) continue;
         AppendJob(fullPath, row.format, row.duration, row.size);

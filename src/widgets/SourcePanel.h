@@ -32,7 +32,8 @@ struct SourcePanelConfig
     bool checkBoxes = false; // the check marks shown and changeable
     Summary summary = Summary::Converter;
     bool scrollStrip = true; // a description scrolls away to the summary after a while
-    // Which of the source formats (core/SourceFormats.h) the folder list shows; empty: all.
+    // Which of the source formats (core/SourceFormats.h) the folder list shows, an empty format
+    // being a file that is not audio; no rule: every audio format.
     std::function<bool(const QString& format)> acceptFormat;
 };
 

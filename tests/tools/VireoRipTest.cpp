@@ -233,6 +233,69 @@ TEST(VireoRip, UsageErrorsAndFailures)
     EXPECT_TRUE(QDir(f.rip).entryList({"*.wav"}).contains("01.Session1_Track2.wav"));
 }
 
+// A track whose file exists: the ripper's own choice (replace it, or add " New"), unless
+// --overwrite or --skip-existing decides for the run; a skipped track keeps its file and stays in
+// the sheets.
+TEST(VireoRip, AnExistingTrackFileFollowsTheRippersChoiceOrTheFlags)
+{
+    ImageSpec spec = MixedDisc(2, 100);
+    spec.Tracks[1].Title = "Opening";
+    struct Case
+    {
+        bool addNew;
+        QStringList flags;
+        QStringList files; // the WAV files afterwards
+        bool oldKept;      // the existing file is untouched
+    };
+    const Case cases[] = {
+        {false, {}, {"01.Opening.wav", "02.Session1_Track3.wav"}, false},
+        {true, {}, {"01.Opening New.wav", "01.Opening.wav", "02.Session1_Track3.wav"}, true},
+        {true, {"--overwrite"}, {"01.Opening.wav", "02.Session1_Track3.wav"}, false},
+        {false, {"--skip-existing"}, {"01.Opening.wav", "02.Session1_Track3.wav"}, true},
+        {true, {"--skip-existing"}, {"01.Opening.wav", "02.Session1_Track3.wav"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("RipAddNew=%1 %2").arg(c.addNew).arg(c.flags.join(' ')).toStdString());
+        Fixture f(spec);
+        QFile settings(f.settings);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n"
+                                      "RipAddNew=%2\n%3")
+                           .arg(f.rip)
+                           .arg(int(c.addNew))
+                           .arg(QLatin1String(kNoOutsideLookups))
+                           .toUtf8());
+        settings.close();
+        const QString existing = f.rip + "01.Opening.wav";
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old take");
+        old.close();
+
+        const Result result = f.Rip(QStringList{"--drive", f.image.Cue, "--no-cddb"} + c.flags);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(QDir(f.rip).entryList({"*.wav"}, QDir::Files, QDir::Name), c.files);
+        QFile now(existing);
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll() == "old take", c.oldKept);
+        if (c.flags.contains("--skip-existing")) {
+            EXPECT_EQ(result.lines.value(0), "track 2: skipped, " + existing + " exists");
+            EXPECT_TRUE(result.lines.value(1).startsWith(f.rip + "02.Session1_Track3.wav  "));
+            // The sheet still names both tracks.
+            QFile cue(f.rip + "Album.cue");
+            ASSERT_TRUE(cue.open(QIODevice::ReadOnly));
+            const QString sheet = QString::fromUtf8(cue.readAll());
+            EXPECT_TRUE(sheet.contains("FILE \"01.Opening.wav\" WAVE")) << sheet.toStdString();
+            EXPECT_TRUE(sheet.contains("FILE \"02.Session1_Track3.wav\" WAVE"));
+        } else {
+            EXPECT_TRUE(result.lines.value(0).startsWith(f.rip + c.files.first() + "  "))
+                << result.lines.join('\n').toStdString();
+            EXPECT_TRUE(DecodeWithFFmpeg(f.rip + c.files.first()).ok);
+        }
+    }
+}
+
 TEST(VireoRip, ASlowOrFloodingCddbServerLeavesPlaceholderTitles)
 {
     Fixture f(MixedDisc(1, 40), "[FreeDB]\nTimeOut=2000\n");
