@@ -120,22 +120,23 @@ OffsetFindJob::SearchResult OffsetFindJob::Search()
                 .arg(kOffsetSearchSectors));
         outcome.Searched.push_back(grabber_.TrackNumber());
         const int from = int(i * 100 / tracks.size()), to = int((i + 1) * 100 / tracks.size());
-        if (!ReadTrack(tracks[i], from, to)) {
+        TrackOffsetSearch search(tracks[i], disc.Blocks);
+        if (!ReadTrack(tracks[i].TrackSectors, search, from, to)) {
             outcome.End = cancel_ ? JobOutcome::Canceled : JobOutcome::Failed;
             if (!cancel_)
                 outcome.Reason =
                     QStringLiteral("track %1 could not be read").arg(grabber_.TrackNumber());
             return outcome;
         }
-        matches.push_back(FindTrackOffsets(tracks[i], disc.Blocks));
-        tracks[i].Samples = {}; // one track's read in memory at a time
+        matches.push_back(search.Matches());
     }
     outcome.End = JobOutcome::Done;
     outcome.Findings = CombineOffsetMatches(matches);
     return outcome;
 }
 
-bool OffsetFindJob::ReadTrack(SearchedTrack& track, int percentFrom, int percentTo)
+bool OffsetFindJob::ReadTrack(int trackSectors, TrackOffsetSearch& search, int percentFrom,
+                             int percentTo)
 {
     constexpr int kSectorsPerBlock = 26;
     grabber_.SetGrabMode(request_.GrabMode);
@@ -145,14 +146,12 @@ bool OffsetFindJob::ReadTrack(SearchedTrack& track, int percentFrom, int percent
     grabber_.SetReadOffset(0);
     grabber_.SetReadPastEnd(0);
     if (!started) return false;
-    const int total = track.TrackSectors + 2 * kOffsetSearchSectors;
-    track.Samples.reserve(size_t(total) * kSectorBytes / 2);
+    const int total = trackSectors + 2 * kOffsetSearchSectors;
     int read = 0;
     while (read < total && !cancel_) {
         const int got = grabber_.ReadSectors(kSectorsPerBlock, nullptr);
         if (got <= 0) break;
-        track.Samples.insert(track.Samples.end(), grabber_.RawSamples().begin(),
-                             grabber_.RawSamples().end());
+        search.Add(grabber_.RawSamples().data(), grabber_.RawSamples().size() / 2);
         read += got;
         const int percent = percentFrom + (percentTo - percentFrom) * read / total;
         QMetaObject::invokeMethod(

@@ -64,7 +64,8 @@ private:
         std::vector<int> Searched;
     };
     SearchResult Search();
-    bool ReadTrack(audio::cd::SearchedTrack& track, int percentFrom, int percentTo);
+    bool ReadTrack(int trackSectors, audio::cd::TrackOffsetSearch& search, int percentFrom,
+                   int percentTo);
     void Ended(SearchResult outcome);
 
     OffsetFindRequest request_;

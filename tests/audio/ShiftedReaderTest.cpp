@@ -227,6 +227,79 @@ TEST(OffsetFinder, FindsTheOffsetTheReadIsShiftedBy)
     EXPECT_EQ(FindTrackOffsets(track, {v1Block}).size(), 1u);
 }
 
+// The search fed the read in uneven pieces finds what it finds in the whole read, also where
+// the track repeats itself around the checksum's sector, so that offsets a repeat away match
+// there but not over the whole track.
+TEST(OffsetFinder, TheStreamedSearchFindsWhatTheWholeReadDoes)
+{
+    constexpr int kSectors = 470, kRepeat = 1500;
+    constexpr int64_t kFrames = int64_t(kSectors) * 588, kWindowAt = 450 * 588;
+    std::vector<int16_t> truth(size_t(kFrames) * 2);
+    uint32_t noise = 777;
+    for (int16_t& sample : truth) {
+        noise = noise * 1103515245u + 12345u;
+        sample = int16_t(noise >> 16);
+    }
+    for (int64_t f = kWindowAt - 6000 + kRepeat; f < kWindowAt + 588 + 6000; ++f) {
+        truth[size_t(2 * f)] = truth[size_t(2 * (f - kRepeat))];
+        truth[size_t(2 * f + 1)] = truth[size_t(2 * (f - kRepeat) + 1)];
+    }
+    const int64_t margin = int64_t(kOffsetSearchSectors) * 588;
+    const struct
+    {
+        int offset;
+        bool first, last;
+    } cases[] = {{0, false, false}, {3000, true, false}, {-3000, false, true}, {667, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        const testsupport::ReferenceSums sums =
+            testsupport::ReferenceChecksums(truth, c.first, c.last);
+        const uint32_t offsetSum = testsupport::ReferenceOffsetChecksum(truth);
+        const std::vector<AccurateRipBlock> blocks{{{4, sums.v1, offsetSum}},
+                                                   {{9, sums.v2, offsetSum}}};
+        SearchedTrack track;
+        track.TrackSectors = kSectors;
+        track.FirstAudio = c.first;
+        track.LastAudio = c.last;
+        track.Samples.assign(truth.size() + size_t(4 * margin), 0);
+        for (int64_t p = -margin; p < kFrames + margin; ++p) {
+            const int64_t source = p - c.offset;
+            if (source < 0 || source >= kFrames) continue;
+            track.Samples[size_t(2 * (p + margin))] = truth[size_t(2 * source)];
+            track.Samples[size_t(2 * (p + margin) + 1)] = truth[size_t(2 * source + 1)];
+        }
+        // The repeat a period away matches the database's sector checksum too.
+        const int repeated = c.offset > 0 ? c.offset - kRepeat : c.offset + kRepeat;
+        ASSERT_EQ(OffsetFindingChecksum(track.Samples.data() +
+                                        2 * (margin + kWindowAt + repeated)),
+                  offsetSum);
+
+        TrackOffsetSearch streamed(track, blocks);
+        const size_t pieces[] = {1, 587, 26 * 588, 5000, 3};
+        const size_t total = track.Samples.size() / 2;
+        for (size_t at = 0, i = 0; at < total; ++i) {
+            const size_t n = std::min(pieces[i % std::size(pieces)], total - at);
+            streamed.Add(track.Samples.data() + 2 * at, n);
+            at += n;
+        }
+        const std::vector<TrackOffsetMatch> whole = FindTrackOffsets(track, blocks);
+        const std::vector<TrackOffsetMatch> found = streamed.Matches();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].Offset, c.offset);
+        EXPECT_EQ(found[0].Confidence, 9);
+        EXPECT_TRUE(found[0].V2);
+        ASSERT_EQ(whole.size(), found.size());
+        EXPECT_EQ(whole[0].Offset, found[0].Offset);
+        EXPECT_EQ(whole[0].Confidence, found[0].Confidence);
+        EXPECT_EQ(whole[0].V2, found[0].V2);
+
+        // A read one frame short confirms nothing.
+        TrackOffsetSearch shortRead(track, blocks);
+        shortRead.Add(track.Samples.data(), total - 1);
+        EXPECT_TRUE(shortRead.Matches().empty());
+    }
+}
+
 TEST(OffsetFinder, OffsetsOfMostTracksComeFirstWithTheirLeastConfidence)
 {
     const std::vector<OffsetFinding> found = CombineOffsetMatches(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/cd/AccurateRip.h"
+#include "audio/cd/CdChecksums.h"
 
 #include <cstdint>
 #include <vector>
@@ -42,6 +43,36 @@ struct SearchedTrack
 // gives none.
 std::vector<TrackOffsetMatch> FindTrackOffsets(const SearchedTrack& track,
                                                const std::vector<AccurateRipBlock>& blocks);
+
+// The same search fed the read as it arrives, so that a long track is never held whole: it
+// keeps the read only up to the end of the checksum's sliding window (about 1 MB), then one
+// running pair of sums per candidate offset.
+class TrackOffsetSearch
+{
+public:
+    // `track` gives the track's place and length; its Samples are not read.
+    TrackOffsetSearch(const SearchedTrack& track, std::vector<AccurateRipBlock> blocks);
+
+    // The next frames of the read (interleaved 16-bit stereo), in order.
+    void Add(const int16_t* samples, size_t frames);
+
+    // After the whole read: the offsets at which it is accurately ripped, as FindTrackOffsets.
+    std::vector<TrackOffsetMatch> Matches() const;
+
+private:
+    void Confirm(const int16_t* samples, int64_t at, size_t frames);
+
+    std::vector<AccurateRipBlock> blocks_;
+    int audioIndex_;
+    bool firstAudio_, lastAudio_;
+    int64_t trackFrames_;
+    std::vector<uint32_t> wanted_; // the offset checksums of the submissions, sorted
+    std::vector<int16_t> head_;    // the read until the candidates are known
+    bool candidatesKnown_ = false;
+    std::vector<int> candidates_;
+    std::vector<TrackChecksums> sums_; // one per candidate
+    int64_t read_ = 0;                 // frames added
+};
 
 // An offset over the tracks searched.
 struct OffsetFinding
