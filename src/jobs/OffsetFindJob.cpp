@@ -68,8 +68,12 @@ OffsetFindJob::SearchResult OffsetFindJob::Search()
             this, [this, line] { emit Log(line); }, Qt::QueuedConnection);
     };
     SearchResult outcome;
-    const AccurateRipDisc disc =
-        LookUpAccurateRip(grabber_.Toc(), request_.AccurateRipUrl, request_.LookupTimeoutSeconds);
+    const AccurateRipDisc disc = LookUpAccurateRip(grabber_.Toc(), request_.AccurateRipUrl,
+                                                   request_.LookupTimeoutSeconds, &cancel_);
+    if (cancel_) {
+        outcome.End = JobOutcome::Canceled;
+        return outcome;
+    }
     if (disc.Outcome != AccurateRipDisc::kFound) {
         outcome.Reason = disc.Outcome == AccurateRipDisc::kNotInDatabase
                              ? QStringLiteral("the disc is not in the AccurateRip database; "
@@ -136,7 +140,7 @@ OffsetFindJob::SearchResult OffsetFindJob::Search()
 }
 
 bool OffsetFindJob::ReadTrack(int trackSectors, TrackOffsetSearch& search, int percentFrom,
-                             int percentTo)
+                              int percentTo)
 {
     constexpr int kSectorsPerBlock = 26;
     grabber_.SetGrabMode(request_.GrabMode);

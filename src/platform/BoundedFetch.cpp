@@ -36,7 +36,7 @@ QString ReasonOf(QNetworkReply::NetworkError error, const QString& text)
 } // namespace
 
 FetchResult FetchBounded(const QUrl& url, const QDeadlineTimer& deadline, qint64 maxBytes,
-                         const FetchHeaders& headers)
+                         const FetchHeaders& headers, const std::atomic_bool* stop)
 {
     FetchResult result;
     const QString scheme = url.scheme().toLower();
@@ -93,13 +93,25 @@ FetchResult FetchBounded(const QUrl& url, const QDeadlineTimer& deadline, qint64
         reply->abort();
     });
     timer.start(std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())));
+    QTimer stopPoll;
+    bool stopped = false;
+    QObject::connect(&stopPoll, &QTimer::timeout, &loop, [&] {
+        if (!stop || !*stop) return;
+        stopped = true;
+        reply->abort();
+    });
+    if (stop) stopPoll.start(std::chrono::milliseconds(50));
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    stopPoll.stop();
     take();
 
     result.HttpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();
-    if (timedOut) {
+    if (stopped) {
+        result.Outcome = FetchResult::kStopped;
+        result.Reason = QStringLiteral("stopped");
+    } else if (timedOut) {
         result.Outcome = FetchResult::kTimedOut;
         result.Reason = QStringLiteral("timed out");
     } else if (tooLarge) {

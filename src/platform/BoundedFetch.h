@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
+#include <atomic>
 
 namespace platform {
 
@@ -19,6 +20,7 @@ struct FetchResult
         kTimedOut,    // the deadline passed first
         kTooLarge,    // the answer passed the size cap
         kHttpError,   // any other status, redirects included
+        kStopped,     // the caller's stop flag was set first
     };
     Status Outcome = kUnreachable;
     int HttpStatus = 0;
@@ -33,8 +35,9 @@ using FetchHeaders = QList<QPair<QByteArray, QByteArray>>;
 // One GET of `url` (http or https only) that ends by `deadline` whatever the server does: no
 // redirect is followed, so no host but the one named is contacted, and the body is cut off (and
 // refused) as soon as it passes `maxBytes`, whatever Content-Length says. Blocks the calling
-// thread, which needs no event loop of its own (a QCoreApplication must exist).
+// thread, which needs no event loop of its own (a QCoreApplication must exist). A set `stop`
+// ends it within a tenth of a second.
 FetchResult FetchBounded(const QUrl& url, const QDeadlineTimer& deadline, qint64 maxBytes,
-                         const FetchHeaders& headers = {});
+                         const FetchHeaders& headers = {}, const std::atomic_bool* stop = nullptr);
 
 } // namespace platform

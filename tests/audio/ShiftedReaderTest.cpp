@@ -270,8 +270,7 @@ TEST(OffsetFinder, TheStreamedSearchFindsWhatTheWholeReadDoes)
         }
         // The repeat a period away matches the database's sector checksum too.
         const int repeated = c.offset > 0 ? c.offset - kRepeat : c.offset + kRepeat;
-        ASSERT_EQ(OffsetFindingChecksum(track.Samples.data() +
-                                        2 * (margin + kWindowAt + repeated)),
+        ASSERT_EQ(OffsetFindingChecksum(track.Samples.data() + 2 * (margin + kWindowAt + repeated)),
                   offsetSum);
 
         TrackOffsetSearch streamed(track, blocks);

@@ -40,8 +40,10 @@ TEST(BoundedFetch, AnswersAreTakenWholeOrRefusedAtTheCapOrTheDeadline)
         {"without a length", {200, small, {}, false, 0, false}, FetchResult::kOk, 200},
         {"stated too large", {200, QByteArray(4097, 'c')}, FetchResult::kTooLarge, 0},
         {"flood", {200, small, {}, false, 50'000'000}, FetchResult::kTooLarge, 0},
-        {"flood without a length", {200, small, {}, false, 50'000'000, false},
-         FetchResult::kTooLarge, 0},
+        {"flood without a length",
+         {200, small, {}, false, 50'000'000, false},
+         FetchResult::kTooLarge,
+         0},
         {"not found", {404, "no"}, FetchResult::kHttpError, 404},
         {"dripping", {200, "slow", {}, true}, FetchResult::kTimedOut, 0},
     };
@@ -61,6 +63,21 @@ TEST(BoundedFetch, AnswersAreTakenWholeOrRefusedAtTheCapOrTheDeadline)
         EXPECT_EQ(got.Body, c.outcome == FetchResult::kOk ? c.reply.Body : QByteArray());
         EXPECT_EQ(server.Targets(), QStringList{"/x"});
     }
+}
+
+// A server that drips its answer for longer than the test runs: only the stop flag, set once the
+// request has arrived, can end the fetch.
+TEST(BoundedFetch, AStopFlagEndsTheFetchBeforeItsDeadline)
+{
+    std::atomic_bool stop{false};
+    LoopbackHttpServer server([&](const QString&) {
+        stop = true;
+        return HttpReply{200, "slow", {}, true};
+    });
+    const FetchResult got = FetchBounded(QUrl(server.Origin() + "/x"),
+                                         QDeadlineTimer(std::chrono::seconds(60)), 4096, {}, &stop);
+    EXPECT_EQ(got.Outcome, FetchResult::kStopped) << got.Reason.toStdString();
+    EXPECT_TRUE(got.Body.isEmpty());
 }
 
 TEST(BoundedFetch, RedirectsAreNotFollowedAndOnlyTheNamedHostIsAsked)

@@ -8,7 +8,7 @@
 namespace audio::cd {
 
 AccurateRipDisc LookUpAccurateRip(const CdToc& toc, const QString& serverUrl,
-                                  int timeoutSeconds)
+                                  int timeoutSeconds, const std::atomic_bool* stop)
 {
     AccurateRipDisc disc;
     const AccurateRipDiscIds ids = AccurateRipIdsOf(toc);
@@ -22,7 +22,7 @@ AccurateRipDisc LookUpAccurateRip(const CdToc& toc, const QString& serverUrl,
     }
     const platform::FetchResult got = platform::FetchBounded(
         url, QDeadlineTimer(std::chrono::seconds(std::max(1, timeoutSeconds))),
-        kAccurateRipMaxAnswerBytes);
+        kAccurateRipMaxAnswerBytes, {}, stop);
     if (got.Outcome == platform::FetchResult::kHttpError && got.HttpStatus == 404) {
         disc.Outcome = AccurateRipDisc::kNotInDatabase;
         return disc;

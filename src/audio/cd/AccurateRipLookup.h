@@ -3,6 +3,7 @@
 #include "audio/cd/AccurateRip.h"
 
 #include <QString>
+#include <atomic>
 #include <vector>
 
 namespace audio::cd {
@@ -23,9 +24,9 @@ struct AccurateRipDisc
 };
 
 // Fetches the disc's dBAR file below `serverUrl` (the database's root), within `timeoutSeconds`
-// as a whole and 1 MB at most. Blocks the calling thread.
-AccurateRipDisc LookUpAccurateRip(const CdToc& toc, const QString& serverUrl,
-                                  int timeoutSeconds);
+// as a whole and 1 MB at most. Blocks the calling thread until then or until `stop` is set.
+AccurateRipDisc LookUpAccurateRip(const CdToc& toc, const QString& serverUrl, int timeoutSeconds,
+                                  const std::atomic_bool* stop = nullptr);
 
 // The verdict on audio track `audioIndex` (from 0) with the checksums it was ripped with.
 AccurateRipVerdict VerdictFor(const AccurateRipDisc& disc, int audioIndex, uint32_t v1,

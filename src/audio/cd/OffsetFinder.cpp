@@ -100,8 +100,8 @@ std::vector<TrackOffsetMatch> TrackOffsetSearch::Matches() const
     if (!candidatesKnown_ || read_ != trackFrames_ + 2 * kMargin) return {};
     std::vector<TrackOffsetMatch> matches;
     for (size_t i = 0; i < candidates_.size(); ++i) {
-        const AccurateRipVerdict verdict = VerifyTrack(blocks_, audioIndex_, sums_[i].AccurateRipV1(),
-                                                       sums_[i].AccurateRipV2());
+        const AccurateRipVerdict verdict =
+            VerifyTrack(blocks_, audioIndex_, sums_[i].AccurateRipV1(), sums_[i].AccurateRipV2());
         if (verdict.Outcome == AccurateRipVerdict::kAccurate)
             matches.push_back({candidates_[i], verdict.Confidence, verdict.V2});
     }
