@@ -179,6 +179,14 @@ TEST(HostileDocuments, EachReaderRefusesAtOnceWithItsMessage)
                                       "or larger than the 64 kB a disc state file may be"))
             << burn.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(image + "/disc.iso"));
+        // Listing the recorder reads the same file: the drive is listed, the refusal said.
+        const Result drives = Vireo({"drives", "--only-images", "--image-folder", image});
+        EXPECT_EQ(drives.exitCode, 1) << drives.out.toStdString();
+        EXPECT_TRUE(drives.err.contains("image:" + image + ": Burner Get Medium Information "
+                                        "Error: The state file of the image folder is not a "
+                                        "regular file or larger than the 64 kB a disc state "
+                                        "file may be"))
+            << drives.err.toStdString();
 
         // A burn list, which the user picks: its links are followed, to what must be a file.
         const QString list = dir.filePath("project.vpl");
