@@ -143,15 +143,15 @@ int RunRip(const QString& name, const QStringList& arguments)
         cli::Print(stderr, QStringLiteral("%1: %2 (see --help)\n").arg(name, text));
         return cli::kExitUsage;
     };
-    const int formatCode = RipFormatCode(parser.value(to));
-    const int grabMode = GrabModeFromWord(parser.value(mode));
+    const std::optional<RipFormat> format = RipFormatFromName(parser.value(to));
+    const std::optional<audio::cd::GrabMode> grabMode = GrabModeFromWord(parser.value(mode));
     const std::optional<std::set<int>> wanted = TrackNumbers(parser.value(tracks));
     if (!parser.isSet(drive) || !parser.positionalArguments().isEmpty())
         return usage(QStringLiteral("give the drive or image with --drive and nothing else"));
-    if (formatCode == 0)
+    if (!format)
         return usage(
             QStringLiteral("--to %1: give WAV, MP3, OGG, WMA, FLAC or OPUS").arg(parser.value(to)));
-    if (grabMode == 0)
+    if (!grabMode)
         return usage(QStringLiteral("--mode %1: give fast, precision, used or scratched")
                          .arg(parser.value(mode)));
     if (!wanted)
@@ -215,7 +215,7 @@ int RunRip(const QString& name, const QStringList& arguments)
     grabber.Initialize();
     grabber.SetCurrentDrive(1);
     grabber.RefreshDisc();
-    if (grabber.DiscState() != 1 || grabber.SessionCount() <= 0) {
+    if (grabber.DiscState() != audio::cd::DiscState::Ready || grabber.SessionCount() <= 0) {
         if (!grabber.ImageError().isEmpty())
             cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, grabber.ImageError()));
         else
@@ -270,8 +270,8 @@ int RunRip(const QString& name, const QStringList& arguments)
 
     RipRequest request;
     request.Device = cdDrive.Device;
-    request.FormatCode = formatCode;
-    request.GrabMode = grabMode;
+    request.Format = *format;
+    request.GrabMode = *grabMode;
     request.Pattern = CustomRipPattern::Load(ini);
     request.AccurateRipUrl = parser.isSet(noAccurateRip) ? QString()
                              : parser.isSet(accurateRip) ? parser.value(accurateRip)

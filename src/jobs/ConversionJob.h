@@ -27,10 +27,10 @@ struct ConversionRequest
     platform::ThreadPriority Priority = platform::ThreadPriority::Normal;
     // Names the target must not take: files other jobs of the same run wrote, write or still
     // have to read. Such a target gets " New" instead.
-    TakenName Taken;
+    TakenName Taken{};
     // One gain for the whole file, in dB (a run's album gain). Without it, settings.Normalize
     // has the job measure the source first and choose the gain itself.
-    std::optional<double> GainDb;
+    std::optional<double> GainDb{};
 };
 
 // Converts one file end to end: the target name, the file it writes (a scratch file beside the

@@ -80,12 +80,12 @@ bool RipJob::Start()
     const EndReport::Starting starting(endReport_);
     if (Running()) return false;
     if (request_.Tracks.empty()) return Refuse(QStringLiteral("no track is chosen"));
-    if (RipFormatName(request_.FormatCode).isEmpty())
+    if (RipFormatName(request_.Format).isEmpty())
         return Refuse(QStringLiteral("no such output format"));
     grabber_.Initialize();
     grabber_.SetCurrentDrive(1);
     grabber_.RefreshDisc();
-    if (grabber_.DiscState() != 1 || grabber_.SessionCount() <= 0)
+    if (grabber_.DiscState() != audio::cd::DiscState::Ready || grabber_.SessionCount() <= 0)
         return Refuse(!grabber_.ImageError().isEmpty()
                           ? grabber_.ImageError()
                           : QStringLiteral("there is no readable disc in %1").arg(request_.Device));
@@ -98,7 +98,7 @@ bool RipJob::Start()
     playListFile_.clear();
     BeginRun();
     jobIndex_ = 0;
-    phases_ = RipPhaseCount(request_.Effects, request_.FormatCode, settings_);
+    phases_ = RipPhaseCount(request_.Effects, request_.Format, settings_);
     measures_ = RipMeasuresLoudness(settings_);
     albumGain_ = settings_.Normalize && settings_.NormalizeAlbum;
     encoding_ = false;
@@ -159,7 +159,7 @@ void RipJob::StartJob()
     const RipTrack& track = request_.Tracks[size_t(jobIndex_)];
     grabber_.SetCurrentSession(track.Session);
     grabber_.SetCurrentTrack(track.Track);
-    if (grabber_.TrackFlagA() && grabber_.TrackFlagB()) {
+    if (grabber_.TrackIsSkipped()) {
         emit TrackSkipped(jobIndex_, track.Row);
         NextJob();
         return;
@@ -171,8 +171,8 @@ void RipJob::StartJob()
         writer_.SetUseWMA(false);
         writer_.SetWAVFormat(44100, 2, 16);
     } else {
-        grabExtension = RipFormatExtension(request_.FormatCode);
-        SetUpRipWriter(request_.FormatCode, settings_, writer_);
+        grabExtension = RipFormatExtension(request_.Format);
+        SetUpRipWriter(request_.Format, settings_, writer_);
     }
     emit Log(QStringLiteral("Grab track to ") + grabExtension);
     retries_ = 0;
@@ -182,7 +182,7 @@ void RipJob::StartJob()
         End(JobOutcome::Failed, QStringLiteral("no file name pattern is chosen in the options"));
         return;
     }
-    target_ = RipTargetName(base, RipFormatExtension(request_.FormatCode), settings_.RipAddNew,
+    target_ = RipTargetName(base, RipFormatExtension(request_.Format), settings_.RipAddNew,
                             [this](const QString& path) { return TargetTaken(path); });
     grabFile_ = ConversionWritePath(base + grabExtension);
     encodeFile_.clear();
@@ -212,11 +212,11 @@ void RipJob::StartJob()
 RipTrackPlan RipJob::LoudnessPlan() const
 {
     RipTrackPlan plan;
-    plan.FormatCode = request_.FormatCode;
+    plan.Format = request_.Format;
     plan.Phases = phases_;
     plan.MeasureSource = settings_.Normalize;
     plan.MeasureOutput = settings_.WriteReplayGain;
-    plan.MeasureChannels = RipFormatChannels(request_.FormatCode, settings_);
+    plan.MeasureChannels = RipFormatChannels(request_.Format, settings_);
     plan.Normalize = settings_.Normalize;
     plan.TargetLufs = settings_.NormalizeLufs;
     return plan;
@@ -526,8 +526,8 @@ QString RipJob::LogText() const
     out << "Artist:     " << DiscArtist() << "\n";
     if (!grabber_.CatalogNumber().isEmpty())
         out << "Catalog:    " << grabber_.CatalogNumber() << "\n";
-    out << "Grab mode:  " << GrabModeNames().value(request_.GrabMode - 1) << "\n";
-    out << "Format:     " << RipFormatName(request_.FormatCode) << "\n\n";
+    out << "Grab mode:  " << GrabModeName(request_.GrabMode) << "\n";
+    out << "Format:     " << RipFormatName(request_.Format) << "\n\n";
     for (const RipResult& r : results_) {
         out << "Track " << TwoDigits(r.Row + 1) << " (disc track " << r.TrackNumber << ")\n";
         out << "  File:            " << r.Path << "\n";

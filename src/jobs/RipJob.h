@@ -24,8 +24,8 @@ struct RipTrack
     int Session = 0; // from 0
     int Track = 0;   // within the session, from 0
     int Row = 0;     // in the track list, from 0
-    QString Album, Artist, Title;
-    std::vector<std::pair<QString, QString>> Tags; // further tags from a lookup, by name
+    QString Album{}, Artist{}, Title{};
+    std::vector<std::pair<QString, QString>> Tags{}; // further tags from a lookup, by name
 };
 
 // What one rip run is asked to do beyond the settings.
@@ -33,8 +33,8 @@ struct RipRequest
 {
     QString Device; // a drive node or a ".cue"/".toc" image
     std::vector<RipTrack> Tracks;
-    int FormatCode = 1; // 1 WAV, 2 MP3, 3 OGG, 4 WMA, 5 FLAC, 6 OPUS
-    int GrabMode = 1;   // 1 fast .. 4 scratched disc
+    RipFormat Format = RipFormat::Wav;
+    audio::cd::GrabMode GrabMode = audio::cd::GrabMode::Fast;
     bool Effects = false;
     EffectTable EffectChain;
     CustomRipPattern Pattern; // the custom pattern in force

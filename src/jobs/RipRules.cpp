@@ -153,44 +153,53 @@ const QStringList& RipFormatNames()
     return names;
 }
 
-QString RipFormatName(int code)
+RipFormat RipFormatAt(int position)
 {
-    return RipFormatNames().value(code - 1);
+    return RipFormat(position + 1);
 }
 
-QString RipFormatExtension(int code)
+QString RipFormatName(RipFormat format)
 {
-    const QString name = RipFormatName(code);
+    return RipFormatNames().value(int(format) - 1);
+}
+
+QString RipFormatExtension(RipFormat format)
+{
+    const QString name = RipFormatName(format);
     return name.isEmpty() ? QString() : QLatin1Char('.') + name.toLower();
 }
 
-int RipFormatCode(const QString& name)
+std::optional<RipFormat> RipFormatFromName(const QString& name)
 {
-    return int(RipFormatNames().indexOf(name.trimmed().toUpper())) + 1;
+    const qsizetype position = RipFormatNames().indexOf(name.trimmed().toUpper());
+    if (position < 0) return std::nullopt;
+    return RipFormatAt(int(position));
 }
 
-bool SetUpRipWriter(int code, const PublishedSettings& settings, audio::TAudioFile2& writer)
+bool SetUpRipWriter(RipFormat format, const PublishedSettings& settings, audio::TAudioFile2& writer)
 {
-    writer.SetUseWMA(code == 4);
-    if (code == kRipFlac) {
+    writer.SetUseWMA(format == RipFormat::Wma);
+    if (format == RipFormat::Flac) {
         writer.SetFLACFormat(44100, 2, 16, settings.FlacLevel);
         return true;
     }
-    if (code == kRipOpus) {
+    if (format == RipFormat::Opus) {
         writer.SetOpusFormat(2, settings.OpusBitRate);
         return true;
     }
-    return SetUpWriter(RipFormatName(code), settings, writer);
+    return SetUpWriter(RipFormatName(format), settings, writer);
 }
 
-int RipFormatChannels(int code, const PublishedSettings& settings)
+int RipFormatChannels(RipFormat format, const PublishedSettings& settings)
 {
-    return code == kRipFlac || code == kRipOpus ? 2 : TargetChannels(RipFormatName(code), settings);
+    return format == RipFormat::Flac || format == RipFormat::Opus
+               ? 2
+               : TargetChannels(RipFormatName(format), settings);
 }
 
-bool IsPlainCdWav(int formatCode, const PublishedSettings& settings)
+bool IsPlainCdWav(RipFormat format, const PublishedSettings& settings)
 {
-    return formatCode == 1 && settings.WavFreq == 44100 && settings.WavChannels == 2 &&
+    return format == RipFormat::Wav && settings.WavFreq == 44100 && settings.WavChannels == 2 &&
            settings.WavSampleRate == 16;
 }
 
@@ -199,11 +208,11 @@ bool RipMeasuresLoudness(const PublishedSettings& settings)
     return settings.Normalize || settings.WriteReplayGain;
 }
 
-int RipPhaseCount(bool effects, int formatCode, const PublishedSettings& settings)
+int RipPhaseCount(bool effects, RipFormat format, const PublishedSettings& settings)
 {
     if (RipMeasuresLoudness(settings)) return effects ? 3 : 2;
     if (!effects) return 1;
-    return IsPlainCdWav(formatCode, settings) ? 2 : 3;
+    return IsPlainCdWav(format, settings) ? 2 : 3;
 }
 
 int RipTrackPercent(int message, int lParam, int phases)
@@ -267,8 +276,20 @@ const QStringList& GrabModeNames()
     return names;
 }
 
-int GrabModeFromWord(const QString& word)
+audio::cd::GrabMode GrabModeAt(int position)
+{
+    return audio::cd::GrabMode(position + int(audio::cd::kFirstRipMode));
+}
+
+QString GrabModeName(audio::cd::GrabMode mode)
+{
+    return GrabModeNames().value(int(mode) - int(audio::cd::kFirstRipMode));
+}
+
+std::optional<audio::cd::GrabMode> GrabModeFromWord(const QString& word)
 {
     static const QStringList words{"fast", "precision", "used", "scratched"};
-    return int(words.indexOf(word.trimmed().toLower())) + 1;
+    const qsizetype position = words.indexOf(word.trimmed().toLower());
+    if (position < 0) return std::nullopt;
+    return GrabModeAt(int(position));
 }

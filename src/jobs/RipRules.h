@@ -1,11 +1,13 @@
 #pragma once
 
+#include "audio/cd/GrabModes.h"
 #include "settings/CustomPattern.h"
 #include "settings/PublishedSettings.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace audio {
 class TAudioFile2;
@@ -42,28 +44,39 @@ QString RipTargetName(const QString& base, const QString& extension, bool addNew
 // A file that goes with a rip, named after its album: the log, the cue sheet, the play list.
 QString RipCompanionName(const QString& folder, const QString& album, const QString& extension);
 
-// The output format codes of the ripper's list: 1 WAV, 2 MP3, 3 OGG, 4 WMA, 5 FLAC, 6 OPUS.
-inline constexpr int kRipFlac = 5;
-inline constexpr int kRipOpus = 6;
+// The ripper's output formats, in the order of its list from 1.
+enum class RipFormat
+{
+    Wav = 1,
+    Mp3 = 2,
+    Ogg = 3,
+    Wma = 4,
+    Flac = 5,
+    Opus = 6,
+};
 const QStringList& RipFormatNames();
-QString RipFormatName(int code);        // "WAV"
-QString RipFormatExtension(int code);   // ".wav"
-int RipFormatCode(const QString& name); // 0 for a name that is none of the six
-// Chooses the writer's output for a format code, as its next CreateFile writes it: the settings of
+// The format at a 0-based position of the list.
+RipFormat RipFormatAt(int position);
+QString RipFormatName(RipFormat format);      // "WAV"; empty for a value outside the list
+QString RipFormatExtension(RipFormat format); // ".wav"
+// Any case, as the command line gives it; none for a name that is none of the six.
+std::optional<RipFormat> RipFormatFromName(const QString& name);
+// Chooses the writer's output for a format, as its next CreateFile writes it: the settings of
 // the four component formats; FLAC as CD audio bit for bit at the rip's compression level; Opus
-// at the rip's bit rate. False for no such code.
-bool SetUpRipWriter(int code, const PublishedSettings& settings, audio::TAudioFile2& writer);
-// The channels a track of that code is written with.
-int RipFormatChannels(int code, const PublishedSettings& settings);
+// at the rip's bit rate. False for a value outside the list.
+bool SetUpRipWriter(RipFormat format, const PublishedSettings& settings,
+                    audio::TAudioFile2& writer);
+// The channels a track of that format is written with.
+int RipFormatChannels(RipFormat format, const PublishedSettings& settings);
 
-// Code 1 with the WAV settings at 44100 Hz, 2 channels, 16 bits.
-bool IsPlainCdWav(int formatCode, const PublishedSettings& settings);
+// WAV with the WAV settings at 44100 Hz, 2 channels, 16 bits.
+bool IsPlainCdWav(RipFormat format, const PublishedSettings& settings);
 // Whether a rip measures its tracks' loudness: to normalise them or to write their ReplayGain.
 bool RipMeasuresLoudness(const PublishedSettings& settings);
 // The phases of a track: the grab, with effects the effect pass, and with effects and a final
 // format that is not plain CD WAV the re-encode. A rip that measures loudness always grabs to a
 // WAV and re-encodes, since the gain is known only once the grabbed sound has been measured.
-int RipPhaseCount(bool effects, int formatCode, const PublishedSettings& settings);
+int RipPhaseCount(bool effects, RipFormat format, const PublishedSettings& settings);
 
 // The window messages of a rip and what they carry in lParam.
 inline constexpr int kRipReencodeMessage = 1025; // frames written x 100 / the source's frames
@@ -91,7 +104,10 @@ QString RipJobText(int session, int track, int row);
 // The line the desktop is told when a rip has ended: "2 tracks ripped to /music/".
 QString RipEndedText(int tracks, const QString& folder);
 
-// The grab mode names of the ripper's list, mode 1 first.
+// The grab mode names of the ripper's list, fast first.
 const QStringList& GrabModeNames();
-// "fast", "precision", "used", "scratched" on the command line.
-int GrabModeFromWord(const QString& word);
+// The mode at a 0-based position of the list.
+audio::cd::GrabMode GrabModeAt(int position);
+QString GrabModeName(audio::cd::GrabMode mode);
+// "fast", "precision", "used", "scratched" on the command line, any case.
+std::optional<audio::cd::GrabMode> GrabModeFromWord(const QString& word);

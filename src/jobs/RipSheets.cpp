@@ -61,7 +61,7 @@ std::optional<QString> RipCueSheet(const RipSheetDisc& disc,
                                    track.Pregap <= tracks[i - 1].Sectors;
         const std::string file = "FILE \"" + Utf8(track.File) + "\" WAVE\n";
         if (!gapInPrevious) out += file;
-        char number[32];
+        char number[40]; // room for any size_t the format can be given
         std::snprintf(number, sizeof number, "  TRACK %02zu AUDIO\n", i + 1);
         out += number;
         AppendCueField(out, "    ", "TITLE", Utf8(track.Title));

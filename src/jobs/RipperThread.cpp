@@ -158,7 +158,7 @@ bool TRipper::Reencode(double gainDb)
         error_ = reader_.ErrorText();
         return false;
     }
-    SetUpRipWriter(plan_.FormatCode, settings_, encoder_);
+    SetUpRipWriter(plan_.Format, settings_, encoder_);
     encoder_.CreateFile(plan_.EncodeFile, 0);
     encoder_.SetInputFormat(reader_.FileSampleRate(), reader_.FileChannels());
     encoder_.SetInputFormat(reader_.SampleRate(), reader_.Channels());

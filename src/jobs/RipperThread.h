@@ -4,6 +4,7 @@
 #include "audio/LoudnessMeter.h"
 #include "audio/cd/CdChecksums.h"
 #include "jobs/EffectsPass.h"
+#include "jobs/RipRules.h"
 #include "platform/WorkerThread.h"
 #include "settings/PublishedSettings.h"
 
@@ -28,7 +29,7 @@ struct RipTrackPlan
 {
     QString GrabFile;   // the scratch file the grab writes (a WAV when effects follow)
     QString EncodeFile; // the scratch file of the re-encode; empty without one
-    int FormatCode = 1; // the final format
+    RipFormat Format = RipFormat::Wav; // the final format
     int Phases = 1;
     bool FirstTrack = false, LastTrack = false; // of the disc's audio, for the checksums
     bool RunEffects = false;

@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
@@ -59,18 +58,7 @@ enum Role
     kTitleRole
 };
 
-std::function<void(const QString&)>& MessageHook()
-{
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
-
 } // namespace
-
-void TfrmRipper::SetMessageHook(std::function<void(const QString&)> hook)
-{
-    MessageHook() = std::move(hook);
-}
 
 TfrmRipper::TfrmRipper(WindowContext& context, QWidget* parent,
                        audio::TAudioCDGrabber2::DriveLister drives)
@@ -302,9 +290,9 @@ void TfrmRipper::BuildControls()
     connect(btnOutput, &QPushButton::clicked, cboxOutputFormat_, &QComboBox::showPopup);
     connect(btnGrabMode, &QPushButton::clicked, cboxGrabMode_, &QComboBox::showPopup);
     connect(cboxOutputFormat_, &QComboBox::currentIndexChanged, this,
-            [this](int position) { formatCode_ = position + 1; });
+            [this](int position) { format_ = RipFormatAt(position); });
     connect(cboxGrabMode_, &QComboBox::currentIndexChanged, this,
-            [this](int position) { grabber_->SetGrabMode(position + 1); });
+            [this](int position) { grabber_->SetGrabMode(GrabModeAt(position)); });
     connect(chkMute_, &QCheckBox::toggled, this, [this](bool on) { player_->SetMute(on); });
     connect(chkLockTray_, &QCheckBox::toggled, this, &TfrmRipper::ApplyTrayLock);
     connect(tbVolume_, &QSlider::valueChanged, this, [this](int value) {
@@ -317,14 +305,6 @@ void TfrmRipper::BuildControls()
     connect(edArtist_, &QLineEdit::textEdited, this, &TfrmRipper::ArtistEdited);
     connect(edTitle_, &QLineEdit::textEdited, this, &TfrmRipper::TitleEdited);
     connect(tmSlide_, &QTimer::timeout, this, &TfrmRipper::SlideTimer);
-}
-
-void TfrmRipper::Message(const QString& text)
-{
-    if (MessageHook())
-        MessageHook()(text);
-    else
-        QMessageBox::information(this, windowTitle(), text);
 }
 
 void TfrmRipper::Log(const QString& line)
@@ -361,15 +341,15 @@ void TfrmRipper::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     extractionIndex_ = -1;
-    formatCode_ = 1;
+    format_ = RipFormat::Wav;
     cboxOutputFormat_->setCurrentIndex(0);
     if (!job_) cboxNormalize_->setCurrentIndex(NormalizePosition(context_.Settings()));
     freeDbLoaded_ = false;
     scratchedShown_ = false;
     Log(QStringLiteral("Accessing CD\\DVD-drive(s)"));
     grabber_->Initialize();
-    grabber_->SetGrabMode(cboxGrabMode_->currentIndex() + 1);
-    grabber_->SetGrabOptionC(1);
+    grabber_->SetGrabMode(GrabModeAt(cboxGrabMode_->currentIndex()));
+    grabber_->SetGrabOptionC(audio::cd::GrabUse::Extraction);
     ListDrives();
     if (driveCount_ > 0) {
         cboxDrive_->setCurrentIndex(0);
@@ -409,16 +389,17 @@ void TfrmRipper::cboxDriveChange(int position)
 {
     if (cboxDrive_->itemText(position) == kOpenImageText) {
         const QString path =
-            context_.FileChoice() ? context_.FileChoice()(false)
-                          : QFileDialog::getOpenFileName(
-                                this, QStringLiteral("Open disc image"),
-                                imageFolder_.isEmpty() ? platform::MusicFolder() : imageFolder_,
-                                QStringLiteral("Disc images (*.cue *.toc)"));
+            context_.FileChoice()
+                ? context_.FileChoice()(false)
+                : QFileDialog::getOpenFileName(this, QStringLiteral("Open disc image"),
+                                               imageFolder_.isEmpty() ? platform::MusicFolder()
+                                                                      : imageFolder_,
+                                               QStringLiteral("Disc images (*.cue *.toc)"));
         if (!path.isEmpty()) imageFolder_ = QFileInfo(path).absolutePath();
         if (path.isEmpty() || !OpenImage(path)) {
             if (!path.isEmpty())
-                Message(QStringLiteral("%1 is not a disc image that can be read:\n%2")
-                            .arg(path, grabber_->ImageError()));
+                context_.ShowMessage(QStringLiteral("%1 is not a disc image that can be read:\n%2")
+                                         .arg(path, grabber_->ImageError()));
             cboxDrive_->setCurrentIndex(std::max(0, grabber_->CurrentDrive() - 1));
         }
         return;
@@ -475,12 +456,12 @@ void TfrmRipper::ReadDisc()
     edYear_->setText(QString::number(QDate::currentDate().year()));
     grabber_->RefreshDisc();
     bool listed = false;
-    if (grabber_->DiscState() == 0) {
+    if (grabber_->DiscState() == audio::cd::DiscState::None) {
         lbDiscState_->setText(QStringLiteral("No disc"));
     } else if (grabber_->SessionCount() <= 0) {
         lbDiscState_->setText(QStringLiteral("Empty disc"));
-        Message(QStringLiteral("Disc is empty or drive not support this disc type!"));
-    } else if (grabber_->DiscState() == 2) {
+        context_.ShowMessage(QStringLiteral("Disc is empty or drive not support this disc type!"));
+    } else if (grabber_->DiscState() == audio::cd::DiscState::Unrecognised) {
         lbDiscState_->setText(QStringLiteral("Unrecognized"));
     } else {
         Log(QStringLiteral("CDDB ID: ") + QString::number(grabber_->CDDBID()));
@@ -539,8 +520,9 @@ void TfrmRipper::FreeDBStatus(int status)
         ListTracks();
         SetStatus(QString());
         tmSlide_->stop();
-        Message(status == -2 ? QStringLiteral("No FreeDB information available for this CD!")
-                             : grabber_->QueryFailure());
+        context_.ShowMessage(status == -2
+                                 ? QStringLiteral("No FreeDB information available for this CD!")
+                                 : grabber_->QueryFailure());
         break;
     default:
         break;
@@ -697,7 +679,8 @@ void TfrmRipper::btnInvertClick()
 
 void TfrmRipper::MediaChange()
 {
-    Log(grabber_->DiscState() != 0 ? QStringLiteral("Insert disc") : QStringLiteral("Eject disc"));
+    Log(grabber_->DiscState() != audio::cd::DiscState::None ? QStringLiteral("Insert disc")
+                                                            : QStringLiteral("Eject disc"));
     freeDbLoaded_ = false;
     ReadDisc();
 }
@@ -707,18 +690,18 @@ void TfrmRipper::btnPlayClick()
     if (extractionIndex_ != -1 || playSession_ < 0) return;
     grabber_->SetCurrentSession(playSession_);
     grabber_->SetCurrentTrack(playTrack_);
-    if ((grabber_->TrackFlagA() && grabber_->TrackFlagB()) || playing_) return;
+    if (grabber_->TrackIsSkipped() || playing_) return;
     seekOffset_ = 0;
     playing_ = true;
     seeking_ = false;
     btnPlay_->setEnabled(false);
     btnStop_->setEnabled(true);
-    grabber_->SetGrabMode(0);
-    grabber_->SetGrabOptionB(0);
-    grabber_->SetGrabOptionC(0);
+    grabber_->SetGrabMode(audio::cd::GrabMode::Playback);
+    grabber_->SetGrabOptionB(audio::cd::GrabUse::Playback);
+    grabber_->SetGrabOptionC(audio::cd::GrabUse::Playback);
     if (!grabber_->StartGrab()) {
         StopPlaying();
-        Message(QStringLiteral("Error during start playing the track!"));
+        context_.ShowMessage(QStringLiteral("Error during start playing the track!"));
         return;
     }
     totalFrames_ = qint64(grabber_->TrackSectors()) * grabber_->SectorSize() / 4;
@@ -726,7 +709,7 @@ void TfrmRipper::btnPlayClick()
     player_->Play();
     if (player_->ErrorCode() != audio::TAudioPlayer2::NoError) {
         StopPlaying();
-        Message(QStringLiteral("Error during start playing the track!"));
+        context_.ShowMessage(QStringLiteral("Error during start playing the track!"));
     }
 }
 
@@ -734,7 +717,7 @@ void TfrmRipper::FeedPlayer()
 {
     if (!playing_ || seeking_ || FeedOnce()) return;
     StopPlaying();
-    Message(QStringLiteral("Error during playing the track!"));
+    context_.ShowMessage(QStringLiteral("Error during playing the track!"));
 }
 
 // Hands the next sectors to the player; the empty array after the last one ends the play.
@@ -774,13 +757,13 @@ void TfrmRipper::SeekReleased()
     seeking_ = false;
     if (moved && FeedOnce() && FeedOnce()) return;
     StopPlaying();
-    Message(QStringLiteral("Error during seeking the track!"));
+    context_.ShowMessage(QStringLiteral("Error during seeking the track!"));
 }
 
 void TfrmRipper::btnStopClick()
 {
     if (StopPlaying()) return;
-    Message(QStringLiteral("Error during stop playing the track!"));
+    context_.ShowMessage(QStringLiteral("Error during stop playing the track!"));
     StopPlaying();
 }
 
@@ -795,7 +778,7 @@ bool TfrmRipper::StopPlaying()
     btnPlay_->setEnabled(true);
     btnStop_->setEnabled(false);
     tbPosition_->setValue(0);
-    grabber_->SetGrabMode(cboxGrabMode_->currentIndex() + 1);
+    grabber_->SetGrabMode(GrabModeAt(cboxGrabMode_->currentIndex()));
     return stopped;
 }
 
@@ -814,12 +797,12 @@ void TfrmRipper::btnExtractClick()
                                   item->data(kNumber, kTitleRole).toString()});
     }
     if (request.Tracks.empty()) {
-        Message(QStringLiteral("Please select track(s) first."));
+        context_.ShowMessage(QStringLiteral("Please select track(s) first."));
         return;
     }
     request.Device = grabber_->DriveDevice();
-    request.FormatCode = formatCode_;
-    request.GrabMode = cboxGrabMode_->currentIndex() + 1;
+    request.Format = format_;
+    request.GrabMode = GrabModeAt(cboxGrabMode_->currentIndex());
     request.Effects = hasAnyEffect_ ? hasAnyEffect_() : context_.HasAnyEffect();
     request.EffectChain = context_.Effects();
     request.Pattern = context_.CustomPattern();
@@ -847,8 +830,9 @@ void TfrmRipper::btnExtractClick()
     connect(job_.get(), &RipJob::GrabRetry, this, [this] {
         if (scratchedShown_) return;
         scratchedShown_ = true;
-        Message(QStringLiteral("AudioCDGrabber detects that this CD may be scratched. Please set "
-                               "the options for grabbing old or scratched CDs."));
+        context_.ShowMessage(
+            QStringLiteral("AudioCDGrabber detects that this CD may be scratched. Please set "
+                           "the options for grabbing old or scratched CDs."));
     });
     connect(job_.get(), &RipJob::Finished, this, &TfrmRipper::RipFinished);
     EnableControls(false);
@@ -865,7 +849,7 @@ void TfrmRipper::btnExtractClick()
         extractionIndex_ = -1;
         EnableControls(true);
         EnableFields();
-        Message(QStringLiteral("The tracks cannot be extracted: %1.").arg(reason));
+        context_.ShowMessage(QStringLiteral("The tracks cannot be extracted: %1.").arg(reason));
         return;
     }
     // The machine stays awake while the disc is read; the lock goes when the rip ends.
@@ -920,7 +904,7 @@ void TfrmRipper::RipFinished(JobOutcome outcome)
     }
     if (outcome == JobOutcome::Failed) {
         NotifyRunEnded(this, context_.Notifier(), QStringLiteral("Extraction failed"), reason);
-        Message(QStringLiteral("Extraction failed: %1").arg(reason));
+        context_.ShowMessage(QStringLiteral("Extraction failed: %1").arg(reason));
     }
 }
 

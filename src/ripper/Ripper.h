@@ -52,11 +52,10 @@ public:
     bool Extracting() const { return job_ != nullptr; }
     bool FreeDBLoaded() const { return freeDbLoaded_; }
     QStringList LogLines() const;
-    int FormatCode() const { return formatCode_; }
+    RipFormat Format() const { return format_; }
 
-    // Test hooks. Messages are handed to the hook instead of a message box; the job hook sees each rip job before it starts; the effects
-    // hook stands for the effects window's ticks and pass.
-    static void SetMessageHook(std::function<void(const QString&)> hook);
+    // Test hooks. The job hook sees each rip job before it starts; the effects hook stands for
+    // the effects window's ticks and pass.
     void SetJobHook(std::function<void(RipJob&)> hook) { jobHook_ = std::move(hook); }
     // The CDDB server of the lookups in place of the one the settings choose.
     void SetFreeDBServer(const QString& host, int port)
@@ -98,7 +97,6 @@ private:
     void EnableControls(bool enabled);
     void SetStatus(const QString& text);
     void Log(const QString& line);
-    void Message(const QString& text);
     void FreeDBStatus(int status);
     void SlideTimer();
     void RowSelected();
@@ -152,7 +150,7 @@ private:
 
     QString discAlbum_, discArtist_; // the disc's own texts, as listed and as edits spread them
     int driveCount_ = 0;
-    int formatCode_ = 1;
+    RipFormat format_ = RipFormat::Wav;
     bool freeDbLoaded_ = false;
     bool lookupRequested_ = false;
     bool slideRight_ = true;

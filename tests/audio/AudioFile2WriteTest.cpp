@@ -114,7 +114,9 @@ TEST_F(AudioFile2Write, Mp3VbrCarriesItsHeaderOnlyWhenAsked)
         EXPECT_EQ(facts.IsVbr && facts.Frames > 0, header);
         const auto decoded = DecodeWithFFmpeg(Path("vbr.mp3"));
         EXPECT_EQ(decoded.rate, 32000);
-        if (header) EXPECT_LE(std::llabs(decoded.frames - 5 * 32000), 1152);
+        if (header) {
+            EXPECT_LE(std::llabs(decoded.frames - 5 * 32000), 1152);
+        }
     }
 }
 

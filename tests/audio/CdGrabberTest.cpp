@@ -59,7 +59,7 @@ TEST(CdGrabber, MixedImageListsSessionsTracksAndReadsExactBytes)
     grabber.SetCurrentDrive(1);
     EXPECT_EQ(grabber.DriveLetter(), "disc.cue");
     grabber.RefreshDisc();
-    ASSERT_EQ(grabber.DiscState(), 1);
+    ASSERT_EQ(grabber.DiscState(), DiscState::Ready);
     ASSERT_EQ(grabber.SessionCount(), 2);
     grabber.SetCurrentSession(0);
     ASSERT_EQ(grabber.TrackCount(), 3);
@@ -79,8 +79,9 @@ TEST(CdGrabber, MixedImageListsSessionsTracksAndReadsExactBytes)
     EXPECT_EQ(grabber.TrackNumber(), 4);
     EXPECT_TRUE(grabber.TrackIsLastAudio());
 
-    for (int mode = 1; mode <= 4; ++mode) {
-        SCOPED_TRACE(mode);
+    for (GrabMode mode :
+         {GrabMode::Fast, GrabMode::Precision, GrabMode::UsedDisc, GrabMode::Scratched}) {
+        SCOPED_TRACE(int(mode));
         grabber.SetGrabMode(mode);
         grabber.SetCurrentSession(0);
         grabber.SetCurrentTrack(2);
@@ -109,7 +110,7 @@ TEST(CdGrabber, CdrdaoTocImageReadsAsADisc)
     ASSERT_EQ(grabber.TrackCount(), 2);
     grabber.SetCurrentTrack(1);
     EXPECT_EQ(grabber.TrackSectors(), 150);
-    grabber.SetGrabMode(2);
+    grabber.SetGrabMode(GrabMode::Precision);
     EXPECT_EQ(ReadTrack(grabber), image.Samples[1]);
 }
 
@@ -121,7 +122,7 @@ TEST(CdGrabber, SeekStartsReadingAtTheSectorAsked)
     grabber.SetCurrentDrive(grabber.AddImage(image.Cue));
     grabber.RefreshDisc();
     grabber.SetCurrentTrack(1);
-    grabber.SetGrabMode(0);
+    grabber.SetGrabMode(GrabMode::Playback);
     ASSERT_TRUE(grabber.StartGrab());
     grabber.SeekSector(40);
     audio::SampleArray samples;
@@ -168,8 +169,8 @@ TEST(CdGrabber, AudioWithSilentLowBytesIsNotTakenForBigEndian)
     grabber.SetCurrentDrive(grabber.AddImage(image.Cue));
     grabber.RefreshDisc();
     grabber.SetCurrentTrack(1);
-    for (int mode : {1, 2}) {
-        SCOPED_TRACE(mode);
+    for (GrabMode mode : {GrabMode::Fast, GrabMode::Precision}) {
+        SCOPED_TRACE(int(mode));
         grabber.SetGrabMode(mode);
         EXPECT_EQ(ReadTrack(grabber), samples);
     }
@@ -479,6 +480,8 @@ TEST(CdGrabber, CddbLookUpEndsWithinItsTimeOutWhateverTheServerDoes)
         EXPECT_LE(clock.elapsed(), 3000);
         EXPECT_EQ(answer.Status, c.status);
         EXPECT_EQ(answer.Failure, QString::fromLatin1(c.failure).replace("%1", QString::number(server.Port())));
-        if (c.status == CddbAnswer::kLoaded) EXPECT_EQ(answer.Title, QString(longTitle));
+        if (c.status == CddbAnswer::kLoaded) {
+            EXPECT_EQ(answer.Title, QString(longTitle));
+        }
     }
 }

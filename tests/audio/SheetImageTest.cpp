@@ -335,7 +335,7 @@ TEST(SheetImage, EveryTrackRipsToItsSamplesAndTheDiscIdIsFreeDbs)
         ASSERT_EQ(drive, 1) << grabber.ImageError().toStdString();
         grabber.SetCurrentDrive(drive);
         grabber.RefreshDisc();
-        ASSERT_EQ(grabber.DiscState(), 1) << grabber.ImageError().toStdString();
+        ASSERT_EQ(grabber.DiscState(), DiscState::Ready) << grabber.ImageError().toStdString();
         ASSERT_EQ(grabber.SessionCount(), 1);
         EXPECT_EQ(grabber.CDDBID(), FreeDbId(disc));
 
@@ -353,10 +353,10 @@ TEST(SheetImage, EveryTrackRipsToItsSamplesAndTheDiscIdIsFreeDbs)
             const int end =
                 size_t(t) + 1 < expected.size() ? expected[size_t(t) + 1].second : disc.Sectors();
             ASSERT_EQ(grabber.TrackSectors(), end - first);
-            for (int mode : {1, 3}) {
+            for (GrabMode mode : {GrabMode::Fast, GrabMode::UsedDisc}) {
                 grabber.SetGrabMode(mode);
                 EXPECT_TRUE(ReadTrack(grabber) == Slice(disc.Samples, first, end - first))
-                    << "mode " << mode;
+                    << "mode " << int(mode);
             }
         }
     }

@@ -13,6 +13,7 @@ TEST(CueText, FieldsAreSafeInsideQuotes)
     {
         std::string in, out;
     };
+    const std::string a78(78, 'a'), a79(79, 'a'), letter("\xc3\xa9");
     const Case cases[] = {
         {"Plain", "Plain"},
         {"Say \"hi\"", "Say 'hi'"},
@@ -21,8 +22,8 @@ TEST(CueText, FieldsAreSafeInsideQuotes)
         {"\n\n", ""},
         {std::string(100, 'a'), std::string(80, 'a')},
         // 79 ASCII bytes and a two-byte letter: the letter does not fit, and is not cut in half.
-        {std::string(79, 'a') + "\xc3\xa9", std::string(79, 'a')},
-        {std::string(78, 'a') + "\xc3\xa9", std::string(78, 'a') + "\xc3\xa9"},
+        {a79 + letter, a79},
+        {a78 + letter, a78 + letter},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CueText(c.in), c.out) << c.in;

@@ -55,12 +55,10 @@ private slots:
         // No lookup beyond this machine: a test that wants one points it at its own server.
         s.UseMusicBrainz = false;
         s.AccurateRipUrl.clear();
-        TfrmRipper::SetMessageHook([this](const QString& text) { messages_ << text; });
     }
 
     void cleanup()
     {
-        TfrmRipper::SetMessageHook({});
         session_.reset();
         dir_.reset();
     }
@@ -94,6 +92,7 @@ private slots:
         QCOMPARE(titles.size(), 3);
 
         // Rip: the ripper sees no drive of the machine; the image is opened as a user opens it.
+        session_->Answers().Clear();
         TfrmRipper ripper(session_->Windows(), nullptr, [] { return std::vector<audio::cd::CdDrive>{}; });
         ripper.show();
         const QString cue = QDir(dir_->filePath("disc")).filePath("disc.cue");
@@ -114,7 +113,9 @@ private slots:
         ripper.findChild<QComboBox*>("cboxOutputFormat")->setCurrentIndex(0); // WAV
         ripper.findChild<QPushButton*>("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper.Extracting(), kTimeoutMs);
-        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
+        const QStringList told =
+            session_->Answers().MessagesWithout(QStringLiteral("Extraction finished\n"));
+        QVERIFY2(told.isEmpty(), qPrintable(told.join('|')));
 
         for (int r = 0; r < 3; ++r) {
             const QString file = session_->Windows().Settings().RipOutputPath +
@@ -141,7 +142,6 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<WindowSession> session_;
-    QStringList messages_;
 };
 
 QTEST_MAIN(BurnRipBackQTest)

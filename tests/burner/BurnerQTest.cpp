@@ -6,9 +6,9 @@
 #include "dialogs/Confirm.h"
 #include "shell/WindowSet.h"
 #include "support/BurnerDriver.h"
-#include "support/DialogAnswers.h"
 #include "support/DiscImage.h"
 #include "support/Timeouts.h"
+#include "support/WindowSession.h"
 #include "widgets/SourcePanel.h"
 
 #include <QCheckBox>
@@ -36,8 +36,9 @@ private slots:
     void init()
     {
         dir_ = std::make_unique<QTemporaryDir>();
-        windows_ = std::make_unique<WindowSet>();
-        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kYes);
+        session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kYes);
+        windows_ = &session_->Windows();
+        answers_ = &session_->Answers();
         burner_ = windows_->Burner;
         panel_ = burner_->Panel();
         BurnerState& state = burner_->State();
@@ -52,8 +53,7 @@ private slots:
 
     void cleanup()
     {
-        answers_.reset();
-        windows_.reset();
+        session_.reset();
     }
 
     void showingFindsTheImageRecorderAndTheBarStartsEmpty()
@@ -127,8 +127,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!panel_->Listing(), testsupport::kListingTimeoutMs);
 
         // Answering No still empties the list.
-        answers_.reset(); // its end clears the hook, so before the next one is made
-        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kNo);
+        session_->AnswerFromNow(TfrmConfirm::kNo);
         AddFolder(Path("music"));
         QCOMPARE(panel_->JobCount(), 1);
         QVERIFY(burner_->ProjectModified());
@@ -228,8 +227,7 @@ private slots:
         Show();
         AddFolder(Path("music"));
         // Declined: the burn goes on to its end.
-        answers_.reset();
-        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kNo);
+        session_->AnswerFromNow(TfrmConfirm::kNo);
         auto [outcome, text] = Burn({}, [](TfrmBurningProgress* progress) {
             QVERIFY(progress->Burning());
             progress->btnAbortClick();
@@ -247,8 +245,7 @@ private slots:
         QVERIFY(burner_->State().MFox.EraseDisc(true));
         QVERIFY(erased.wait(kRunTimeoutMs));
         QVERIFY(!QFile::exists(Path("disc/disc.bin")));
-        answers_.reset();
-        answers_ = std::make_unique<testsupport::DialogAnswers>(*windows_, TfrmConfirm::kYes);
+        session_->AnswerFromNow(TfrmConfirm::kYes);
         std::tie(outcome, text) = Burn({}, [](TfrmBurningProgress* progress) {
             progress->btnAbortClick();
             // Closing is refused while the burn runs.
@@ -334,9 +331,10 @@ private:
         return burnertest::Burn(burner_, windows_->BurningProgress, look, started, kRunTimeoutMs);
     }
 
-    std::unique_ptr<testsupport::DialogAnswers> answers_;
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<testsupport::WindowSession> session_;
+    WindowSet* windows_ = nullptr;
+    testsupport::DialogAnswers* answers_ = nullptr;
     TfrmBurner* burner_ = nullptr;
     TSourcePanel* panel_ = nullptr;
     QStringList sources_;

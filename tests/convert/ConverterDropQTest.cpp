@@ -4,11 +4,10 @@
 #include "convert/Converter.h"
 #include "dialogs/Confirm.h"
 #include "settings/PublishedSettings.h"
-#include "settings/SettingsStore.h"
 #include "shell/WindowSet.h"
-#include "support/DialogAnswers.h"
 #include "support/Drops.h"
 #include "support/Tone.h"
+#include "support/WindowSession.h"
 #include "widgets/ReportList.h"
 #include "widgets/SourcePanel.h"
 
@@ -38,9 +37,9 @@ private slots:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
-        QVERIFY(store_->StartUp());
-        windows_ = std::make_unique<WindowSet>(*store_);
+        session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kYes);
+        QVERIFY(session_->StartUp());
+        windows_ = &session_->Windows();
         windows_->Settings().ConvertSaveToAppointed = false;
         windows_->Settings().ShutDown = false;
         panel_ = windows_->Converter->Panel();
@@ -48,8 +47,7 @@ private slots:
 
     void cleanup()
     {
-        windows_.reset();
-        store_.reset();
+        session_.reset();
         dir_.reset();
     }
 
@@ -115,7 +113,7 @@ private slots:
         QStringList notices;
         windows_->SetNotifier(
             [&](const QString& summary, const QString& body) { notices << summary + ": " + body; });
-        testsupport::DialogAnswers answers(*windows_, TfrmConfirm::kYes);
+        testsupport::DialogAnswers& answers = session_->AnswerFromNow(TfrmConfirm::kYes);
         panel_->AddFiles(Tones({"tone.wav"}));
         TfrmConverter* converter = windows_->Converter;
         // The window is not shown, so it is not the active one: the user looks elsewhere.
@@ -146,8 +144,8 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<testsupport::WindowSession> session_;
+    WindowSet* windows_ = nullptr;
     TSourcePanel* panel_ = nullptr;
 };
 

@@ -2,12 +2,11 @@
 #include "dialogs/Confirm.h"
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
-#include "settings/SettingsStore.h"
 #include "shell/WindowSet.h"
-#include "support/DialogAnswers.h"
 #include "support/Loudness.h"
 #include "support/Timeouts.h"
 #include "support/Tone.h"
+#include "support/WindowSession.h"
 #include "widgets/SourcePanel.h"
 
 #include <QComboBox>
@@ -16,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
-#include <optional>
 
 class ConverterNormalizeQTest : public QObject
 {
@@ -26,10 +24,9 @@ private slots:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
-        QVERIFY(store_->StartUp());
-        windows_ = std::make_unique<WindowSet>(*store_);
-        answers_.emplace(*windows_, TfrmConfirm::kYes);
+        session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kYes);
+        QVERIFY(session_->StartUp());
+        windows_ = &session_->Windows();
         PublishedSettings& s = windows_->Settings();
         s.ConvertSaveToAppointed = false;
         s.ConvertAddNew = true;
@@ -39,9 +36,7 @@ private slots:
 
     void cleanup()
     {
-        answers_.reset();
-        windows_.reset();
-        store_.reset();
+        session_.reset();
         dir_.reset();
     }
 
@@ -83,10 +78,9 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<testsupport::WindowSession> session_;
+    WindowSet* windows_ = nullptr;
     TfrmConverter* converter_ = nullptr;
-    std::optional<testsupport::DialogAnswers> answers_;
 };
 
 QTEST_MAIN(ConverterNormalizeQTest)

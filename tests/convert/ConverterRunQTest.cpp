@@ -9,12 +9,12 @@
 #include "settings/SettingsStore.h"
 #include "shell/WindowSet.h"
 #include "support/Decode.h"
-#include "support/DialogAnswers.h"
 #include "support/Junk.h"
 #include "support/Media.h"
 #include "support/TestRegistry.h"
 #include "support/Timeouts.h"
 #include "support/Tone.h"
+#include "support/WindowSession.h"
 #include "widgets/ReportList.h"
 #include "widgets/SourcePanel.h"
 
@@ -29,7 +29,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <optional>
 
 namespace {
 
@@ -50,13 +49,14 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         // A settings file of the test's own: what a test confirms never reaches the next one.
-        store_ = std::make_unique<SettingsStore>(dir_->path(), dir_->path());
-        QVERIFY(store_->StartUp());
+        session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kYes);
+        QVERIFY(session_->StartUp());
+        store_ = &session_->Store();
+        windows_ = &session_->Windows();
+        answers_ = &session_->Answers();
         // These runs follow their jobs one at a time; side by side is a test of its own.
         store_->Values().ConversionsAtOnce = 1;
         QVERIFY(store_->Confirm());
-        windows_ = std::make_unique<WindowSet>(*store_);
-        answers_.emplace(*windows_, TfrmConfirm::kYes);
         PublishedSettings& s = windows_->Settings();
         s.ConvertSaveToAppointed = false;
         s.ConvertAddNew = true;
@@ -69,9 +69,7 @@ private slots:
 
     void cleanup()
     {
-        answers_.reset();
-        windows_.reset();
-        store_.reset();
+        session_.reset();
         dir_.reset();
     }
 
@@ -454,11 +452,12 @@ private:
 
     testsupport::TestRegistry registry_;
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<testsupport::WindowSession> session_;
+    SettingsStore* store_ = nullptr;
+    WindowSet* windows_ = nullptr;
     TfrmConverter* converter_ = nullptr;
     TSourcePanel* panel_ = nullptr;
-    std::optional<testsupport::DialogAnswers> answers_;
+    testsupport::DialogAnswers* answers_ = nullptr;
 };
 
 QTEST_MAIN(ConverterRunQTest)

@@ -1,6 +1,7 @@
 #include "effects/Effects.h"
 #include "jobs/EffectsPass.h"
 #include "shell/WindowSet.h"
+#include "support/WindowSession.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -117,7 +118,8 @@ private slots:
 
     void windowSetAnswersFromTheTicksAndTheLastOk()
     {
-        WindowSet windows;
+        testsupport::WindowSession session;
+        WindowSet& windows = session.Windows();
         QVERIFY(!windows.HasAnyEffect());
         QCOMPARE(windows.Effects(), EffectTable{});
         const auto answer = [&windows](const char* box, const char* button) {

@@ -54,23 +54,23 @@ private slots:
 
     void eachTrackReachesTheTargetWithinTheTruePeakLimit_data()
     {
-        QTest::addColumn<int>("format");
+        QTest::addColumn<RipFormat>("format");
         QTest::addColumn<bool>("effects");
         QTest::addColumn<double>("lufs");
         QTest::addColumn<bool>("limited");
-        QTest::newRow("WAV at -16") << 1 << false << -16.0 << false;
+        QTest::newRow("WAV at -16") << RipFormat::Wav << false << -16.0 << false;
         QTest::newRow("WAV at -23, after an effect that halves the level")
-            << 1 << true << -23.0 << false;
-        QTest::newRow("MP3 at -18") << 2 << false << -18.0 << false;
-        QTest::newRow("FLAC at -16") << 5 << false << -16.0 << false;
-        QTest::newRow("OPUS at -18, after an effect") << 6 << true << -18.0 << false;
+            << RipFormat::Wav << true << -23.0 << false;
+        QTest::newRow("MP3 at -18") << RipFormat::Mp3 << false << -18.0 << false;
+        QTest::newRow("FLAC at -16") << RipFormat::Flac << false << -16.0 << false;
+        QTest::newRow("OPUS at -18, after an effect") << RipFormat::Opus << true << -18.0 << false;
         // A tone's peak is near its loudness: at -1 LUFS the true-peak limit holds both gains down.
-        QTest::newRow("WAV at -1, held by the peaks") << 1 << false << -1.0 << true;
+        QTest::newRow("WAV at -1, held by the peaks") << RipFormat::Wav << false << -1.0 << true;
     }
 
     void eachTrackReachesTheTargetWithinTheTruePeakLimit()
     {
-        QFETCH(int, format);
+        QFETCH(RipFormat, format);
         QFETCH(bool, effects);
         QFETCH(double, lufs);
         QFETCH(bool, limited);
@@ -95,7 +95,7 @@ private slots:
                 // The gain is set on the sound before it is encoded; an MP3 of a track this short
                 // comes out about 0.4 LU quieter from the encoder's padding alone (FFmpeg's
                 // own libmp3lame does the same).
-                const bool lossy = format == 2 || format == 6;
+                const bool lossy = format == RipFormat::Mp3 || format == RipFormat::Opus;
                 QVERIFY2(std::abs(out.IntegratedLufs - lufs) < (lossy ? 0.5 : 0.2),
                          qPrintable(QString::number(out.IntegratedLufs)));
             }
@@ -121,7 +121,7 @@ private slots:
         settings_.NormalizeLufs = lufs;
         settings_.NormalizeAlbum = true;
         std::vector<int> started;
-        const std::vector<RipResult> results = Rip(Request(1), [&](RipJob& job) {
+        const std::vector<RipResult> results = Rip(Request(RipFormat::Wav), [&](RipJob& job) {
             connect(&job, &RipJob::TrackStarted, this, [&](int j) { started.push_back(j); });
         });
         QCOMPARE(int(results.size()), 2);
@@ -149,7 +149,8 @@ private slots:
             QVERIFY(std::abs(loud.IntegratedLufs - lufs) < 0.2);
         }
         QCOMPARE(FilesUnder(settings_.RipOutputPath),
-                 (QStringList{Name(1, 1), Name(2, 1), "Album.cue", "Album.log", "Album.m3u"}));
+                 (QStringList{Name(1, RipFormat::Wav), Name(2, RipFormat::Wav), "Album.cue",
+                              "Album.log", "Album.m3u"}));
     }
 
     void cancellingAnAlbumBeforeItsEncodesLeavesNoFile()
@@ -158,7 +159,7 @@ private slots:
         settings_.NormalizeAlbum = true;
         JobOutcome outcome = JobOutcome::Done;
         Rip(
-            Request(2),
+            Request(RipFormat::Mp3),
             [&](RipJob& job) {
                 connect(&job, &RipJob::Log, this, [&job](const QString& line) {
                     if (line.startsWith("Album gain")) job.Cancel();
@@ -171,18 +172,18 @@ private slots:
 
     void replayGainOfTracksAndAlbumIsWrittenBesideTheOtherTags_data()
     {
-        QTest::addColumn<int>("format");
+        QTest::addColumn<RipFormat>("format");
         QTest::addColumn<bool>("normalize");
-        QTest::newRow("WAV") << 1 << false;
-        QTest::newRow("MP3") << 2 << false;
-        QTest::newRow("OGG, normalised to -16") << 3 << true;
-        QTest::newRow("FLAC") << 5 << false;
-        QTest::newRow("OPUS, normalised to -16") << 6 << true;
+        QTest::newRow("WAV") << RipFormat::Wav << false;
+        QTest::newRow("MP3") << RipFormat::Mp3 << false;
+        QTest::newRow("OGG, normalised to -16") << RipFormat::Ogg << true;
+        QTest::newRow("FLAC") << RipFormat::Flac << false;
+        QTest::newRow("OPUS, normalised to -16") << RipFormat::Opus << true;
     }
 
     void replayGainOfTracksAndAlbumIsWrittenBesideTheOtherTags()
     {
-        QFETCH(int, format);
+        QFETCH(RipFormat, format);
         QFETCH(bool, normalize);
         settings_.WriteReplayGain = true;
         settings_.Normalize = normalize;
@@ -194,12 +195,12 @@ private slots:
         for (const RipResult& result : results) {
             const audio::ReplayGainInfo info = audio::ReadReplayGainTags(result.Path);
             // Opus keeps its gains as R128 tags, which hold no peak.
-            const bool peaks = format != 6;
+            const bool peaks = format != RipFormat::Opus;
             QVERIFY(info.TrackGainDb && info.AlbumGainDb);
             QCOMPARE(bool(info.TrackPeak && info.AlbumPeak), peaks);
             const audio::LoudnessFigures out = MeasureWithMeter(result.Path);
             QVERIFY2(std::abs(*info.TrackGainDb - (-18 - out.IntegratedLufs)) <
-                         (format == 2 || format == 6 ? 0.5 : 0.2),
+                         (format == RipFormat::Mp3 || format == RipFormat::Opus ? 0.5 : 0.2),
                      qPrintable(QString::number(*info.TrackGainDb)));
             if (normalize) QVERIFY(std::abs(*info.TrackGainDb - -2.0) < 0.3);
             if (peaks) loudest = std::max(loudest, *info.TrackPeak);
@@ -211,7 +212,7 @@ private slots:
         }
         // One album, gated over both tracks: between the tracks' gains, the larger peak.
         QCOMPARE(*read[0].AlbumGainDb, *read[1].AlbumGainDb);
-        if (format != 6) {
+        if (format != RipFormat::Opus) {
             QCOMPARE(*read[0].AlbumPeak, *read[1].AlbumPeak);
             QVERIFY(std::abs(*read[0].AlbumPeak - loudest) < 1e-5);
         }
@@ -226,23 +227,23 @@ private slots:
     }
 
 private:
-    RipRequest Request(int format) const
+    RipRequest Request(RipFormat format) const
     {
         RipRequest request;
         request.Device = image_.Cue;
-        request.FormatCode = format;
+        request.Format = format;
         request.Tracks = {{0, 0, 0, "Album", "Artist", "Quiet"},
                           {0, 1, 1, "Album", "Artist", "Loud"}};
         return request;
     }
 
-    static QString Name(int number, int format)
+    static QString Name(int number, RipFormat format)
     {
         static const char* extensions[] = {"", "wav", "mp3", "ogg", "wma", "flac", "opus"};
         return QStringLiteral("0%1.%2.%3")
             .arg(number)
             .arg(number == 1 ? "Quiet" : "Loud")
-            .arg(extensions[format]);
+            .arg(extensions[int(format)]);
     }
 
     // The loudness of a track as the disc holds it, from a plain WAV rip.
@@ -252,7 +253,7 @@ private:
         plain.Normalize = false;
         plain.RipOutputPath = dir_->filePath("plain/");
         QDir().mkpath(plain.RipOutputPath);
-        RipRequest request = Request(1);
+        RipRequest request = Request(RipFormat::Wav);
         request.Tracks = {request.Tracks[size_t(track)]};
         RipJob job(request, plain);
         QSignalSpy finished(&job, &RipJob::Finished);

@@ -93,18 +93,18 @@ TEST(RipRules, PhaseCountsAndPercentages)
     PublishedSettings cd;
     PublishedSettings low = cd;
     low.WavFreq = 22050;
-    EXPECT_EQ(RipPhaseCount(false, 2, cd), 1);
-    EXPECT_EQ(RipPhaseCount(true, 1, cd), 2);
-    EXPECT_EQ(RipPhaseCount(true, 1, low), 3);
-    EXPECT_EQ(RipPhaseCount(true, 2, cd), 3);
+    EXPECT_EQ(RipPhaseCount(false, RipFormat::Mp3, cd), 1);
+    EXPECT_EQ(RipPhaseCount(true, RipFormat::Wav, cd), 2);
+    EXPECT_EQ(RipPhaseCount(true, RipFormat::Wav, low), 3);
+    EXPECT_EQ(RipPhaseCount(true, RipFormat::Mp3, cd), 3);
     // Measuring the loudness always grabs to a WAV and encodes from it, plain CD WAV included.
     PublishedSettings loud = cd;
     loud.Normalize = true;
     PublishedSettings tagged = cd;
     tagged.WriteReplayGain = true;
-    EXPECT_EQ(RipPhaseCount(false, 1, loud), 2);
-    EXPECT_EQ(RipPhaseCount(true, 1, loud), 3);
-    EXPECT_EQ(RipPhaseCount(false, 2, tagged), 2);
+    EXPECT_EQ(RipPhaseCount(false, RipFormat::Wav, loud), 2);
+    EXPECT_EQ(RipPhaseCount(true, RipFormat::Wav, loud), 3);
+    EXPECT_EQ(RipPhaseCount(false, RipFormat::Mp3, tagged), 2);
 
     struct Case
     {
@@ -135,15 +135,44 @@ TEST(RipRules, PhaseCountsAndPercentages)
     EXPECT_EQ(RipJobText(1, 0, 11), "1,0,11,");
     EXPECT_EQ(RipEndedText(1, "/m/"), "1 track ripped to /m/");
     EXPECT_EQ(RipEndedText(3, "/m/"), "3 tracks ripped to /m/");
-    EXPECT_EQ(RipFormatExtension(4), ".wma");
-    EXPECT_EQ(RipFormatCode("ogg"), 3);
+    EXPECT_EQ(RipFormatExtension(RipFormat::Wma), ".wma");
+    EXPECT_EQ(RipFormatFromName("ogg"), RipFormat::Ogg);
     // FLAC and OPUS follow the four, whose codes stay.
-    EXPECT_EQ(RipFormatCode("FLAC"), 5);
-    EXPECT_EQ(RipFormatCode("opus"), 6);
-    EXPECT_EQ(RipFormatExtension(6), ".opus");
-    EXPECT_EQ(RipFormatCode("APE"), 0);
-    EXPECT_EQ(GrabModeFromWord("scratched"), 4);
-    EXPECT_EQ(GrabModeFromWord("slow"), 0);
+    EXPECT_EQ(RipFormatFromName("FLAC"), RipFormat::Flac);
+    EXPECT_EQ(int(RipFormat::Flac), 5);
+    EXPECT_EQ(RipFormatFromName("opus"), RipFormat::Opus);
+    EXPECT_EQ(RipFormatExtension(RipFormat::Opus), ".opus");
+    EXPECT_EQ(RipFormatFromName("APE"), std::nullopt);
+    EXPECT_EQ(RipFormatName(RipFormat(7)), QString());
+    EXPECT_EQ(GrabModeFromWord("scratched"), audio::cd::GrabMode::Scratched);
+    EXPECT_EQ(GrabModeFromWord("slow"), std::nullopt);
+}
+
+TEST(RipRules, ListPositionsGiveTheirFormatAndGrabMode)
+{
+    for (int position = 0; position < RipFormatNames().size(); ++position) {
+        SCOPED_TRACE(position);
+        const RipFormat format = RipFormatAt(position);
+        EXPECT_EQ(RipFormatName(format), RipFormatNames()[position]);
+        EXPECT_EQ(RipFormatFromName(RipFormatNames()[position]), format);
+    }
+    struct Case
+    {
+        int Position;
+        audio::cd::GrabMode Mode;
+        const char* Word;
+    };
+    const Case cases[] = {{0, audio::cd::GrabMode::Fast, "fast"},
+                          {1, audio::cd::GrabMode::Precision, "Precision"},
+                          {2, audio::cd::GrabMode::UsedDisc, "used"},
+                          {3, audio::cd::GrabMode::Scratched, " SCRATCHED "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Word);
+        EXPECT_EQ(GrabModeAt(c.Position), c.Mode);
+        EXPECT_EQ(GrabModeName(c.Mode), GrabModeNames()[c.Position]);
+        EXPECT_EQ(GrabModeFromWord(c.Word), c.Mode);
+    }
+    EXPECT_EQ(GrabModeName(audio::cd::GrabMode::Playback), QString());
 }
 
 TEST(RipRules, OneEditNamesTheDiscAndOwnTextsStay)

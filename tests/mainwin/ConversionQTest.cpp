@@ -148,7 +148,7 @@ private slots:
             QVERIFY(testsupport::WriteWavTone(session.Path("long.wav"), 44100, 2, 44100 * 60));
             session.Show();
             QSignalSpy closed(session.Main(), &TfrmMain::Closed);
-            DialogAnswers answers(session.Context(), answer);
+            DialogAnswers& answers = session.AnswerFromNow(answer);
             StatusRecord record(session.List(), session.Row("long.wav"));
             bool asked = false;
             record.OnProgress = [&](int percent) {
@@ -178,7 +178,7 @@ private slots:
     {
         Session session;
         session.Show();
-        DialogAnswers answers(session.Context(), TfrmConfirm::kNo);
+        DialogAnswers& answers = session.AnswerFromNow(TfrmConfirm::kNo);
         QSignalSpy closed(session.Main(), &TfrmMain::Closed);
         session.Main()->close();
         QCOMPARE(closed.count(), 1);

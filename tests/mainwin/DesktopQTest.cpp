@@ -15,6 +15,7 @@
 #include "support/MainFixtures.h"
 #include "support/Timeouts.h"
 #include "support/Tone.h"
+#include "support/WindowSession.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/WindowHabits.h"
 
@@ -32,6 +33,7 @@
 
 using mainwintest::Session;
 using testsupport::DialogAnswers;
+using testsupport::WindowSession;
 
 namespace {
 
@@ -73,7 +75,6 @@ private slots:
     void keysOfThePlayListDoTheirActions()
     {
         Session session;
-        DialogAnswers answers(session.Context(), TfrmConfirm::kYes);
         QVERIFY(WriteTone(session.Path("a.wav"), 1));
         QVERIFY(WriteTone(session.Path("long.wav"), 30));
         session.Show();
@@ -124,7 +125,7 @@ private slots:
     void droppedFilesShowTheirFolderAndSelectTheFirst()
     {
         Session session;
-        DialogAnswers answers(session.Context(), TfrmConfirm::kYes);
+        DialogAnswers& answers = session.AnswerFromNow(TfrmConfirm::kYes);
         QVERIFY(WriteTone(session.Path("here.wav"), 1));
         QDir(session.Folder()).mkpath("dropped");
         QVERIFY(WriteTone(session.Path("dropped/x.wav"), 1));
@@ -162,7 +163,8 @@ private slots:
         QDir(dir.path()).mkpath("album");
         QVERIFY(WriteTone(dir.filePath("album/one.wav"), 1));
         QVERIFY(WriteTone(dir.filePath("album/two.wav"), 1));
-        WindowSet windows;
+        WindowSession session;
+        WindowSet& windows = session.Windows();
         windows.Settings().ConvertOutputPath = dir.path() + "/";
         TfrmMain* main = windows.Main;
         main->OpenFiles({dir.filePath("missing.wav"), dir.filePath("album/two.wav")});
@@ -186,10 +188,11 @@ private slots:
         const QString music = dir.filePath("music/");
         const QString other = dir.filePath("other/");
 
+        WindowSession session;
         QString settingsFile;
         {
             habits::Open(stateFile);
-            WindowSet windows;
+            WindowSet& windows = session.Windows();
             settingsFile = windows.Store().FilePath();
             TfrmMain* main = windows.Main;
             main->show();
@@ -209,6 +212,7 @@ private slots:
             main->close();
             QVERIFY(QFile::exists(stateFile));
             habits::Close();
+            session.Quit();
         }
         // The state is kept apart from the settings file.
         platform::IniFile settings(settingsFile);
@@ -219,7 +223,8 @@ private slots:
         QCOMPARE(state.ReadString("MainWindow", "Folder", ""), music);
 
         habits::Open(stateFile);
-        WindowSet windows;
+        session.Start();
+        WindowSet& windows = session.Windows();
         TfrmMain* main = windows.Main;
         main->show();
         QVERIFY(WaitForListing(main));
@@ -250,15 +255,17 @@ private slots:
         QDir(dir.path()).mkpath("project");
         const QString stateFile = dir.filePath("state/state.ini");
         const QString project = dir.filePath("project/");
+        WindowSession session;
         {
             habits::Open(stateFile);
-            WindowSet windows;
+            WindowSet& windows = session.Windows();
             windows.Ripper->resize(930, 640);
             windows.Burner->resize(880, 620);
             windows.Burner->Panel()->SetTreeFolder(project);
             windows.Burner->Panel()->ListFolder();
             QTRY_COMPARE(windows.Burner->Panel()->CurrentFolder(), project);
             habits::Close();
+            session.Quit();
         }
         platform::IniFile state(stateFile);
         QVERIFY(state.Load());
@@ -267,7 +274,8 @@ private slots:
         QCOMPARE(state.ReadString("Burner", "Folder", ""), project);
 
         habits::Open(stateFile);
-        WindowSet windows;
+        session.Start();
+        WindowSet& windows = session.Windows();
         QCOMPARE(windows.Ripper->size(), QSize(930, 640));
         QCOMPARE(windows.Burner->size(), QSize(880, 620));
         habits::Close();

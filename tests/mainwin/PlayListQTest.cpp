@@ -235,7 +235,7 @@ private slots:
         QVERIFY(testsupport::WriteWavTone(session.Path("other/x.wav"), 8000, 1, 800));
         session.Show();
         Play(session, "tone.wav");
-        DialogAnswers answers(session.Context(), TfrmConfirm::kYes);
+        DialogAnswers& answers = session.AnswerFromNow(TfrmConfirm::kYes);
         session.Main()->ShowFolder(session.Path("other"));
         QCOMPARE(
             answers.Texts,

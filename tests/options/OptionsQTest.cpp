@@ -6,13 +6,14 @@
 #include "settings/PublishedSettings.h"
 #include "settings/SettingsLists.h"
 #include "shell/WindowSet.h"
-#include "support/DialogAnswers.h"
+#include "support/WindowSession.h"
 #include "widgets/FolderTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +26,6 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -67,16 +67,16 @@ private slots:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        program_ = dir_->path() + "/program/";
-        QVERIFY(QDir().mkpath(program_));
-        StartWith(dir_->path());
+        session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kNo);
+        QVERIFY(session_->StartUp());
+        program_ = session_->ProgramFolder();
+        QVERIFY(QFileInfo(program_).isDir());
+        options_ = session_->Windows().Options;
     }
 
     void cleanup()
     {
-        answers_.reset();
-        windows_.reset();
-        store_.reset();
+        session_.reset();
         dir_.reset();
     }
 
@@ -168,8 +168,8 @@ private slots:
     void leavingWithoutOkRestoresAndWritesNothing()
     {
         QFETCH(int, way);
-        const QByteArray before = FileBytes(store_->FilePath());
-        const StoredSettings stored = store_->Values();
+        const QByteArray before = FileBytes(session_->Store().FilePath());
+        const StoredSettings stored = session_->Store().Values();
         options_->show();
         Find<QComboBox>("cboxMP3BitRate")->setCurrentIndex(0);
         Find<QLineEdit>("edComments")->setText("changed");
@@ -180,8 +180,8 @@ private slots:
         if (way == 2) QTest::keyClick(options_, Qt::Key_Escape);
         QVERIFY(!options_->isVisible());
         QVERIFY(!options_->Confirmed());
-        QVERIFY(store_->Values() == stored);
-        QCOMPARE(FileBytes(store_->FilePath()), before);
+        QVERIFY(session_->Store().Values() == stored);
+        QCOMPARE(FileBytes(session_->Store().FilePath()), before);
         options_->show();
         QCOMPARE(Find<QComboBox>("cboxMP3BitRate")->currentIndex(), stored.MP3BitRate);
         QCOMPARE(Find<QLineEdit>("edComments")->text(), QString());
@@ -193,11 +193,11 @@ private slots:
 
     void showingStartsFromTheStoresValues()
     {
-        store_->Values().MP3BitRate = 2;
-        store_->Values().JoinPreName = "Joined";
-        store_->Values().Priority = ConversionPriority::Low;
-        store_->Values().RipOutputCustom = true;
-        store_->Values().WmaFormat = 99; // outside the list: no entry chosen
+        session_->Store().Values().MP3BitRate = 2;
+        session_->Store().Values().JoinPreName = "Joined";
+        session_->Store().Values().Priority = ConversionPriority::Low;
+        session_->Store().Values().RipOutputCustom = true;
+        session_->Store().Values().WmaFormat = 99; // outside the list: no entry chosen
         options_->show();
         QCOMPARE(Find<QComboBox>("cboxMP3BitRate")->currentText(), QString("224 kbps"));
         QCOMPARE(Find<QLineEdit>("edJoinPreName")->text(), QString("Joined"));
@@ -206,21 +206,21 @@ private slots:
         QVERIFY(!Find<QComboBox>("cboxRipOutputDefaultIndex")->isEnabled());
         QCOMPARE(Find<QComboBox>("cboxWmaFormat")->currentIndex(), -1);
         options_->reject();
-        QCOMPARE(store_->Values().WmaFormat, 99);
+        QCOMPARE(session_->Store().Values().WmaFormat, 99);
     }
 
     void defaultThenCancelPutsEveryValueBack()
     {
-        StoredSettings changed = store_->Values();
+        StoredSettings changed = session_->Store().Values();
         changed.WmaFormat = 3;
         changed.JoinPreName = "Mine";
         changed.MP3VBREnable = true;
         changed.Port = "8880";
         changed.NormalizeTarget = 2;
         changed.PreserveID = false;
-        store_->Values() = changed;
-        QVERIFY(store_->Save());
-        const QByteArray before = FileBytes(store_->FilePath());
+        session_->Store().Values() = changed;
+        QVERIFY(session_->Store().Save());
+        const QByteArray before = FileBytes(session_->Store().FilePath());
 
         options_->show();
         Find<QPushButton>("btnDefault")->click();
@@ -232,12 +232,12 @@ private slots:
         QVERIFY(Find<QCheckBox>("chkPreserveID")->isChecked());
         QCOMPARE(Find<QLineEdit>("edRipOutputPath")->text(), program_);
         // Nothing reaches the store or the file before "&Ok".
-        QVERIFY(store_->Values() == changed);
-        QCOMPARE(FileBytes(store_->FilePath()), before);
+        QVERIFY(session_->Store().Values() == changed);
+        QCOMPARE(FileBytes(session_->Store().FilePath()), before);
 
         Find<QPushButton>("btnCancel")->click();
-        QVERIFY(store_->Values() == changed);
-        QCOMPARE(FileBytes(store_->FilePath()), before);
+        QVERIFY(session_->Store().Values() == changed);
+        QCOMPARE(FileBytes(session_->Store().FilePath()), before);
         QCOMPARE(Find<QComboBox>("cboxWmaFormat")->currentIndex(), 3);
         QCOMPARE(Find<QLineEdit>("edJoinPreName")->text(), QString("Mine"));
         QCOMPARE(Find<QLineEdit>("edPort")->text(), QString("8880"));
@@ -249,21 +249,21 @@ private slots:
 
     void defaultThenOkWritesTheFactoryValues()
     {
-        store_->Values().WmaFormat = 3;
-        store_->Values().AACFormat = 0;
-        store_->Values().Server = 4;
-        store_->Values().JoinPreName = "Mine";
-        store_->Values().ConvertOutputPath = dir_->path() + "/";
-        store_->Values().ConversionsAtOnce = settings_lists::MaxConversionsAtOnce();
-        QVERIFY(store_->Save());
+        session_->Store().Values().WmaFormat = 3;
+        session_->Store().Values().AACFormat = 0;
+        session_->Store().Values().Server = 4;
+        session_->Store().Values().JoinPreName = "Mine";
+        session_->Store().Values().ConvertOutputPath = dir_->path() + "/";
+        session_->Store().Values().ConversionsAtOnce = settings_lists::MaxConversionsAtOnce();
+        QVERIFY(session_->Store().Save());
         options_->show();
         Find<QPushButton>("btnDefault")->click();
         Find<QPushButton>("btnOk")->click();
         QVERIFY(!options_->isVisible());
         QVERIFY(options_->Confirmed());
-        QVERIFY(answers_->Messages.isEmpty());
+        QVERIFY(session_->Answers().Messages.isEmpty());
 
-        platform::IniFile ini(store_->FilePath());
+        platform::IniFile ini(session_->Store().FilePath());
         QVERIFY(ini.Load());
         QCOMPARE(ini.ReadInteger("OutputFormat", "WmaFormat", -1), 14);
         QCOMPARE(ini.ReadInteger("OutputFormat", "AACFormat", -1), 3);
@@ -273,17 +273,17 @@ private slots:
         QCOMPARE(ini.ReadString("OutputPath", "ConvertOutputPath", ""), program_);
         QCOMPARE(ini.ReadInteger("Vireo", "ConversionsAtOnce", -1),
                  settings_lists::DefaultConversionsAtOnce());
-        QVERIFY(store_->Values() == SettingsStore::Factory(program_));
-        QCOMPARE(windows_->Settings().WmaFormat, 15);
-        QCOMPARE(windows_->Settings().ConvertOutputPath, program_);
+        QVERIFY(session_->Store().Values() == SettingsStore::Factory(program_));
+        QCOMPARE(session_->Windows().Settings().WmaFormat, 15);
+        QCOMPARE(session_->Windows().Settings().ConvertOutputPath, program_);
     }
 
     void vbrUntickedDisablesButKeepsItsValues()
     {
-        store_->Values().MP3VBREnable = true;
-        store_->Values().MP3MaxBitRate = 2;
-        store_->Values().MP3VBRQuality = 4;
-        store_->Values().MP3VBRHeader = true;
+        session_->Store().Values().MP3VBREnable = true;
+        session_->Store().Values().MP3MaxBitRate = 2;
+        session_->Store().Values().MP3VBRQuality = 4;
+        session_->Store().Values().MP3VBRHeader = true;
         options_->show();
         const QStringList dependants = {"cboxMP3MaxBitRate", "cboxMP3VBRQuality",
                                         "chkMP3VBRHeader"};
@@ -295,14 +295,14 @@ private slots:
         QCOMPARE(Find<QComboBox>("cboxMP3MaxBitRate")->currentIndex(), 2);
         Find<QPushButton>("btnOk")->click();
 
-        platform::IniFile ini(store_->FilePath());
+        platform::IniFile ini(session_->Store().FilePath());
         QVERIFY(ini.Load());
         QCOMPARE(ini.ReadInteger("OutputFormat", "MP3VBREnable", -1), 0);
         QCOMPARE(ini.ReadInteger("OutputFormat", "MP3MaxBitRate", -1), 2);
         QCOMPARE(ini.ReadInteger("OutputFormat", "MP3VBRQuality", -1), 4);
         QCOMPARE(ini.ReadInteger("OutputFormat", "MP3VBRHeader", -1), 1);
-        QVERIFY(!windows_->Settings().MP3VBREnable);
-        QCOMPARE(windows_->Settings().MP3MaxBitRate, 224);
+        QVERIFY(!session_->Windows().Settings().MP3VBREnable);
+        QCOMPARE(session_->Windows().Settings().MP3MaxBitRate, 224);
     }
 
     void joinNamePartsDropForbiddenCharacters()
@@ -318,8 +318,8 @@ private slots:
             QCOMPARE(field->text(), QString("abc"));
         }
         Find<QPushButton>("btnOk")->click();
-        QCOMPARE(windows_->Settings().JoinPreName, QString("abc"));
-        QCOMPARE(windows_->Settings().JoinPosName, QString("abc"));
+        QCOMPARE(session_->Windows().Settings().JoinPreName, QString("abc"));
+        QCOMPARE(session_->Windows().Settings().JoinPosName, QString("abc"));
     }
 
     void folderThatCannotTakeFilesIsRefused()
@@ -342,21 +342,21 @@ private slots:
         const QString before = field->text();
         PickInPathSelect(refusing, Pick::Ok);
         Find<QPushButton>("btnSplitOutputPath")->click();
-        QCOMPARE(answers_->Messages, QStringList({"The path can't set as output path"}));
+        QCOMPARE(session_->Answers().Messages, QStringList({"The path can't set as output path"}));
         QCOMPARE(field->text(), before);
 
         // A folder that takes files is put in the field, with one trailing separator, and the
         // test file is gone again.
-        answers_->Clear();
+        session_->Answers().Clear();
         const QString writable = dir_->path() + "/out";
         QVERIFY(QDir().mkpath(writable));
         PickInPathSelect(writable, Pick::Ok);
         Find<QPushButton>("btnSplitOutputPath")->click();
-        QVERIFY(answers_->Messages.isEmpty());
+        QVERIFY(session_->Answers().Messages.isEmpty());
         QCOMPARE(field->text(), writable + "/");
         QVERIFY(QDir(writable).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         Find<QPushButton>("btnOk")->click();
-        QCOMPARE(windows_->Settings().SplitOutputPath, writable + "/");
+        QCOMPARE(session_->Windows().Settings().SplitOutputPath, writable + "/");
         QFile::setPermissions(dir_->path() + "/read-only",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -367,7 +367,7 @@ private slots:
         const QString second = dir_->path() + "/second";
         QVERIFY(QDir().mkpath(first));
         QVERIFY(QDir().mkpath(second));
-        TfrmPathSelect* picker = windows_->PathSelect;
+        TfrmPathSelect* picker = session_->Windows().PathSelect;
         QCOMPARE(picker->windowTitle(), QString("Path Select"));
         PickInPathSelect(first, Pick::Ok);
         QCOMPARE(picker->Choose(), first + "/");
@@ -384,53 +384,55 @@ private slots:
         PickInPathSelect(second, Pick::TitleBar);
         Find<QPushButton>("btnJoinOutputPath")->click();
         QCOMPARE(field->text(), before);
-        QVERIFY(answers_->Messages.isEmpty());
+        QVERIFY(session_->Answers().Messages.isEmpty());
         options_->reject();
     }
 
     void okWithAPortThatIsNoNumberStaysOpenAndWritesNothing()
     {
-        const QByteArray before = FileBytes(store_->FilePath());
-        const int bitRate = windows_->Settings().MP3BitRate;
+        const QByteArray before = FileBytes(session_->Store().FilePath());
+        const int bitRate = session_->Windows().Settings().MP3BitRate;
         options_->show();
         Find<QComboBox>("cboxMP3BitRate")->setCurrentIndex(0);
         Find<QLineEdit>("edPort")->setText("abc");
         Find<QPushButton>("btnOk")->click();
-        QCOMPARE(answers_->Messages, QStringList({"'abc' is not a valid integer value"}));
+        QCOMPARE(session_->Answers().Messages, QStringList({"'abc' is not a valid integer value"}));
         QVERIFY(options_->isVisible());
-        QCOMPARE(FileBytes(store_->FilePath()), before);
-        QCOMPARE(windows_->Settings().MP3BitRate, bitRate);
+        QCOMPARE(FileBytes(session_->Store().FilePath()), before);
+        QCOMPARE(session_->Windows().Settings().MP3BitRate, bitRate);
         // Corrected, it goes through.
         Find<QLineEdit>("edPort")->setText("8880");
         Find<QPushButton>("btnOk")->click();
         QVERIFY(!options_->isVisible());
-        QCOMPARE(windows_->Settings().MP3BitRate, 320);
-        QCOMPARE(windows_->Settings().Port, 8880);
+        QCOMPARE(session_->Windows().Settings().MP3BitRate, 320);
+        QCOMPARE(session_->Windows().Settings().Port, 8880);
     }
 
     void okThatCannotWriteStaysOpenAndCancelPublishesTheOldValuesAgain()
     {
         const QString missing = dir_->path() + "/missing";
         StartWith(missing);
-        const int bitRate = windows_->Settings().MP3BitRate;
+        const int bitRate = session_->Windows().Settings().MP3BitRate;
         options_->show();
         Find<QComboBox>("cboxMP3BitRate")->setCurrentIndex(0);
         Find<QPushButton>("btnOk")->click();
-        QCOMPARE(answers_->Messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
+        QCOMPARE(session_->Answers().Messages,
+                 QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
         QVERIFY(options_->isVisible());
-        QCOMPARE(windows_->Settings().MP3BitRate, 320);
+        QCOMPARE(session_->Windows().Settings().MP3BitRate, 320);
         Find<QPushButton>("btnCancel")->click();
-        QCOMPARE(windows_->Settings().MP3BitRate, bitRate);
-        QCOMPARE(store_->Values().MP3BitRate, 6);
+        QCOMPARE(session_->Windows().Settings().MP3BitRate, bitRate);
+        QCOMPARE(session_->Store().Values().MP3BitRate, 6);
 
-        answers_->Clear();
+        session_->Answers().Clear();
         QVERIFY(!options_->SaveAtExit());
-        QCOMPARE(answers_->Messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
+        QCOMPARE(session_->Answers().Messages,
+                 QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
     }
 
     void okPublishesSavesAndTellsTheRunningConversionItsPriority()
     {
-        QSignalSpy priority(store_.get(), &SettingsStore::ConversionPriorityChanged);
+        QSignalSpy priority(&session_->Store(), &SettingsStore::ConversionPriorityChanged);
         options_->show();
         Find<QRadioButton>("rbPriorityBackground")->setChecked(true);
         Find<QCheckBox>("chkShutDown")->setChecked(true);
@@ -449,7 +451,7 @@ private slots:
         QCOMPARE(priority.count(), 1);
         QCOMPARE(priority.at(0).at(0).value<platform::ThreadPriority>(),
                  platform::ThreadPriority::Idle);
-        const PublishedSettings& p = windows_->Settings();
+        const PublishedSettings& p = session_->Windows().Settings();
         QVERIFY(p.ShutDown);
         QCOMPARE(p.ConversionsAtOnce, settings_lists::MaxConversionsAtOnce());
         QCOMPARE(p.CddbEmail, QString("me@example.org"));
@@ -463,7 +465,7 @@ private slots:
         QCOMPARE(p.FlacLevel, 8);
         QCOMPARE(p.OpusBitRate, 96);
 
-        platform::IniFile ini(store_->FilePath());
+        platform::IniFile ini(session_->Store().FilePath());
         QVERIFY(ini.Load());
         QCOMPARE(ini.ReadInteger("Vireo", "ConversionsAtOnce", -1),
                  settings_lists::MaxConversionsAtOnce());
@@ -497,15 +499,17 @@ private slots:
         Find<QLineEdit>("edMusicBrainzUrl")->setText("http://127.0.0.1:9/ws/2/");
         Find<QLineEdit>("edAccurateRipUrl")->setText("");
         Find<QPushButton>("btnOk")->click();
-        QCOMPARE(windows_->Settings().ServerHost, QString("cddb.example.org:8080"));
+        QCOMPARE(session_->Windows().Settings().ServerHost, QString("cddb.example.org:8080"));
         const settings_lists::ServerAddress typed = settings_lists::ConfiguredFreeDbServer(
-            windows_->Settings().Server, windows_->Settings().ServerHost, windows_->Settings().Port);
+            session_->Windows().Settings().Server, session_->Windows().Settings().ServerHost,
+            session_->Windows().Settings().Port);
         QCOMPARE(typed.Host, QString("cddb.example.org"));
         QCOMPARE(typed.Port, 8080);
-        QVERIFY(!windows_->Settings().UseMusicBrainz);
-        QCOMPARE(windows_->Settings().MusicBrainzUrl, QString("http://127.0.0.1:9/ws/2/"));
-        QVERIFY(windows_->Settings().AccurateRipUrl.isEmpty());
-        platform::IniFile ini(store_->FilePath());
+        QVERIFY(!session_->Windows().Settings().UseMusicBrainz);
+        QCOMPARE(session_->Windows().Settings().MusicBrainzUrl,
+                 QString("http://127.0.0.1:9/ws/2/"));
+        QVERIFY(session_->Windows().Settings().AccurateRipUrl.isEmpty());
+        platform::IniFile ini(session_->Store().FilePath());
         QVERIFY(ini.Load());
         QCOMPARE(ini.ReadString("Vireo", "ServerHost", ""), QString("cddb.example.org:8080"));
 
@@ -514,8 +518,8 @@ private slots:
         QCOMPARE(servers->currentText(), QString("cddb.example.org:8080"));
         servers->setCurrentIndex(3);
         Find<QPushButton>("btnOk")->click();
-        QVERIFY(windows_->Settings().ServerHost.isEmpty());
-        QCOMPARE(windows_->Settings().Server, 3);
+        QVERIFY(session_->Windows().Settings().ServerHost.isEmpty());
+        QCOMPARE(session_->Windows().Settings().Server, 3);
         QCOMPARE(settings_lists::ConfiguredFreeDbServer(3, {}, 80).Host,
                  settings_lists::FreeDbServers()[3]);
     }
@@ -524,7 +528,7 @@ private slots:
     {
         options_->show();
         auto* field = Find<QLineEdit>("edRipOutputCustomStr");
-        TfrmCustomFileName* custom = windows_->CustomFileName;
+        TfrmCustomFileName* custom = session_->Windows().CustomFileName;
         WhenShown(custom, [custom] {
             custom->findChild<QComboBox*>("cboxTrackInformation")->setCurrentText("<Artist>");
             custom->findChild<QPushButton*>("btnAdd")->click();
@@ -534,7 +538,7 @@ private slots:
         });
         Find<QPushButton>("btnRipOutputCustomSet")->click();
         QCOMPARE(field->text(), QString("<Artist>\\<Title>"));
-        QCOMPARE(windows_->CustomPattern().Cells(), QStringList({"<Artist>", "\\"}));
+        QCOMPARE(session_->Windows().CustomPattern().Cells(), QStringList({"<Artist>", "\\"}));
 
         // Left without "OK": the field shows the pattern in force, which is unchanged.
         field->setText("stale");
@@ -544,8 +548,8 @@ private slots:
 
         Find<QRadioButton>("rbRipOutputCustom")->setChecked(true);
         Find<QPushButton>("btnOk")->click();
-        QVERIFY(windows_->Settings().RipOutputCustom);
-        platform::IniFile ini(store_->FilePath());
+        QVERIFY(session_->Windows().Settings().RipOutputCustom);
+        platform::IniFile ini(session_->Store().FilePath());
         QVERIFY(ini.Load());
         QCOMPARE(ini.ReadString("OutputPath", "RipOutputCustomStr", ""),
                  QString("<Artist>\\<Title>"));
@@ -563,19 +567,15 @@ private:
     // A settings store of the test's own in `settingsFolder`, and the windows on it.
     void StartWith(const QString& settingsFolder)
     {
-        answers_.reset();
-        windows_.reset();
-        store_ = std::make_unique<SettingsStore>(settingsFolder, program_);
-        store_->StartUp();
-        windows_ = std::make_unique<WindowSet>(*store_);
-        answers_.emplace(*windows_, TfrmConfirm::kNo);
-        options_ = windows_->Options;
+        session_->Quit();
+        session_->Start(settingsFolder);
+        options_ = session_->Windows().Options;
     }
 
     // Answers the next showing of the path picker: selects the folder, then leaves as asked.
     void PickInPathSelect(const QString& folder, Pick pick)
     {
-        TfrmPathSelect* picker = windows_->PathSelect;
+        TfrmPathSelect* picker = session_->Windows().PathSelect;
         WhenShown(picker, [picker, folder, pick] {
             QVERIFY(picker->Tree()->SelectFolder(folder));
             if (pick == Pick::Ok) picker->findChild<QPushButton*>("btnOk")->click();
@@ -598,10 +598,8 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString program_;
-    std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<testsupport::WindowSession> session_;
     TfrmOptions* options_ = nullptr;
-    std::optional<testsupport::DialogAnswers> answers_;
 };
 
 QTEST_MAIN(OptionsQTest)

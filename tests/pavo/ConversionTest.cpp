@@ -393,7 +393,9 @@ TEST_F(PavoConversion, PriorityNicesTheThreadAndNeitherItNorAnEarlyAbortChangesT
     for (const Case& c : {Case{0, false, ownNice}, Case{5, false, ownNice}, Case{1, false, 19},
                           Case{2, true, normalNice}}) {
         SCOPED_TRACE(c.priority);
-        if (c.abortFirst) EXPECT_EQ(client.Call(pavo::kDispAbortConvert), com::Variant(true));
+        if (c.abortFirst) {
+            EXPECT_EQ(client.Call(pavo::kDispAbortConvert), com::Variant(true));
+        }
         ConversionRequest request = Request(QStringLiteral(".wav"), 8, Source());
         request.sampleRate = 44100;
         request.priority = c.priority;

@@ -3,7 +3,7 @@
 #include "ripper/CustomName.h"
 #include "settings/SettingsStore.h"
 #include "shell/WindowSet.h"
-#include "support/DialogAnswers.h"
+#include "support/WindowSession.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -11,11 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -33,18 +31,12 @@ class CustomNameQTest : public QObject
 private slots:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        StartWith(dir_->path(), {});
+        session_ = std::make_unique<testsupport::WindowSession>(TfrmConfirm::kNo);
+        QVERIFY(session_->StartUp());
+        custom_ = session_->Windows().CustomFileName;
     }
 
-    void cleanup()
-    {
-        answers_.reset();
-        windows_.reset();
-        store_.reset();
-        dir_.reset();
-    }
+    void cleanup() { session_.reset(); }
 
     void controlsAndTheChoiceThatEnablesThem()
     {
@@ -126,18 +118,18 @@ private slots:
 
     void okStoresTheSectionAndPutsThePatternInForce()
     {
-        store_->Values().JoinPreName = "Kept";
-        QVERIFY(store_->Save());
+        session_->Store().Values().JoinPreName = "Kept";
+        QVERIFY(session_->Store().Save());
         custom_->show();
         AddTag("<Number>");
         AddSeparator(". ");
         Find<QPushButton>("btnOK")->click();
         QVERIFY(!custom_->isVisible());
-        QVERIFY(answers_->Messages.isEmpty());
-        QCOMPARE(windows_->CustomPattern().Cells(), QStringList({"<Number>", ". "}));
-        QCOMPARE(windows_->CustomPattern().DisplayText(), QString("<Number>. <Title>"));
+        QVERIFY(session_->Answers().Messages.isEmpty());
+        QCOMPARE(session_->Windows().CustomPattern().Cells(), QStringList({"<Number>", ". "}));
+        QCOMPARE(session_->Windows().CustomPattern().DisplayText(), QString("<Number>. <Title>"));
 
-        platform::IniFile ini(store_->FilePath());
+        platform::IniFile ini(session_->Store().FilePath());
         QVERIFY(ini.Load());
         QCOMPARE(ini.ReadInteger("CustomFilename", "ItemNumber", -1), 2);
         QCOMPARE(ini.ReadString("CustomFilename", "Item0", ""), QString("<Number>"));
@@ -146,8 +138,8 @@ private slots:
         QCOMPARE(ini.ReadString("OutputPath", "JoinPreName", ""), QString("Kept"));
 
         // The next start-up loads what was stored.
-        StartWith(dir_->path(), {});
-        QCOMPARE(windows_->CustomPattern().Cells(), QStringList({"<Number>", ". "}));
+        StartWith(session_->Folder(), {});
+        QCOMPARE(session_->Windows().CustomPattern().Cells(), QStringList({"<Number>", ". "}));
         QCOMPARE(Rows().size(), 2);
     }
 
@@ -164,7 +156,7 @@ private slots:
         custom_->show();
         AddTag("<Album>");
         Find<QPushButton>("btnOK")->click();
-        const QByteArray stored = FileBytes(store_->FilePath());
+        const QByteArray stored = FileBytes(session_->Store().FilePath());
 
         custom_->show();
         AddSeparator("_");
@@ -178,30 +170,32 @@ private slots:
         custom_->show();
         QCOMPARE(Rows(), QList<QStringList>({{"<Album>", "Track Information"}}));
         QCOMPARE(Find<QLineEdit>("edFileName")->text(), QString("<Album>"));
-        QCOMPARE(windows_->CustomPattern().Cells(), QStringList({"<Album>"}));
-        QCOMPARE(FileBytes(store_->FilePath()), stored);
+        QCOMPARE(session_->Windows().CustomPattern().Cells(), QStringList({"<Album>"}));
+        QCOMPARE(FileBytes(session_->Store().FilePath()), stored);
         custom_->reject();
     }
 
     void loadingAppliesTheAddingRules()
     {
-        StartWith(dir_->path(), "[CustomFilename]\nItemNumber=4\nItem0=\\\nItem1=<Artist>\n"
-                                "Item2=  \nItem3=<Title>\nItem4=beyond the count\n");
-        QCOMPARE(windows_->CustomPattern().Cells(), QStringList({"<Artist>", "<Title>"}));
-        QCOMPARE(windows_->CustomPattern().DisplayText(), QString("<Artist><Title><Title>"));
+        StartWith(session_->Folder(), "[CustomFilename]\nItemNumber=4\nItem0=\\\nItem1=<Artist>\n"
+                                      "Item2=  \nItem3=<Title>\nItem4=beyond the count\n");
+        QCOMPARE(session_->Windows().CustomPattern().Cells(), QStringList({"<Artist>", "<Title>"}));
+        QCOMPARE(session_->Windows().CustomPattern().DisplayText(),
+                 QString("<Artist><Title><Title>"));
         QCOMPARE(Find<QLineEdit>("edFileName")->text(), QString("<Artist><Title>"));
     }
 
     void okThatCannotWriteTellsTheUserAndStaysOpen()
     {
-        const QString missing = dir_->path() + "/missing";
+        const QString missing = session_->Folder() + "missing";
         StartWith(missing, {});
         custom_->show();
         AddTag("<Artist>");
         Find<QPushButton>("btnOK")->click();
-        QCOMPARE(answers_->Messages, QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
+        QCOMPARE(session_->Answers().Messages,
+                 QStringList({"Unable to write to " + missing + "/ZULCfg.ini"}));
         QVERIFY(custom_->isVisible());
-        QVERIFY(windows_->CustomPattern().Cells().isEmpty());
+        QVERIFY(session_->Windows().CustomPattern().Cells().isEmpty());
         custom_->reject();
         QVERIFY(Rows().isEmpty());
     }
@@ -210,18 +204,14 @@ private:
     // A store in `folder` whose file holds `content` (when given), and the windows on it.
     void StartWith(const QString& folder, const QByteArray& content)
     {
-        answers_.reset();
-        windows_.reset();
+        session_->Quit();
         if (!content.isEmpty()) {
             QFile file(folder + "/ZULCfg.ini");
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        store_ = std::make_unique<SettingsStore>(folder, dir_->path());
-        store_->StartUp();
-        windows_ = std::make_unique<WindowSet>(*store_);
-        answers_.emplace(*windows_, TfrmConfirm::kNo);
-        custom_ = windows_->CustomFileName;
+        session_->Start(folder);
+        custom_ = session_->Windows().CustomFileName;
     }
 
     void AddTag(const QString& text)
@@ -256,11 +246,8 @@ private:
         return custom_->findChild<Control*>(QLatin1String(name));
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<testsupport::WindowSession> session_;
     TfrmCustomFileName* custom_ = nullptr;
-    std::optional<testsupport::DialogAnswers> answers_;
 };
 
 QTEST_MAIN(CustomNameQTest)

@@ -66,9 +66,7 @@ private slots:
         // No lookup beyond this machine: a test that wants one points it at its own server.
         s.UseMusicBrainz = false;
         s.AccurateRipUrl.clear();
-        messages_.clear();
         session_->Answers().Clear();
-        TfrmRipper::SetMessageHook([this](const QString& text) { messages_ << text; });
         ripper_ = std::make_unique<TfrmRipper>(session_->Windows(), nullptr,
                                                [] { return std::vector<audio::cd::CdDrive>{}; });
         ripper_->show();
@@ -80,7 +78,6 @@ private slots:
         session_->Windows().Settings().NormalizeAlbum = false;
         session_->Windows().Settings().RipWriteSheets = true;
         ripper_.reset();
-        TfrmRipper::SetMessageHook({});
         session_.reset();
         dir_.reset();
     }
@@ -102,7 +99,7 @@ private slots:
         QCOMPARE(Label("lbDiscState"), QStringLiteral("CD-ROM"));
         session_->Windows().SetFileChoiceHook([&](bool) { return image.Bin; });
         emit drives->activated(1);
-        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(RipperMessages().size(), 1);
         QCOMPARE(drives->currentIndex(), 0);
     }
 
@@ -190,7 +187,7 @@ private slots:
             formats->setCurrentIndex(extension == "flac" ? 4 : 5);
             Button("btnExtract")->click();
             QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-            QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+            QVERIFY2(RipperMessages().isEmpty(), qPrintable(RipperMessages().join('\n')));
             for (int r = 0; r < 3; ++r) {
                 const QString file =
                     rip + QStringLiteral("0%1.%2.").arg(r + 1).arg(titles[r]) + extension;
@@ -270,9 +267,9 @@ private slots:
         session_->Windows().SetFileChoiceHook([&](bool) { return faulty; });
         auto* drives = ripper_->findChild<QComboBox*>("cboxDrive");
         emit drives->activated(drives->count() - 1);
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY2(messages_[0].endsWith(faulty + ":4: track 03 comes after track 04"),
-                 qPrintable(messages_[0]));
+        QCOMPARE(RipperMessages().size(), 1);
+        QVERIFY2(RipperMessages()[0].endsWith(faulty + ":4: track 03 comes after track 04"),
+                 qPrintable(RipperMessages()[0]));
     }
 
     void effectPhasesShareTheTrackPercent_data()
@@ -408,7 +405,7 @@ private slots:
         ripper_->findChild<QComboBox*>("cboxOutputFormat")->setCurrentIndex(1);
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(RipperMessages().isEmpty());
         QVERIFY(names.contains("Silence"));
         const QString file = session_->Windows().Settings().RipOutputPath + "01.Session1_Track2.mp3";
         QCOMPARE(FilesUnder(session_->Windows().Settings().RipOutputPath),
@@ -472,7 +469,7 @@ private slots:
         QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("../../x"));
         QCOMPARE(List()->topLevelItem(1)->text(2), QStringLiteral("a/b"));
         QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("The Band"));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(RipperMessages().isEmpty());
         QVERIFY(ripper_->LogLines().contains(
             QStringLiteral("CDDB ID: %1").arg(ripper_->Grabber().CDDBID())));
         Button("btnExtract")->click();
@@ -555,13 +552,13 @@ private slots:
         const quint16 port = closed ? CddbTestServer::ClosedPort() : other.Port();
         ripper_->SetFreeDBServer("127.0.0.1", port);
         Button("btnGetInfo")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 1, kTimeoutMs);
-        QCOMPARE(messages_[0], closed ? message.arg(port) : message);
+        QTRY_COMPARE_WITH_TIMEOUT(RipperMessages().size(), 1, kTimeoutMs);
+        QCOMPARE(RipperMessages()[0], closed ? message.arg(port) : message);
         QVERIFY(!ripper_->FreeDBLoaded());
         QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("Session1_Track2"));
         QVERIFY(Button("btnGetInfo")->isEnabled());
         Button("btnGetInfo")->click(); // a new lookup at once
-        QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 2, kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(RipperMessages().size(), 2, kTimeoutMs);
     }
 
     void playbackRunsToTheEndOrUntilStoppedAndMediaChangesReread()
@@ -569,8 +566,15 @@ private slots:
         const CdImage image = WriteCdImage(dir_->filePath("img"), MixedDisc(2, 75));
         QVERIFY(ripper_->OpenImage(image.Cue));
         auto* position = ripper_->findChild<QSlider*>("tbPosition");
+        const audio::TAudioCDGrabber2& grabber = ripper_->Grabber();
+        QCOMPARE(grabber.GrabOptionC(), audio::cd::GrabUse::Extraction);
+        ripper_->findChild<QComboBox*>("cboxGrabMode")->setCurrentIndex(1);
+        QCOMPARE(grabber.GrabMode(), audio::cd::GrabMode::Precision);
         List()->setCurrentItem(List()->topLevelItem(1));
         Button("btnPlay")->click();
+        QCOMPARE(grabber.GrabMode(), audio::cd::GrabMode::Playback);
+        QCOMPARE(grabber.GrabOptionB(), audio::cd::GrabUse::Playback);
+        QCOMPARE(grabber.GrabOptionC(), audio::cd::GrabUse::Playback);
         QVERIFY(!Button("btnPlay")->isEnabled());
         QVERIFY(Button("btnStop")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(position->value() > 0, kTimeoutMs);
@@ -582,7 +586,7 @@ private slots:
         Button("btnStop")->click();
         QVERIFY(Button("btnPlay")->isEnabled());
         QVERIFY(!Button("btnStop")->isEnabled());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(RipperMessages().isEmpty());
 
         ripper_->Grabber().MediaChangedAt(image.Cue);
         QCOMPARE(ripper_->LogLines().filter("Insert disc").size(), 1);
@@ -609,7 +613,7 @@ private slots:
             Button("btnExtract")->click();
             QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
         }
-        QCOMPARE(messages_, QStringList{warning});
+        QCOMPARE(RipperMessages(), QStringList{warning});
         QCOMPARE(ripper_->LogLines().filter("Attempt1").size(), 4);
         QVERIFY(
             ripper_->LogLines().contains("Attempt120 attempts of reading the track sector 1234"));
@@ -620,7 +624,7 @@ private slots:
         ripper_->show();
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        QCOMPARE(messages_, (QStringList{warning, warning}));
+        QCOMPARE(RipperMessages(), (QStringList{warning, warning}));
     }
 
     void discTextNamesTracksWithoutAnEntry()
@@ -651,7 +655,7 @@ private slots:
         QVERIFY(!Edit("edArtist")->isEnabled());
         Button("btnInvert")->click();
         Button("btnExtract")->click();
-        QCOMPARE(messages_, QStringList{"Please select track(s) first."});
+        QCOMPARE(RipperMessages(), QStringList{"Please select track(s) first."});
         Button("btnSelectAll")->click();
         QCOMPARE(List()->topLevelItem(3)->checkState(0), Qt::Checked);
     }
@@ -746,7 +750,7 @@ private slots:
         QVERIFY(drive > 0);
         back.SetCurrentDrive(drive);
         back.RefreshDisc();
-        QCOMPARE(back.DiscState(), 1);
+        QCOMPARE(back.DiscState(), audio::cd::DiscState::Ready);
         QCOMPARE(back.TextAlbumTitle(), QStringLiteral("Gaps"));
         QCOMPARE(back.TextAlbumArtist(), QStringLiteral("Band"));
         QCOMPARE(back.CatalogNumber(), spec.Catalog);
@@ -845,7 +849,7 @@ private slots:
         emit Edit("edAlbum")->textEdited(title);
         Button("btnExtract")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
-        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QVERIFY2(RipperMessages().isEmpty(), qPrintable(RipperMessages().join('\n')));
         const QStringList files = FilesUnder(session_->Windows().Settings().RipOutputPath);
         QCOMPARE(files.size(), 4);
         for (const QString& file : files)
@@ -878,16 +882,16 @@ private slots:
         Button("btnPlay")->click();
         QVERIFY(Button("btnStop")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(Button("btnPlay")->isEnabled(), kTimeoutMs);
-        QCOMPARE(messages_, QStringList{"Error during playing the track!"});
+        QCOMPARE(RipperMessages(), QStringList{"Error during playing the track!"});
 
-        messages_.clear();
+        session_->Answers().Clear();
         Button("btnPlay")->click();
         QVERIFY(Button("btnStop")->isEnabled());
         auto* position = ripper_->findChild<QSlider*>("tbPosition");
         emit position->sliderPressed();
         position->setValue(900);
         emit position->sliderReleased();
-        QCOMPARE(messages_, QStringList{"Error during seeking the track!"});
+        QCOMPARE(RipperMessages(), QStringList{"Error during seeking the track!"});
         QVERIFY(Button("btnPlay")->isEnabled());
         QVERIFY(!Button("btnStop")->isEnabled());
     }
@@ -923,11 +927,15 @@ private:
     QPushButton* Button(const char* name) const { return ripper_->findChild<QPushButton*>(name); }
     QLineEdit* Edit(const char* name) const { return ripper_->findChild<QLineEdit*>(name); }
     QString Label(const char* name) const { return ripper_->findChild<QLabel*>(name)->text(); }
+    // What the window told the user, but the box at the end of a rip.
+    QStringList RipperMessages() const
+    {
+        return session_->Answers().MessagesWithout(QStringLiteral("Extraction finished\n"));
+    }
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<testsupport::WindowSession> session_;
     std::unique_ptr<TfrmRipper> ripper_;
-    QStringList messages_;
 };
 
 QTEST_MAIN(RipperQTest)

@@ -37,7 +37,9 @@ TEST(CustomRipPattern, AddingRules)
             ASSERT_TRUE(pattern.AddCell(cell));
         EXPECT_EQ(pattern.AddCell(c.candidate), c.added) << S(c.candidate);
         EXPECT_EQ(pattern.Cells().size(), c.existing.size() + (c.added ? 1 : 0));
-        if (c.added) EXPECT_EQ(S(pattern.Cells().last()), S(c.candidate));
+        if (c.added) {
+            EXPECT_EQ(S(pattern.Cells().last()), S(c.candidate));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "shell/HelpKey.h"
 #include "shell/WindowSet.h"
 #include "splitter/Splitter.h"
+#include "support/WindowSession.h"
 
 #include <QFile>
 #include <QLabel>
@@ -22,7 +23,8 @@ class WindowSetQTest : public QObject
 private slots:
     void fifteenWindowsCreatedInOrder()
     {
-        WindowSet windows;
+        testsupport::WindowSession session;
+        WindowSet& windows = session.Windows();
         QCOMPARE(windows.CreationOrder(),
                  QStringList({"frmMain", "frmOptions", "frmPathSelect", "frmConfirm", "frmSplitter",
                               "frmBurner", "frmJoiner", "frmConverter", "frmBurningProgress",
@@ -36,7 +38,8 @@ private slots:
 
     void mainWindowIsBorderlessWithItsSizeAndLimits()
     {
-        WindowSet windows;
+        testsupport::WindowSession session;
+        WindowSet& windows = session.Windows();
         TfrmMain* main = windows.Main;
         QVERIFY(main->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(main->size(), QSize(717, 550));
@@ -48,7 +51,8 @@ private slots:
 
     void toolbarButtonsStandInOrderWithTheirHintsAndShortcuts()
     {
-        WindowSet windows;
+        testsupport::WindowSession session;
+        WindowSet& windows = session.Windows();
         // A button without a hint of its own names itself beside its shortcut.
         const QList<QPair<QString, QString>> expected = {
             {"btnBurner", "CD Burner (Ctrl+Shift+B)"},
@@ -73,18 +77,11 @@ private slots:
 
     void splitterWithoutSelectionShowsTheMessageAndStaysClosed()
     {
-        WindowSet windows;
-        QString shownText;
-        bool messageMode = false;
-        windows.SetAnswerHook([&](const TfrmConfirm& dialog) {
-            shownText = dialog.Text();
-            messageMode = dialog.MessageMode();
-            return TfrmConfirm::kNo;
-        });
+        testsupport::WindowSession session(TfrmConfirm::kNo);
+        WindowSet& windows = session.Windows();
         windows.Main->findChild<QToolButton*>("btnSplitter")->click();
-        windows.SetAnswerHook({});
-        QCOMPARE(shownText, QString("Please select an audio file"));
-        QVERIFY(messageMode);
+        QCOMPARE(session.Answers().Messages, QStringList{"Please select an audio file"});
+        QVERIFY(session.Answers().Questions.isEmpty());
         QVERIFY(!windows.Splitter->isVisible());
         QVERIFY(windows.Splitter->FileName().isEmpty());
     }
@@ -118,7 +115,8 @@ private slots:
 
         HelpKey helpKey;
         qApp->installEventFilter(&helpKey);
-        WindowSet windows;
+        testsupport::WindowSession session;
+        WindowSet& windows = session.Windows();
         windows.Main->show();
         windows.Main->findChild<QToolButton*>("btnHelp")->click();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
@@ -133,7 +131,8 @@ private slots:
 
     void closeButtonTakesTheTitleBarClosePath()
     {
-        WindowSet windows;
+        testsupport::WindowSession session;
+        WindowSet& windows = session.Windows();
         windows.Main->show();
         QSignalSpy closed(windows.Main, &TfrmMain::Closed);
         windows.Main->findChild<QToolButton*>("btnPlayerClose")->click();

@@ -12,13 +12,13 @@ namespace testsupport {
 struct ImageTrack
 {
     int Sectors = 75;
-    bool Data = false;      // a MODE1/2352 track of patterned bytes
-    double Frequency = 440; // of the left channel; the right one is a fifth above
-    int Session = 0;        // from 0; a change writes "REM SESSION nn" before the track
-    QString Title, Artist;  // CD-TEXT of the track, when not empty
-    double Level = 1.0;     // scales the tone, for tracks of another loudness
-    QString Isrc{};         // written as the track's ISRC, when not empty
-    int Pregap = 0;         // of the track's sectors, those before INDEX 01 (INDEX 00 at the first)
+    bool Data = false;         // a MODE1/2352 track of patterned bytes
+    double Frequency = 440;    // of the left channel; the right one is a fifth above
+    int Session = 0;           // from 0; a change writes "REM SESSION nn" before the track
+    QString Title{}, Artist{}; // CD-TEXT of the track, when not empty
+    double Level = 1.0;        // scales the tone, for tracks of another loudness
+    QString Isrc{};            // written as the track's ISRC, when not empty
+    int Pregap = 0; // of the track's sectors, those before INDEX 01 (INDEX 00 at the first)
 };
 
 struct ImageSpec

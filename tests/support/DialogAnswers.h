@@ -13,18 +13,21 @@ namespace testsupport {
 class DialogAnswers
 {
 public:
-    DialogAnswers(WindowContext& context, int answer) : context_(context)
+    DialogAnswers(WindowContext& context, int answer) : context_(context), answer_(answer)
     {
-        context_.SetAnswerHook([this, answer](const TfrmConfirm& dialog) {
+        context_.SetAnswerHook([this](const TfrmConfirm& dialog) {
             Texts << dialog.Text();
             (dialog.MessageMode() ? Messages : Questions) << dialog.Text();
             if (!dialog.FolderToOpen().isEmpty()) Folders << dialog.FolderToOpen();
-            return answer;
+            return answer_;
         });
     }
     ~DialogAnswers() { context_.SetAnswerHook({}); }
     DialogAnswers(const DialogAnswers&) = delete;
     DialogAnswers& operator=(const DialogAnswers&) = delete;
+
+    // The answer to every dialog from now on.
+    void SetAnswer(int answer) { answer_ = answer; }
 
     void Clear()
     {
@@ -34,6 +37,15 @@ public:
         Folders.clear();
     }
 
+    // The messages but those that begin with `prefix` (say, the box at the end of a run).
+    QStringList MessagesWithout(const QString& prefix) const
+    {
+        QStringList kept;
+        for (const QString& text : Messages)
+            if (!text.startsWith(prefix)) kept << text;
+        return kept;
+    }
+
     QStringList Texts; // every text, in order
     QStringList Messages;
     QStringList Questions;
@@ -41,6 +53,7 @@ public:
 
 private:
     WindowContext& context_;
+    int answer_;
 };
 
 } // namespace testsupport

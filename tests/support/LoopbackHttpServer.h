@@ -18,8 +18,8 @@ namespace testsupport {
 struct HttpReply
 {
     int Status = 200;
-    QByteArray Body;
-    QByteArray ExtraHeaders;  // whole "Name: value\r\n" lines
+    QByteArray Body{};
+    QByteArray ExtraHeaders{}; // whole "Name: value\r\n" lines
     bool Drip = false;        // one byte of Body (repeated for ever) a second
     qint64 FloodBytes = 0;    // after Body, this many filler bytes, as fast as the socket takes
     bool StateLength = true;   // a Content-Length header (never with Drip)

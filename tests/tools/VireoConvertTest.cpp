@@ -209,8 +209,9 @@ TEST_P(VireoConvert, TagsTravelToEveryFormat)
         EXPECT_EQ(ref.tag()->title(), "Night Song") << format;
         EXPECT_EQ(ref.tag()->artist(), "Someone") << format;
         EXPECT_EQ(ref.tag()->track(), 0u) << format;
-        if (auto* asf = dynamic_cast<TagLib::ASF::File*>(ref.file()))
+        if (auto* asf = dynamic_cast<TagLib::ASF::File*>(ref.file())) {
             EXPECT_FALSE(asf->tag()->contains("WM/TrackNumber"));
+        }
     }
 }
 

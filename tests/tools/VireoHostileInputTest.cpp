@@ -233,10 +233,11 @@ TEST_F(ImageFolder, LinksInTheFolderNeverLeadAWriteOutside)
         SCOPED_TRACE(type);
         const Result result = Burn(type);
         EXPECT_EQ(result.exitCode, 1) << result.out.toStdString();
-        if (QByteArray(type) == "data")
+        if (QByteArray(type) == "data") {
             EXPECT_TRUE(result.err.contains("is a link; the image folder must hold the "
                                             "recorder's own files"))
                 << result.err.toStdString();
+        }
     }
     EXPECT_EQ(Contents(Outside("bin")), "precious bin");
     EXPECT_EQ(Contents(Outside("iso")), "precious iso");

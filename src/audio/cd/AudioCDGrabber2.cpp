@@ -286,7 +286,7 @@ int TAudioCDGrabber2::AddImage(const QString& path)
 void TAudioCDGrabber2::RefreshDisc()
 {
     toc_ = {};
-    discState_ = 0;
+    discState_ = cd::DiscState::None;
     mediaType_ = 0;
     albumArtist_.clear();
     albumTitle_.clear();
@@ -306,7 +306,7 @@ void TAudioCDGrabber2::RefreshDisc()
         }
         layout_ = std::move(sheet.Layout);
         toc_ = TocOfLayout(*layout_);
-        discState_ = 1;
+        discState_ = cd::DiscState::Ready;
         return;
     }
     CdioHandle cdio = OpenCdio(drive.Device);
@@ -315,7 +315,7 @@ void TAudioCDGrabber2::RefreshDisc()
         toc_ = {};
         return;
     }
-    discState_ = 1;
+    discState_ = cd::DiscState::Ready;
     mediaType_ = MediaTypeOf(cdio.get());
 }
 
@@ -430,7 +430,7 @@ QString TAudioCDGrabber2::TextTrackArtist() const
 int TAudioCDGrabber2::MaxRetries() const
 {
     // The scratched-disc mode tries harder before it gives a sector up.
-    return grabMode_ == 4 ? 20 : 5;
+    return grabMode_ == cd::GrabMode::Scratched ? 20 : 5;
 }
 
 bool TAudioCDGrabber2::StartGrab()
@@ -462,13 +462,14 @@ bool TAudioCDGrabber2::StartGrab()
     if (cdio_cddap_open(grab->drive) != 0) return false;
     grab->first = track->FirstLsn;
     grab->sectors = track->Sectors;
-    grab->paranoid = grabMode_ >= 2;
+    grab->paranoid = grabMode_ >= cd::GrabMode::Precision;
     if (grab->paranoid) {
         grab->paranoia = cdio_paranoia_init(grab->drive);
         if (!grab->paranoia) return false;
-        const int mode = grabMode_ == 2   ? PARANOIA_MODE_VERIFY | PARANOIA_MODE_OVERLAP
-                         : grabMode_ == 3 ? PARANOIA_MODE_FULL
-                                          : PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP;
+        const int mode =
+            grabMode_ == cd::GrabMode::Precision  ? PARANOIA_MODE_VERIFY | PARANOIA_MODE_OVERLAP
+            : grabMode_ == cd::GrabMode::UsedDisc ? PARANOIA_MODE_FULL
+                                                  : PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP;
         cdio_paranoia_modeset(grab->paranoia, mode);
         cdio_paranoia_seek(grab->paranoia, grab->first, SEEK_SET);
     }

@@ -4,6 +4,7 @@
 #include "audio/SampleArray.h"
 #include "audio/cd/CdDisc.h"
 #include "audio/cd/CdioHandle.h"
+#include "audio/cd/GrabModes.h"
 
 #include <QObject>
 #include <QString>
@@ -64,8 +65,7 @@ public:
     QString ImageError() const { return imageError_; }
 
     void RefreshDisc();
-    // 0 no disc, 1 ready, 2 unrecognised.
-    int DiscState() const { return discState_; }
+    cd::DiscState DiscState() const { return discState_; }
     int MediaType() const { return mediaType_; }
     uint32_t CDDBID() const { return cd::CddbDiscId(toc_); }
     int SessionCount() const { return int(toc_.Sessions.size()); }
@@ -90,6 +90,7 @@ public:
     // B: a track without a single readable sector.
     bool TrackFlagA() const;
     bool TrackFlagB() const;
+    bool TrackIsSkipped() const { return TrackFlagA() && TrackFlagB(); }
     // The current track's ISRC and pregap (sectors from INDEX 00 to INDEX 01); empty and 0 when
     // the disc does not say. The disc's media catalog number, or empty.
     QString TrackIsrc() const;
@@ -113,12 +114,13 @@ public:
     QString TextTrackTitle() const;
     QString TextTrackArtist() const;
 
-    // Reading: 0 playback and 1 fast (no paranoia), 2 precision (verify and overlap), 3 very used
-    // disc (full paranoia), 4 scratched disc (full paranoia that may skip, more retries).
-    void SetGrabMode(int mode) { grabMode_ = mode; }
-    int GrabMode() const { return grabMode_; }
-    void SetGrabOptionB(int value) { optionB_ = value; }
-    void SetGrabOptionC(int value) { optionC_ = value; }
+    void SetGrabMode(cd::GrabMode mode) { grabMode_ = mode; }
+    cd::GrabMode GrabMode() const { return grabMode_; }
+    // What the caller says the next grabs are for. The reading itself follows the grab mode alone.
+    void SetGrabOptionB(cd::GrabUse use) { optionB_ = use; }
+    void SetGrabOptionC(cd::GrabUse use) { optionC_ = use; }
+    cd::GrabUse GrabOptionB() const { return optionB_; }
+    cd::GrabUse GrabOptionC() const { return optionC_; }
     int MaxRetries() const;
     bool StartGrab();
     void StopGrab();
@@ -170,7 +172,7 @@ private:
     std::vector<cd::CdDrive> drives_;
     std::unique_ptr<platform::DeviceMonitor> monitor_;
     int current_ = -1;
-    int discState_ = 0;
+    cd::DiscState discState_ = cd::DiscState::None;
     int mediaType_ = 0;
     cd::CdToc toc_;
     std::optional<cd::DiscLayout> layout_;
@@ -182,9 +184,9 @@ private:
     std::vector<QString> freeDbTitles_; // by disc order of tracks
     QString queryFailure_;
     QString querySource_;
-    int grabMode_ = 1;
-    int optionB_ = 0;
-    int optionC_ = 1;
+    cd::GrabMode grabMode_ = cd::GrabMode::Fast;
+    cd::GrabUse optionB_ = cd::GrabUse::Playback;
+    cd::GrabUse optionC_ = cd::GrabUse::Extraction;
     std::unique_ptr<Grab> grab_;
     std::vector<int16_t> raw_;
     int retries_ = 0;

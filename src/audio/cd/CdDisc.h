@@ -51,10 +51,10 @@ struct CdTrack
     int FirstLsn = 0; // first sector
     int Sectors = 0;
     int Mode = kModeUnknown;
-    QString Title, Artist; // from CD-TEXT, when the disc carries it
-    QString Isrc;          // from the subchannel or the sheet, empty when the disc has none
-    int PregapSectors = 0; // from INDEX 00 to INDEX 01, where the drive or the sheet says so
-    bool Hidden = false;   // the audio before track 1 of an image, which no table of contents lists
+    QString Title{}, Artist{}; // from CD-TEXT, when the disc carries it
+    QString Isrc{};            // from the subchannel or the sheet, empty when the disc has none
+    int PregapSectors = 0;     // from INDEX 00 to INDEX 01, where the drive or the sheet says so
+    bool Hidden = false; // the audio before track 1 of an image, which no table of contents lists
 };
 
 // What a disc holds: its sessions in order, each with its tracks in order.

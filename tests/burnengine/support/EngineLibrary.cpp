@@ -67,12 +67,12 @@ void OnFinalize(void* userData)
 
 std::string EnginePath()
 {
-    return std::string(VIREO_BINARY_DIR) + "/libFoxBurner.so";
+    return VIREO_BINARY_DIR "/libFoxBurner.so";
 }
 
 std::string BrokenEnginePath()
 {
-    return std::string(VIREO_BINARY_DIR) + "/../tests/broken-engine/libFoxBurner.so";
+    return VIREO_BINARY_DIR "/../tests/broken-engine/libFoxBurner.so";
 }
 
 Library::Library(const std::string& path) : handle_(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))

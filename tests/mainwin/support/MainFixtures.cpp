@@ -42,9 +42,9 @@ qint64 RampFrame(float sample)
     return value >= 0 && value % kRampStep == 0 ? value / kRampStep : -1;
 }
 
-Session::Session() : windows_(std::make_unique<WindowSet>())
+Session::Session() : session_(std::make_unique<testsupport::WindowSession>(TfrmConfirm::kYes))
 {
-    PublishedSettings& settings = windows_->Settings();
+    PublishedSettings& settings = Settings();
     settings.ConvertOutputPath = Folder();
     settings.ConvertSaveToAppointed = false;
     settings.ConvertAddNew = true;
@@ -52,12 +52,12 @@ Session::Session() : windows_(std::make_unique<WindowSet>())
 
 Session::~Session()
 {
-    windows_.reset();
+    session_.reset();
 }
 
 TfrmMain* Session::Main() const
 {
-    return windows_->Main;
+    return session_->Windows().Main;
 }
 
 QTreeWidget* Session::List() const

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "support/DialogAnswers.h"
 // Fixtures of the main window's tests: a ramp whose samples name their frames, and a window set
 // showing a temporary folder. Tones and junk files come from tests/support.
 
 #include "shell/WindowSet.h"
+#include "support/DialogAnswers.h"
+#include "support/WindowSession.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -23,7 +24,8 @@ bool WriteRampWav(const QString& path, int rate, int channels, qint64 frames);
 // The frame a ramp sample names, or -1 for a sample that is no ramp value.
 qint64 RampFrame(float sample);
 
-// A window set whose main window is shown on a fresh temporary folder.
+// A window session whose main window is shown on a fresh temporary folder; its dialogs are
+// answered "Yes" until a test says otherwise.
 class Session
 {
 public:
@@ -34,9 +36,12 @@ public:
     QString Path(const QString& name) const { return dir_.filePath(name); }
     TfrmMain* Main() const;
     // The record the session's settings store publishes.
-    PublishedSettings& Settings() const { return windows_->Settings(); }
-    // The context its windows were handed (where tests answer its dialogs).
-    WindowContext& Context() const { return *windows_; }
+    PublishedSettings& Settings() const { return session_->Windows().Settings(); }
+    // From now on every dialog is answered `answer` and recorded afresh.
+    testsupport::DialogAnswers& AnswerFromNow(int answer) const
+    {
+        return session_->AnswerFromNow(answer);
+    }
     QTreeWidget* List() const;
     // Shows the temporary folder in the play list (after the files are made) and waits until it
     // is listed.
@@ -49,7 +54,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<WindowSet> windows_;
+    std::unique_ptr<testsupport::WindowSession> session_;
 };
 
 using testsupport::DialogAnswers;
