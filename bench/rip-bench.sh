@@ -6,9 +6,10 @@
 # the fast mode, <= 1.3 in the paranoia modes). Ours computes the AccurateRip and CRC32 sums of
 # every track on the way; cd-paranoia computes none. The ripper reads at idle priority (nice 19),
 # so both sides run at nice 19: on a busy machine a normal-priority peer would otherwise be timed
-# against a reader that only gets the cores' idle time. Ours puts every track on disk (fsync)
-# before it takes its name; the row "fast, theirs synced" runs cd-paranoia -Z and then `sync` on
-# its files, the same durability.
+# against a reader that only gets the cores' idle time. Ours syncs its tracks, log, cue sheet,
+# play list and their folder to the disk once, when the rip ends; the row "fast, theirs synced"
+# runs cd-paranoia -Z and then `sync` on its files, the same durability. Neither side looks the
+# disc up on the network (cd-paranoia has no lookups).
 # Usage: bench/rip-bench.sh [BUILD_DIR]   (default: build; BENCH_RUNS pairs, BENCH_CORES cores)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,7 +47,7 @@ INI
 rip_ours() { # rip_ours MODE
     rm -rf "$work/ours" && mkdir "$work/ours"
     once "$work/ours_$1" $pin "$bin/vireo" rip --drive "$work/disc.cue" \
-        --no-cddb --to WAV --mode "$1" --settings "$work/rip.ini"
+        --no-cddb --no-musicbrainz --no-accuraterip --to WAV --mode "$1" --settings "$work/rip.ini"
 }
 rip_theirs() { # rip_theirs MODE FLAG...
     mode=$1

@@ -158,6 +158,11 @@ int RunBurn(const QString& name, const QStringList& arguments)
     QCoreApplication::exec();
     QString result = job.ResultText();
     result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (job.Outcome() == JobOutcome::Done) {
+        const QString folder = parser.value(drive).mid(kImageDrivePrefix.size());
+        result += QLatin1Char('\n') +
+                  BurnWrittenPlace(burnType, driveName, QFileInfo(folder).absoluteFilePath()).Text;
+    }
     cli::Print(job.Outcome() == JobOutcome::Done ? stdout : stderr, result + QLatin1Char('\n'));
     if (interrupted) return cli::kExitInterrupted;
     return job.Outcome() == JobOutcome::Done ? cli::kExitOk : cli::kExitFailed;

@@ -3,6 +3,7 @@
 #include "ProgressLine.h"
 
 #include "jobs/JoinJob.h"
+#include "jobs/JoinRules.h"
 #include "jobs/OutputFormats.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,8 @@ int RunJoin(const QString& name, const QStringList& arguments)
             "encoder settings of Vireo Audio Converter (its ZULCfg.ini, or the file given with "
             "--settings). The merged file is named as the joiner names it: the join name settings "
             "and the date and time, in the joiner's output folder, with \" New\" added while that "
-            "name exists (when the settings ask for it; --overwrite replaces the file), or in "
+            "name exists (when the settings ask for it; --overwrite replaces the file, "
+            "--skip-existing leaves the merge out), or in "
             "--output-dir. Files that do not exist are left out; at "
             "least two must remain. Prints the merged file's path; on a terminal a line shows the "
             "percentage and the time left while it runs. Exit status: 0 when the merge "
@@ -38,6 +40,7 @@ int RunJoin(const QString& name, const QStringList& arguments)
     const cli::OutputOptions output = cli::MakeOutputOptions();
     parser.addOption(output.Folder);
     parser.addOption(output.Overwrite);
+    parser.addOption(output.SkipExisting);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Audio files to merge."),
                                  QStringLiteral("FILE..."));
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -61,11 +64,17 @@ int RunJoin(const QString& name, const QStringList& arguments)
     }
     PublishedSettings settings;
     if (const std::optional<int> exit = cli::LoadSettings(parser, name, settings)) return *exit;
-    if (!cli::ApplyOutputOptions(parser, output, name, nullptr, settings.JoinOutputPath,
-                                 settings.JoinAddNew))
-        return cli::kExitUsage;
+    const std::optional<cli::ExistingFiles> existing = cli::ApplyOutputOptions(
+        parser, output, name, nullptr, settings.JoinOutputPath, settings.JoinAddNew);
+    if (!existing) return cli::kExitUsage;
+    const QDateTime at = QDateTime::currentDateTime();
+    const QString target = JoinTargetName(settings, format, at);
+    if (*existing == cli::ExistingFiles::Skip && QFileInfo::exists(target)) {
+        cli::Print(stdout, QStringLiteral("merge: skipped, %1 exists\n").arg(target));
+        return cli::kExitOk;
+    }
 
-    JoinJob job(files, format, settings);
+    JoinJob job(files, format, settings, at);
     ProgressLine progress = ProgressLine::ForStandardOutput();
     progress.Follow(job, 0, QStringLiteral("merging"));
     bool interrupted = false;

@@ -1,12 +1,14 @@
 // vireo rip: extracts audio tracks of a disc or a disc image, as the ripper window does.
 #include "CommandLine.h"
 #include "ProgressLine.h"
+#include "ReadOffsetCli.h"
 
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CddbLookup.h"
 #include "audio/cd/MusicBrainzLookup.h"
-#include "jobs/DiscTexts.h"
 #include "audio/cd/SheetReader.h"
+#include "jobs/DiscListing.h"
+#include "jobs/DiscTexts.h"
 #include "jobs/RipJob.h"
 #include "jobs/RipRules.h"
 #include "platform/IniFile.h"
@@ -57,14 +59,20 @@ int RunRip(const QString& name, const QStringList& arguments)
             "Converter (its ZULCfg.ini, or the file given with --settings). Titles come from "
             "MusicBrainz (the first release of the disc, or --release), else from the FreeDB "
             "server of the settings or the one given with --cddb, else from the disc's CD-TEXT, "
-            "else \"SessionN_TrackM\". One line per track gives its path, its AccurateRip v1 and "
+            "else \"SessionN_TrackM\". A MusicBrainz release's front cover (the Cover Art "
+            "Archive of the settings, or --cover-art) goes into every track and beside them as "
+            "cover.jpg; one that cannot be had leaves the tracks without. One line per track gives "
+            "its path, its AccurateRip v1 and "
             "v2 checksums, its CRC32 and what the AccurateRip database of the settings (or "
             "--accuraterip) says of it; a rip log, a cue sheet and an M3U play list lie beside "
             "the tracks, and the paths of the sheet and the list end the output. "
             "Exit status: 0 when every track is written, 1 when one failed, 2 for a usage error, "
             "130 when interrupted (Ctrl-C), which removes the track being written. On a terminal "
             "a line below shows the track under way with its percentage and time left. The "
-            "tracks go into the rip output folder of the settings, or into --output-dir. "
+            "tracks go into the rip output folder of the settings, or into --output-dir. A track "
+            "whose file exists is replaced, or gets \" New\" added, as the ripper's settings "
+            "choose (--overwrite replaces the file, --skip-existing keeps it and reports the "
+            "track as skipped). "
             "--normalize "
             "brings each track to the given loudness (in LUFS) with one gain, lowered so that "
             "the true peak stays at or below -1 dBTP; with --album the tracks get one gain "
@@ -112,6 +120,17 @@ int RunRip(const QString& name, const QStringList& arguments)
         QStringLiteral("release"),
         QStringLiteral("Of the MusicBrainz releases of the disc, take this one (else the first)."),
         QStringLiteral("MBID"));
+    const QCommandLineOption coverArt(
+        QStringLiteral("cover-art"),
+        QStringLiteral("Fetch the release's front cover from this Cover Art Archive (its root) "
+                       "instead of the one of the settings; it may redirect only to the cover "
+                       "image hosts of the settings."),
+        QStringLiteral("URL"));
+    const QCommandLineOption noCover(
+        QStringLiteral("no-cover"),
+        QStringLiteral("Embed no cover art and save none beside the tracks (else the front "
+                       "cover of the MusicBrainz release, from the Cover Art Archive of the "
+                       "settings, when they ask for cover art)."));
     const QCommandLineOption albumTitle(
         QStringLiteral("album-title"),
         QStringLiteral("The disc's album, in place of the one FreeDB or CD-TEXT gives."),
@@ -129,12 +148,29 @@ int RunRip(const QString& name, const QStringList& arguments)
                        "ReplayGain): each track is measured as it is grabbed, then encoded with "
                        "one gain."),
         QStringLiteral("With --normalize: one gain for all the tracks, measured as one album."));
+    const QCommandLineOption offset(
+        QStringLiteral("offset"),
+        QStringLiteral("Read with this read offset correction, in samples (-3000 to +3000), "
+                       "instead of the one stored for the drive (0 for a disc image)."),
+        QStringLiteral("N"));
+    const QCommandLineOption findOffset(
+        QStringLiteral("find-offset"),
+        QStringLiteral("Rip nothing: find the drive's read offset with the disc in it, which "
+                       "must be in the AccurateRip database. Its first audio tracks are read "
+                       "once and checked at every offset within 3000 samples either way; the "
+                       "offsets at which they are accurately ripped are listed with their "
+                       "confidence."));
+    const QCommandLineOption yes(
+        QStringLiteral("yes"),
+        QStringLiteral("With --find-offset: store the offset found for the drive in the "
+                       "settings (else the command that stores it is printed)."));
     const QCommandLineOption settingsOption = cli::SettingsOption();
     const cli::OutputOptions output = cli::MakeOutputOptions();
     for (const QCommandLineOption* option :
-         {&drive, &tracks, &to, &mode, &cddb, &noCddb, &accurateRip, &noAccurateRip,
-          &musicBrainz, &noMusicBrainz, &release, &albumTitle, &artistOption, &noCue,
-          &normalize.Normalize, &normalize.Album, &output.Folder})
+         {&drive, &tracks, &to, &mode, &cddb, &noCddb, &accurateRip, &noAccurateRip, &musicBrainz,
+          &noMusicBrainz, &release, &coverArt, &noCover, &albumTitle, &artistOption, &noCue,
+          &offset, &findOffset, &yes, &normalize.Normalize, &normalize.Album, &output.Folder,
+          &output.Overwrite, &output.SkipExisting})
         parser.addOption(*option);
     parser.addOption(settingsOption);
     if (const std::optional<int> exit = cli::Parse(parser, name, arguments)) return *exit;
@@ -163,13 +199,25 @@ int RunRip(const QString& name, const QStringList& arguments)
         settings_lists::ServerEntryAddress(parser.value(cddb), 0);
     if (parser.isSet(cddb) && (server.Host.isEmpty() || server.Port <= 0))
         return usage(QStringLiteral("--cddb %1: give HOST:PORT").arg(parser.value(cddb)));
+    std::optional<int> readOffset;
+    if (parser.isSet(offset)) {
+        QString error;
+        readOffset = ParseReadOffset(parser.value(offset), &error);
+        if (!readOffset) return usage(QStringLiteral("--offset: ") + error);
+    }
+    if (parser.isSet(findOffset) && (parser.isSet(offset) || parser.isSet(noAccurateRip)))
+        return usage(QStringLiteral("--find-offset reads without --offset and needs AccurateRip"));
+    if (parser.isSet(yes) && !parser.isSet(findOffset))
+        return usage(QStringLiteral("--yes goes with --find-offset"));
     if (parser.isSet(accurateRip) && parser.isSet(noAccurateRip))
         return usage(QStringLiteral("--accuraterip and --no-accuraterip exclude each other"));
     if (parser.isSet(musicBrainz) && parser.isSet(noMusicBrainz))
         return usage(QStringLiteral("--musicbrainz and --no-musicbrainz exclude each other"));
+    if (parser.isSet(coverArt) && parser.isSet(noCover))
+        return usage(QStringLiteral("--cover-art and --no-cover exclude each other"));
     if (parser.isSet(release) && parser.isSet(noMusicBrainz))
         return usage(QStringLiteral("--release needs the MusicBrainz lookup"));
-    for (const QCommandLineOption* option : {&accurateRip, &musicBrainz}) {
+    for (const QCommandLineOption* option : {&accurateRip, &musicBrainz, &coverArt}) {
         const QUrl url(parser.value(*option));
         if (parser.isSet(*option) &&
             (url.host().isEmpty() || !QStringList{"http", "https"}.contains(url.scheme().toLower())))
@@ -182,35 +230,31 @@ int RunRip(const QString& name, const QStringList& arguments)
     if (const std::optional<int> exit = cli::ApplyNormalize(parser, normalize, name, settings))
         return *exit;
     if (parser.isSet(noCue)) settings.RipWriteSheets = false;
-    bool addNew = true;
-    if (!cli::ApplyOutputOptions(parser, output, name, nullptr, settings.RipOutputPath, addNew))
-        return cli::kExitUsage;
+    if (parser.isSet(noCover)) settings.UseCoverArt = false;
+    if (parser.isSet(coverArt)) {
+        settings.UseCoverArt = true;
+        settings.CoverArtUrl = parser.value(coverArt);
+    }
+    // The ripper's own choice for a track whose file exists (replace it, or add " New"), unless
+    // --overwrite or --skip-existing decides for this run.
+    const std::optional<cli::ExistingFiles> existing = cli::ApplyOutputOptions(
+        parser, output, name, nullptr, settings.RipOutputPath, settings.RipAddNew);
+    if (!existing) return cli::kExitUsage;
     // The custom name pattern lives in the settings file outside the published settings.
-    platform::IniFile ini = parser.isSet(settingsOption)
-                                ? platform::IniFile(parser.value(settingsOption),
-                                                    platform::kSettingsDocument,
-                                                    platform::Links::Follow)
-                                : platform::IniFile(platform::SettingsFolder() +
-                                                    QStringLiteral("ZULCfg.ini"));
+    platform::IniFile ini = cli::SettingsFile(parser);
     if (!ini.Load()) {
         cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, ini.LoadError()));
         return cli::kExitFailed;
     }
 
     const QString device = parser.value(drive);
-    audio::cd::CdDrive cdDrive;
-    if (audio::cd::IsSheetName(device)) {
-        QString error;
-        const std::optional<audio::cd::CdDrive> image = audio::cd::ImageDrive(device, &error);
-        if (!image) {
-            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
-            return cli::kExitFailed;
-        }
-        cdDrive = *image;
-    } else {
-        cdDrive.Device = device;
-        cdDrive.Letter = QFileInfo(device).fileName();
+    QString driveError;
+    const std::optional<audio::cd::CdDrive> found = cli::ReaderDrive(device, &driveError);
+    if (!found) {
+        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, driveError));
+        return cli::kExitFailed;
     }
+    const audio::cd::CdDrive cdDrive = *found;
     audio::TAudioCDGrabber2 grabber([cdDrive] { return std::vector{cdDrive}; });
     grabber.Initialize();
     grabber.SetCurrentDrive(1);
@@ -224,6 +268,20 @@ int RunRip(const QString& name, const QStringList& arguments)
     }
 
     const int timeoutSeconds = std::max(1, (settings.TimeOut + 999) / 1000);
+    const QString accurateRipUrl =
+        parser.isSet(accurateRip) ? parser.value(accurateRip) : settings.AccurateRipUrl;
+    if (parser.isSet(findOffset)) {
+        OffsetFindRequest search;
+        search.Drive = cdDrive;
+        search.GrabMode = *grabMode;
+        search.AccurateRipUrl = accurateRipUrl;
+        search.LookupTimeoutSeconds = timeoutSeconds;
+        QStringList store{QStringLiteral("vireo drives --drive"), device};
+        if (parser.isSet(settingsOption)) store << "--settings" << parser.value(settingsOption);
+        store << QStringLiteral("--set-offset");
+        return cli::FindReadOffset(name, std::move(search), parser.isSet(yes), ini,
+                                   store.join(QLatin1Char(' ')));
+    }
     std::optional<DiscTexts> looked;
     if (!parser.isSet(noMusicBrainz) && (settings.UseMusicBrainz || parser.isSet(musicBrainz))) {
         audio::cd::MusicBrainzServer where;
@@ -265,54 +323,31 @@ int RunRip(const QString& name, const QStringList& arguments)
                                    .arg(name, Hex(grabber.CDDBID()).toLower()));
     }
     if (answer.Status == audio::cd::CddbAnswer::kLoaded) looked = DiscTextsFromCddb(answer);
-    const bool loaded = looked.has_value();
-    const bool discText = !loaded && grabber.HasDiscText();
+    const DiscListing disc = ListDisc(grabber, looked ? &*looked : nullptr);
 
     RipRequest request;
     request.Device = cdDrive.Device;
     request.Format = *format;
     request.GrabMode = *grabMode;
     request.Pattern = CustomRipPattern::Load(ini);
-    request.AccurateRipUrl = parser.isSet(noAccurateRip) ? QString()
-                             : parser.isSet(accurateRip) ? parser.value(accurateRip)
-                                                         : settings.AccurateRipUrl;
+    request.AccurateRipUrl = parser.isSet(noAccurateRip) ? QString() : accurateRipUrl;
+    request.ReadOffset = readOffset.value_or(
+        ReadOffsetOf(settings.ReadOffsets, cdDrive.Vendor, cdDrive.Product, cdDrive.IsImage));
+    request.ReleaseId = disc.ReleaseId;
     request.LookupTimeoutSeconds = timeoutSeconds;
-    request.Year = loaded ? looked->Year : 0;
-    request.Genre = loaded ? looked->Genre : QString();
-    const QString album = loaded ? looked->Album : discText ? grabber.TextAlbumTitle() : QString();
-    const QString artist = loaded     ? looked->Artist
-                           : discText ? grabber.TextAlbumArtist()
-                                      : QString();
-    const std::vector<audio::cd::CdTrack> listed = audio::cd::TocTracks(grabber.Toc());
-    const int firstNumber = listed.empty() ? 0 : listed.front().Number;
+    request.Year = disc.Year;
+    request.Genre = disc.Genre;
     std::set<int> audioNumbers;
-    int row = 0;
-    for (int s = 0; s < grabber.SessionCount(); ++s) {
-        grabber.SetCurrentSession(s);
-        for (int t = 0; t < grabber.TrackCount(); ++t) {
-            grabber.SetCurrentTrack(t);
-            if (grabber.TrackMode() != audio::cd::kModeAudio) continue;
-            const int number = grabber.TrackNumber();
-            audioNumbers.insert(number);
-            const size_t index = size_t(number - firstNumber);
-            const DiscTrackTexts texts =
-                loaded && index < looked->Tracks.size() ? looked->Tracks[index] : DiscTrackTexts{};
-            QString title = texts.Title;
-            if (title.isEmpty() && discText) title = grabber.TextTrackTitle();
-            if (title.isEmpty()) title = GeneratedTitle(s, t);
-            QString trackArtist = texts.Artist.isEmpty() ? artist : texts.Artist;
-            if (discText && !grabber.TextTrackArtist().isEmpty())
-                trackArtist = grabber.TextTrackArtist();
-            if (wanted->empty() || wanted->count(number))
-                request.Tracks.push_back({s, t, row, album, trackArtist, title, texts.Tags});
-            ++row;
-        }
+    for (const ListedTrack& track : disc.Tracks) {
+        audioNumbers.insert(track.Number);
+        if (wanted->empty() || wanted->count(track.Number)) request.Tracks.push_back(track.Rip);
     }
     for (int number : *wanted)
         if (!audioNumbers.count(number))
             return usage(QStringLiteral("the disc has no audio track %1").arg(number));
-    request.DiscAlbum = album;
-    request.DiscArtist = artist;
+    request.DiscAlbum = disc.Album;
+    request.DiscArtist = disc.Artist;
+    request.KeepExisting = *existing == cli::ExistingFiles::Skip;
     // Given texts name the disc as an edit in the window does.
     const auto spread = [&](const QCommandLineOption& option, QString RipTrack::*text,
                             QString* disc) {
@@ -333,6 +368,9 @@ int RunRip(const QString& name, const QStringList& arguments)
         return cli::kExitFailed;
     }
 
+    if (request.ReadOffset != 0)
+        cli::Print(stdout, QStringLiteral("Read offset correction: %1 samples\n")
+                               .arg(ReadOffsetText(request.ReadOffset)));
     RipJob job(std::move(request), settings);
     ProgressLine progress = ProgressLine::ForStandardOutput();
     bool interrupted = false;
@@ -350,12 +388,22 @@ int RunRip(const QString& name, const QStringList& arguments)
                                               : QString()));
     });
     QObject::connect(&job, &RipJob::TrackSkipped, [&](int track, int) { progress.End(track); });
+    QObject::connect(&job, &RipJob::TrackKept, [&](int track, const RipResult& r) {
+        progress.End(track);
+        progress.Print(
+            stdout,
+            QStringLiteral("track %1: skipped, %2 exists\n").arg(r.TrackNumber).arg(r.Path));
+    });
     QObject::connect(&job, &RipJob::Log, [&](const QString& line) {
         if (line.startsWith(QLatin1String("Attempt"))) progress.Print(stderr, line + '\n');
     });
     QObject::connect(&job, &RipJob::LookupFailed, [&](const QString& text) {
         progress.Print(stderr,
                        QStringLiteral("%1: %2; the tracks are not checked\n").arg(name, text));
+    });
+    QObject::connect(&job, &RipJob::CoverFailed, [&](const QString& text) {
+        progress.Print(stderr,
+                       QStringLiteral("%1: %2; the tracks have no cover\n").arg(name, text));
     });
     QObject::connect(&job, &RipJob::Finished, [](JobOutcome) { QCoreApplication::quit(); });
     cli::OnInterrupt([&] {

@@ -114,6 +114,8 @@ int main(int argc, char** argv)
     bool ok = true;
 
     windows.Main->show();
+    // The size it opens at on a usual screen, which the offscreen one is smaller than.
+    windows.Main->resize(TfrmMain::kClientWidth, TfrmMain::kClientHeight);
     windows.Main->ShowFolder(music + "/");
     Settle(1200);
     ok &= Save(windows.Main, out, "main");

@@ -45,6 +45,11 @@ qint64 TAudioFile2::SampleCount() const
     return decoder_ ? decoder_->SampleCount() : 0;
 }
 
+bool TAudioFile2::SampleCountExact() const
+{
+    return decoder_ && decoder_->SampleCountExact();
+}
+
 int TAudioFile2::FileBitsPerSample() const
 {
     return decoder_ ? decoder_->BitsPerSample() : 0;

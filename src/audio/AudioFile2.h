@@ -49,6 +49,8 @@ public:
     int ErrorCode() const { return error_; }
     QString ErrorText() const { return errorText_; }
     qint64 SampleCount() const;
+    // Whether SampleCount is what the file states (FLAC's STREAMINFO) rather than an estimate.
+    bool SampleCountExact() const;
     int FileSampleRate() const { return SampleRate(); }
     int FileChannels() const { return Channels(); }
     // Stored bits per sample of a lossless file being read; 0 for a lossy one.

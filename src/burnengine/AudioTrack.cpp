@@ -208,6 +208,10 @@ int32_t AudioTrack::Decode(const std::string& path, const std::string& folder,
         // Reading a WAV costs little: count its frames now, copy them at the burn.
         frames_ = ReadCdAudio(
             reader, [](const char*, size_t) { return true; }, report);
+    } else if (cdAudio && reader.SampleCountExact()) {
+        // A file that states its length (FLAC) is decoded once, at the burn: a second decoding
+        // would cost several times the track file it saves.
+        frames_ = reader.SampleCount();
     } else {
         status = WritePcmFile(
             [&](const Sink& sink) {

@@ -8,8 +8,9 @@ namespace burnengine {
 
 // One file of an audio project, decoded once when it is added: its CD audio (44100 Hz stereo
 // 16-bit little-endian) and the tags that become its CD-TEXT. A WAV that already holds CD audio
-// is only counted then and read again at the burn; any other source is converted into a file of
-// the track's own in the engine's track folder, which the object removes when it goes.
+// is only counted then and read again at the burn, and a FLAC of CD audio, which states its
+// length, is read only at the burn; any other source is converted into a file of the track's own
+// in the engine's track folder, which the object removes when it goes.
 class AudioTrack
 {
 public:

@@ -224,6 +224,9 @@ FoxStatus AudioFileStop(void);
 // This engine's own entry points.
 // The image recorder's folder: an audio CD becomes disc.cue + disc.bin in it, a data disc
 // disc.iso, and disc.state keeps the medium's state. Without a folder the recorder has no disc.
+#define FOXBURNER_IMAGE_CUE "disc.cue"
+#define FOXBURNER_IMAGE_BIN "disc.bin"
+#define FOXBURNER_IMAGE_ISO "disc.iso"
 // Only after "Initialize", which starts every engine without a folder.
 FoxStatus SetImageFolder(const char* folder);
 // Puts a disc of this kind into the image recorder: code 2 (CD-R) or 3 (CD-RW), 74 or 80

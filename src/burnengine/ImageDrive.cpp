@@ -2,6 +2,7 @@
 
 #include "burnengine/CdLayout.h"
 #include "burnengine/EngineErrors.h"
+#include "burnengine/FoxBurnerApi.h"
 #include "burnengine/IsoSession.h"
 #include "platform/FileSync.h"
 
@@ -21,9 +22,9 @@ namespace burnengine {
 
 namespace {
 
-constexpr const char* kBinName = "disc.bin";
-constexpr const char* kCueName = "disc.cue";
-constexpr const char* kIsoName = "disc.iso";
+constexpr const char* kBinName = FOXBURNER_IMAGE_BIN;
+constexpr const char* kCueName = FOXBURNER_IMAGE_CUE;
+constexpr const char* kIsoName = FOXBURNER_IMAGE_ISO;
 constexpr const char* kStateFileName = "disc.state";
 constexpr const char* kLockName = "disc.lock";
 // The first session starts behind the 64 KiB that later sessions overwrite to point readers at

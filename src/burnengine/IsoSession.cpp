@@ -1,5 +1,6 @@
 #include "burnengine/IsoSession.h"
 
+#include "burnengine/BufferedFileStream.h"
 #include "burnengine/EngineErrors.h"
 
 // libburn is not included here: this file uses libisofs' own copy of struct burn_source.
@@ -9,12 +10,42 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace burnengine {
 
 namespace {
 
 constexpr size_t kHeadBytes = 64 * 1024;
+
+// A regular file through a stream that reads it in large blocks, with the attributes libisofs'
+// own node of it would take from the file; anything else as libisofs adds it.
+int AddFile(IsoImage* image, IsoDir* parent, const DataTree::Node& node)
+{
+    struct stat info
+    {
+    };
+    if (::stat(node.source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return iso_tree_add_new_node(image, parent, node.name.c_str(), node.source.c_str(),
+                                     nullptr);
+    IsoStream* stream = nullptr;
+    int result = NewBufferedFileStream(node.source.c_str(), &info, &stream);
+    if (result < 0) return result;
+    IsoFile* file = nullptr;
+    result = iso_image_add_new_file(image, parent, node.name.c_str(), stream, &file);
+    if (result < 0) {
+        iso_stream_unref(stream);
+        return result;
+    }
+    auto* added = reinterpret_cast<IsoNode*>(file);
+    iso_node_set_permissions(added, info.st_mode & ~S_IFMT);
+    iso_node_set_uid(added, info.st_uid);
+    iso_node_set_gid(added, info.st_gid);
+    iso_node_set_atime(added, info.st_atime);
+    iso_node_set_mtime(added, info.st_mtime);
+    iso_node_set_ctime(added, info.st_ctime);
+    return result;
+}
 
 int AddNodes(IsoImage* image, IsoDir* parent, const DataTree::Node& folder)
 {
@@ -36,8 +67,7 @@ int AddNodes(IsoImage* image, IsoDir* parent, const DataTree::Node& folder)
             result = AddNodes(image, dir, *child);
             if (result < 0) return result;
         } else {
-            const int result = iso_tree_add_new_node(image, parent, child->name.c_str(),
-                                                     child->source.c_str(), nullptr);
+            const int result = AddFile(image, parent, *child);
             if (result < 0) return result;
         }
     }

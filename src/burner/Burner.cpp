@@ -13,6 +13,7 @@
 #include "platform/DeviceMonitor.h"
 #include "platform/ProgramFolder.h"
 #include "shell/WindowContext.h"
+#include "widgets/FolderListing.h"
 #include "widgets/ReportList.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/ToolWindowControls.h"
@@ -35,12 +36,17 @@ const QString kProjectFilter = QStringLiteral("Audio files list (*.vpl)");
 
 } // namespace
 
-uint8_t BurnerState::SelectedLetter() const
+QString BurnerState::SelectedDeviceName() const
 {
-    if (BurnDevices.isEmpty()) return 0;
+    if (BurnDevices.isEmpty()) return QString();
     const int position =
         SelectedDevice >= 0 && SelectedDevice < BurnDevices.size() ? SelectedDevice : 0;
-    return DeviceLetter(BurnDevices[position]);
+    return BurnDevices[position];
+}
+
+uint8_t BurnerState::SelectedLetter() const
+{
+    return BurnDevices.isEmpty() ? 0 : DeviceLetter(SelectedDeviceName());
 }
 
 TfrmBurner::TfrmBurner(WindowContext& context, QWidget* parent) : QDialog(parent), context_(context)
@@ -97,7 +103,7 @@ void TfrmBurner::BuildControls()
     cboxBurnType_->setMinimumWidth(100);
     connect(cboxBurnType_, &QComboBox::activated, this, &TfrmBurner::cboxBurnTypeChange);
     QToolButton* btnBurnType = MakeWindowButton(
-        this, "btnBurnType", QStringLiteral("Select output format"), PanelGlyph::DropDown);
+        this, "btnBurnType", QStringLiteral("Select output format"), Glyph::DropDown);
     btnBurnType->setFixedSize(26, 28);
     connect(btnBurnType, &QToolButton::clicked, cboxBurnType_, &QComboBox::showPopup);
 
@@ -111,10 +117,9 @@ void TfrmBurner::BuildControls()
         makeButton("btnSelectDevice", QStringLiteral("Select Burning Device"));
     QPushButton* btnLoad = makeButton("btnLoadBurnList", QStringLiteral("Load Burning List"));
     QPushButton* btnSave = makeButton("btnSaveBurnList", QStringLiteral("Save Burning List"));
-    QToolButton* btnHelp =
-        MakeWindowButton(this, "btnHelp", QStringLiteral("Help"), PanelGlyph::Help);
+    QToolButton* btnHelp = MakeWindowButton(this, "btnHelp", QStringLiteral("Help"), Glyph::Help);
     QToolButton* btnClose =
-        MakeWindowButton(this, "btnBurnerClose", QStringLiteral("Close"), PanelGlyph::Close);
+        MakeWindowButton(this, "btnBurnerClose", QStringLiteral("Close"), Glyph::Close);
     connect(btnStartBurn_, &QPushButton::clicked, this, &TfrmBurner::btnStartBurnClick);
     connect(btnSelectDevice, &QPushButton::clicked, this, &TfrmBurner::btnSelectDeviceClick);
     connect(btnLoad, &QPushButton::clicked, this, &TfrmBurner::btnLoadBurnListClick);
@@ -164,7 +169,8 @@ QStringList TfrmBurner::ProjectCaptions() const
 
 ProjectSizeResult TfrmBurner::CurrentProjectSize() const
 {
-    return MeasureProject(ProjectCaptions(), cboxBurnType_->currentIndex() == 0);
+    const int listed = ListedBurnType();
+    return MeasureProject(ProjectCaptions(), listed == kBurnAudioCd, listed == kBurnDataDisc);
 }
 
 void TfrmBurner::UpdateProjectInfo()
@@ -236,8 +242,12 @@ void TfrmBurner::btnStartBurnClick()
     }
     RefreshMedium();
     if (DiscTypeForMedium(state_.DiscCode, state_.BurnType) != state_.BurnType) {
-        const bool closedImage = FindImageDevice(state_.BurnDevices) == state_.SelectedDevice &&
-                                 state_.MFox.Medium().Status == kMediumClosed;
+        const bool imageDrive = FindImageDevice(state_.BurnDevices) == state_.SelectedDevice;
+        if (imageDrive && state_.ImageFolder.isEmpty()) {
+            context_.ShowMessage(kNoImageFolder);
+            return;
+        }
+        const bool closedImage = imageDrive && state_.MFox.Medium().Status == kMediumClosed;
         context_.ShowMessage(InsertDiscMessage(state_.BurnType, closedImage));
         return;
     }
@@ -316,11 +326,10 @@ void TfrmBurner::LoadProject(const QString& fileName)
     information.SetUseWMA(true);
     for (const QString& path : project.Items) {
         const QFileInfo file(path);
-        const QString format = FormatOfFile(path);
-        if (path.isEmpty() || !file.isFile() || format.isEmpty()) continue;
-        information.OpenFile(path);
-        panel_->AppendJob(path, format, FormatDuration(information.Duration()),
-                          FormatFileSize(file.size()));
+        if (path.isEmpty() || !file.isFile()) continue;
+        const FolderRow row = ReadFolderRow(information, file);
+        if (row.format.isEmpty() && position + 1 != kBurnDataDisc) continue;
+        panel_->AppendJob(path, row.format, row.duration, row.size);
     }
     panel_->ShowSummary();
     UpdateProjectInfo();
@@ -336,14 +345,36 @@ void TfrmBurner::cboxBurnTypeChange(int position)
     panel_->ListFolder();
     if (position + 1 != oldBurnType) {
         state_.BurnType = position + 1;
-        // Saved under the type the entries were gathered for.
-        OfferToSave(oldPosition);
-        projectModified_ = false;
-        panel_->JobList()->clear();
-        panel_->ResetClickedJob();
-        panel_->ShowSummary();
+        if (TypeChangeKeepsEntries(oldBurnType, state_.BurnType)) {
+            KeepEntriesTheTypeTakes(oldPosition);
+        } else {
+            // Saved under the type the entries were gathered for.
+            OfferToSave(oldPosition);
+            projectModified_ = false;
+            panel_->JobList()->clear();
+            panel_->ResetClickedJob();
+            panel_->ShowSummary();
+        }
     }
     UpdateProjectInfo();
+}
+
+void TfrmBurner::KeepEntriesTheTypeTakes(int oldPosition)
+{
+    QStringList dropped;
+    for (int row = 0; row < panel_->JobCount(); ++row)
+        if (!BurnTypeAccepts(state_.BurnType, FormatOfFile(panel_->JobCaption(row))))
+            dropped << panel_->JobCaption(row);
+    if (dropped.isEmpty()) return;
+    OfferToSave(oldPosition);
+    for (int row = panel_->JobCount() - 1; row >= 0; --row)
+        if (dropped.contains(panel_->JobCaption(row))) delete panel_->JobList()->topLevelItem(row);
+    panel_->ResetClickedJob();
+    panel_->ShowSummary();
+    // What is left is no longer the project any file holds.
+    projectModified_ = panel_->JobCount() > 0;
+    UpdateProjectInfo();
+    context_.ShowMessage(DroppedEntriesText(state_.BurnType, dropped));
 }
 
 void TfrmBurner::btnHelpClick()

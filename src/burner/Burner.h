@@ -3,6 +3,7 @@
 #include "burner/BurnerState.h"
 
 #include <QDialog>
+#include <atomic>
 #include <memory>
 
 class QComboBox;
@@ -58,6 +59,9 @@ private:
     void UpdateProjectInfo();
     // Asks to save unsaved entries; saves under position `position` when a name is chosen.
     void OfferToSave(int position);
+    // After a change to or from a Data CD: takes off the entries the new type does not take
+    // (offering to save them first under `oldPosition`) and says which.
+    void KeepEntriesTheTypeTakes(int oldPosition);
     QString ChooseFile(bool save);
     void DrivesChanged();
 
@@ -68,5 +72,6 @@ private:
     QPushButton* btnStartBurn_ = nullptr;
     std::unique_ptr<platform::DeviceMonitor> deviceMonitor_;
     bool projectModified_ = false;
-    int listedPosition_ = 0;
+    // Read by the folder listing's worker through the panel's format rule.
+    std::atomic<int> listedPosition_ = 0;
 };

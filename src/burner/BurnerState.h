@@ -18,7 +18,8 @@ struct BurnerState
     int DiscCode = 0;
     QString ImageFolder; // the image recorder's folder; empty: the engine's own choice
 
-    // The letter of the chosen writer, or of the first when the list shrank since the choice; 0
+    // The chosen writer, or the first when the list shrank since the choice; empty (letter 0)
     // when there is none.
+    QString SelectedDeviceName() const;
     uint8_t SelectedLetter() const;
 };

@@ -3,6 +3,7 @@
 #include "burner/BurnerState.h"
 #include "core/Helpers.h"
 #include "jobs/BurnJob.h"
+#include "jobs/BurnerDrives.h"
 #include "shell/WindowContext.h"
 #include "widgets/RunNotice.h"
 
@@ -239,15 +240,21 @@ void TfrmBurningProgress::BurnFinished(JobOutcome outcome)
     // Deleted later: this runs inside the job's own signal.
     BurnJob* job = job_.release();
     job->deleteLater();
-    const QString text = job->ResultText();
-    if (outcome == JobOutcome::Done) lbTime_->setText(FormatMinutesSeconds(job->ElapsedMs()));
+    QString text = job->ResultText();
+    WrittenPlace place;
+    if (outcome == JobOutcome::Done) {
+        lbTime_->setText(FormatMinutesSeconds(job->ElapsedMs()));
+        place =
+            BurnWrittenPlace(state_->BurnType, state_->SelectedDeviceName(), state_->ImageFolder);
+        text += QStringLiteral("\n") + place.Text;
+    }
     // An abort was the user's own doing, watched as it happened.
     if (outcome != JobOutcome::Canceled)
         NotifyRunEnded(this, context_.Notifier(),
                        outcome == JobOutcome::Done ? QStringLiteral("Burning finished")
                                                    : QStringLiteral("Burning failed"),
                        text);
-    context_.ShowMessage(text);
+    context_.ShowFinished(text, place.Folder);
     ResetProgress();
     emit BurnEnded(outcome, text);
 }

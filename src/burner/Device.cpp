@@ -32,15 +32,14 @@ TfrmDevice::TfrmDevice(WindowContext& context, QWidget* parent) : QDialog(parent
     cboxDevices_->setObjectName(QStringLiteral("cboxDevices"));
     cboxDevices_->setMinimumWidth(280);
     auto* btnEject =
-        MakeWindowButton(target, "btnEject", QStringLiteral("Eject Device"), PanelGlyph::Eject);
-    auto* btnCloseTray = MakeWindowButton(target, "btnCloseTray", QStringLiteral("Close Device"),
-                                          PanelGlyph::CloseTray);
+        MakeWindowButton(target, "btnEject", QStringLiteral("Eject Device"), Glyph::Eject);
+    auto* btnCloseTray =
+        MakeWindowButton(target, "btnCloseTray", QStringLiteral("Close Device"), Glyph::CloseTray);
     edImageFolder_ = new QLineEdit(target);
     edImageFolder_->setObjectName(QStringLiteral("edImageFolder"));
     edImageFolder_->setPlaceholderText(QStringLiteral("a folder for disc images"));
-    auto* btnImageFolder =
-        MakeWindowButton(target, "btnImageFolder", QStringLiteral("Choose the disc image folder"),
-                         PanelGlyph::Folder);
+    auto* btnImageFolder = MakeWindowButton(
+        target, "btnImageFolder", QStringLiteral("Choose the disc image folder"), Glyph::Folder);
     grid->addWidget(new QLabel(QStringLiteral("Burner:"), target), 0, 0);
     grid->addWidget(cboxDevices_, 0, 1);
     grid->addWidget(btnEject, 0, 2);

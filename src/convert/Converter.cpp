@@ -63,8 +63,8 @@ void TfrmConverter::BuildControls()
     comboxConvertOutputFormat_->setMinimumWidth(90);
     formatLabel->setBuddy(comboxConvertOutputFormat_);
 
-    btnOutputFormat_ = MakeWindowButton(
-        this, "btnOutputFormat", QStringLiteral("Select output format"), PanelGlyph::DropDown);
+    btnOutputFormat_ = MakeWindowButton(this, "btnOutputFormat",
+                                        QStringLiteral("Select output format"), Glyph::DropDown);
     btnOutputFormat_->setFixedSize(26, 28);
     connect(btnOutputFormat_, &QToolButton::clicked, this, &TfrmConverter::btnOutputFormatClick);
 
@@ -86,15 +86,14 @@ void TfrmConverter::BuildControls()
     connect(btnCancelConvert_, &QPushButton::clicked, this, &TfrmConverter::btnCancelConvertClick);
 
     QToolButton* btnFolder = MakeWindowButton(
-        this, "btnFolder", QStringLiteral("Open the output folder"), PanelGlyph::Folder);
+        this, "btnFolder", QStringLiteral("Open the output folder"), Glyph::Folder);
     QToolButton* btnOptions =
-        MakeWindowButton(this, "btnOptions", QStringLiteral("Options"), PanelGlyph::Options);
-    QToolButton* btnHelp =
-        MakeWindowButton(this, "btnHelp", QStringLiteral("Help"), PanelGlyph::Help);
+        MakeWindowButton(this, "btnOptions", QStringLiteral("Options"), Glyph::Options);
+    QToolButton* btnHelp = MakeWindowButton(this, "btnHelp", QStringLiteral("Help"), Glyph::Help);
     QToolButton* btnHome =
-        MakeWindowButton(this, "btnHome", QStringLiteral("Home page"), PanelGlyph::Home);
+        MakeWindowButton(this, "btnHome", QStringLiteral("Home page"), Glyph::Home);
     QToolButton* btnClose =
-        MakeWindowButton(this, "btnConverterClose", QStringLiteral("Close"), PanelGlyph::Close);
+        MakeWindowButton(this, "btnConverterClose", QStringLiteral("Close"), Glyph::Close);
     connect(btnFolder, &QToolButton::clicked, this, &TfrmConverter::btnFolderClick);
     connect(btnOptions, &QToolButton::clicked, this, &TfrmConverter::btnOptionsClick);
     connect(btnHelp, &QToolButton::clicked, this, &TfrmConverter::btnHelpClick);

@@ -3,6 +3,7 @@
 #include "core/Helpers.h"
 #include "jobs/RunRules.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 QStringList BurnTypeNames()
@@ -26,6 +27,29 @@ bool BurnTypeAccepts(int burnType, const QString& format)
     default:
         return false;
     }
+}
+
+bool TypeChangeKeepsEntries(int oldType, int newType)
+{
+    return oldType != newType && (oldType == kBurnDataDisc || newType == kBurnDataDisc);
+}
+
+QString DroppedEntriesText(int burnType, const QStringList& dropped)
+{
+    // A few names say enough; a long list would only make the message wider than the screen.
+    constexpr int kNamesShown = 5;
+    QStringList names;
+    for (const QString& path : dropped.mid(0, kNamesShown))
+        names << QFileInfo(path).fileName();
+    if (dropped.size() > kNamesShown)
+        names << QStringLiteral("and %1 more").arg(dropped.size() - kNamesShown);
+    const QString takes = burnType == kBurnMp3Cd   ? QStringLiteral("MP3 files")
+                          : burnType == kBurnWmaCd ? QStringLiteral("WMA files")
+                                                   : QStringLiteral("audio files");
+    const QString count = dropped.size() == 1 ? QStringLiteral("1 file was")
+                                              : QStringLiteral("%1 files were").arg(dropped.size());
+    return QStringLiteral("%1 takes %2 only: %3 taken off the project (%4).")
+        .arg(BurnTypeNames().value(burnType - 1), takes, count, names.join(QStringLiteral(", ")));
 }
 
 uint8_t EngineProjectKind(int burnType)
@@ -160,6 +184,10 @@ QString InsertDiscMessage(int burnType, bool closedImage)
 const QString kNotEnoughSpace =
     QStringLiteral("There is not enough space to burn this compilation onto this disc.\r"
                    "Please insert another disc that provides more space.");
+
+const QString kNoImageFolder = QStringLiteral(
+    "There is no disc to burn to: choose a folder for the disc image (Select Burning "
+    "Device), or a drive with a writable disc in it.");
 
 int EraseProgressAt(int64_t elapsedMs, bool full)
 {

@@ -22,6 +22,11 @@ enum BurnTypeCode : int
 QStringList BurnTypeNames();
 // Whether the folder list of burn type `burnType` shows a file of FormatOfFile `format`.
 bool BurnTypeAccepts(int burnType, const QString& format);
+// Whether a change of burn type keeps the project's entries that the new type takes: a change to
+// or from a Data CD, which takes any file. Between the other types the project is emptied.
+bool TypeChangeKeepsEntries(int oldType, int newType);
+// What the user reads when a change to `burnType` took the files `dropped` off the project.
+QString DroppedEntriesText(int burnType, const QStringList& dropped);
 // The engine project of a burn type: 0 audio CD, 2 data disc.
 uint8_t EngineProjectKind(int burnType);
 
@@ -103,6 +108,8 @@ QString BurningActivity(int burnType);
 // closed disc, which no blank disc can replace.
 QString InsertDiscMessage(int burnType, bool closedImage = false);
 extern const QString kNotEnoughSpace;
+// Why the image recorder, chosen with no folder set, takes no burn.
+extern const QString kNoImageFolder;
 
 // The erase window's simulated progress `elapsedMs` after the start: 100 % after 20 minutes
 // (full) or 2 minutes (quick), nearest whole percent, halves to even.

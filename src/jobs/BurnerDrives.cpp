@@ -1,6 +1,9 @@
 #include "jobs/BurnerDrives.h"
 
+#include "burnengine/FoxBurnerApi.h"
 #include "jobs/BurnRules.h"
+
+#include <QDir>
 
 EngineSetup InitEngine(TFoxBurnerSDK& sdk, const QString& imageFolder)
 {
@@ -88,6 +91,14 @@ int FindImageDevice(const QStringList& devices)
     for (int i = 0; i < devices.size(); ++i)
         if (devices[i].contains(QLatin1String("image"), Qt::CaseInsensitive)) return i;
     return -1;
+}
+
+WrittenPlace BurnWrittenPlace(int burnType, const QString& deviceName, const QString& imageFolder)
+{
+    if (FindImageDevice({deviceName}) != 0)
+        return {QStringLiteral("Written to the disc in %1").arg(deviceName), {}};
+    const char* image = burnType == kBurnAudioCd ? FOXBURNER_IMAGE_CUE : FOXBURNER_IMAGE_ISO;
+    return WrittenPlaceOf({QDir(imageFolder).filePath(QString::fromLatin1(image))});
 }
 
 std::vector<WriterInfo> ListWriters(TFoxBurnerSDK& sdk, const QStringList& burnDevices)

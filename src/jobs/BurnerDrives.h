@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/FoxBurnerSDK.h"
+#include "jobs/RunRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,10 @@ uint8_t DeviceLetter(const QString& deviceName);
 int FindDevice(const QStringList& devices, const QString& wanted);
 // The image recorder among `devices`; -1 when there is none.
 int FindImageDevice(const QStringList& devices);
+
+// What a finished burn of `burnType` wrote, for its end message: the image file in the image
+// recorder's `imageFolder` (the folder "Open folder" opens), else the disc in `deviceName`.
+WrittenPlace BurnWrittenPlace(int burnType, const QString& deviceName, const QString& imageFolder);
 
 // A drive named on the command line: a writer's name, letter or device node, or
 // "image:FOLDER" for the image recorder in FOLDER (then real drives are not looked for).

@@ -20,6 +20,7 @@ DiscTexts DiscTextsFromMusicBrainz(const audio::cd::MusicBrainzRelease& release,
 {
     DiscTexts texts;
     texts.Source = QStringLiteral("MusicBrainz");
+    texts.ReleaseId = release.Id;
     texts.Album = release.Title;
     texts.Artist = release.Artist;
     texts.Year = release.Year;

@@ -19,6 +19,7 @@ struct DiscTrackTexts
 struct DiscTexts
 {
     QString Source; // "MusicBrainz" or "FreeDB"
+    QString ReleaseId; // of MusicBrainz
     QString Album, Artist, Genre;
     int Year = 0;
     std::vector<DiscTrackTexts> Tracks; // by disc order, every track of the table of contents

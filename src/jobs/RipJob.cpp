@@ -82,14 +82,12 @@ bool RipJob::Start()
     if (request_.Tracks.empty()) return Refuse(QStringLiteral("no track is chosen"));
     if (RipFormatName(request_.Format).isEmpty())
         return Refuse(QStringLiteral("no such output format"));
-    grabber_.Initialize();
-    grabber_.SetCurrentDrive(1);
-    grabber_.RefreshDisc();
-    if (grabber_.DiscState() != audio::cd::DiscState::Ready || grabber_.SessionCount() <= 0)
-        return Refuse(!grabber_.ImageError().isEmpty()
-                          ? grabber_.ImageError()
-                          : QStringLiteral("there is no readable disc in %1").arg(request_.Device));
+    if (request_.ReadOffset < kReadOffsets.Low || request_.ReadOffset > kReadOffsets.High)
+        return Refuse(QStringLiteral("a read offset correction of %1 samples is out of range")
+                          .arg(request_.ReadOffset));
+    if (const QString error = grabber_.OpenFirstDrive(); !error.isEmpty()) return Refuse(error);
     if (request_.LockTray) grabber_.LockTray();
+    grabber_.SetReadOffset(request_.ReadOffset);
     results_.clear();
     outputMeters_.clear();
     grabbed_.clear();
@@ -99,37 +97,74 @@ bool RipJob::Start()
     BeginRun();
     jobIndex_ = 0;
     phases_ = RipPhaseCount(request_.Effects, request_.Format, settings_);
-    measures_ = RipMeasuresLoudness(settings_);
+    measuresAfterGrab_ = RipMeasuresAfterGrab(request_.Effects, settings_);
     albumGain_ = settings_.Normalize && settings_.NormalizeAlbum;
     encoding_ = false;
     accurateRip_.reset();
-    if (request_.AccurateRipUrl.isEmpty())
+    cover_ = {};
+    coverNote_.clear();
+    coverFile_.clear();
+    coverTried_ = false;
+    if (request_.AccurateRipUrl.isEmpty() && !WantsCover())
         StartJob();
     else
-        LookUpAccurateRip();
+        LookUp();
     return true;
 }
 
-void RipJob::LookUpAccurateRip()
+bool RipJob::WantsCover() const
 {
-    emit Log(QStringLiteral("AccurateRip: looking the disc up at ") + request_.AccurateRipUrl);
+    return settings_.UseCoverArt && !request_.ReleaseId.isEmpty() &&
+           !settings_.CoverArtUrl.isEmpty();
+}
+
+void RipJob::LookUp()
+{
+    if (!request_.AccurateRipUrl.isEmpty())
+        emit Log(QStringLiteral("AccurateRip: looking the disc up at ") + request_.AccurateRipUrl);
+    audio::cd::CoverArtSource cover;
+    if (WantsCover()) {
+        cover.Url = settings_.CoverArtUrl;
+        cover.ImageHosts = settings_.CoverImageHosts;
+        cover.TimeoutSeconds = request_.LookupTimeoutSeconds;
+        cover.Email = settings_.CddbEmail;
+        emit Log(QStringLiteral("Cover art: asking %1 for release %2")
+                     .arg(cover.Url, request_.ReleaseId));
+    }
     lookup_ = std::thread([this, toc = grabber_.Toc(), url = request_.AccurateRipUrl,
-                           timeout = request_.LookupTimeoutSeconds] {
-        audio::cd::AccurateRipDisc disc = audio::cd::LookUpAccurateRip(toc, url, timeout);
+                           timeout = request_.LookupTimeoutSeconds, release = request_.ReleaseId,
+                           wantsCover = WantsCover(), cover] {
+        // Side by side, so the two together take no longer than the time-out.
+        Lookups found;
+        std::thread coverFetch;
+        if (wantsCover)
+            coverFetch = std::thread([&found, &release, &cover] {
+                found.Cover = audio::cd::FetchFrontCover(release, cover);
+            });
+        if (!url.isEmpty()) found.AccurateRip = audio::cd::LookUpAccurateRip(toc, url, timeout);
+        if (coverFetch.joinable()) coverFetch.join();
         QMetaObject::invokeMethod(
-            this, [this, disc = std::move(disc)] { AccurateRipLookupEnded(disc); },
-            Qt::QueuedConnection);
+            this, [this, found = std::move(found)] { LookupsEnded(found); }, Qt::QueuedConnection);
     });
 }
 
-void RipJob::AccurateRipLookupEnded(audio::cd::AccurateRipDisc disc)
+void RipJob::LookupsEnded(Lookups found)
 {
     lookup_.join();
-    if (!disc.Failure.isEmpty()) {
-        emit Log(disc.Failure);
-        emit LookupFailed(disc.Failure);
+    if (found.AccurateRip && !found.AccurateRip->Failure.isEmpty()) {
+        emit Log(found.AccurateRip->Failure);
+        emit LookupFailed(found.AccurateRip->Failure);
     }
-    accurateRip_ = std::move(disc);
+    accurateRip_ = std::move(found.AccurateRip);
+    if (found.Cover) {
+        cover_ = found.Cover->Cover;
+        coverNote_ = cover_.IsEmpty() ? found.Cover->Failure
+                                      : QStringLiteral("Cover art: %1, %2 bytes, embedded")
+                                            .arg(cover_.MimeType)
+                                            .arg(cover_.Data.size());
+        emit Log(coverNote_);
+        if (cover_.IsEmpty()) emit CoverFailed(found.Cover->Failure);
+    }
     if (CancelRequested()) {
         End(JobOutcome::Canceled, {});
         return;
@@ -150,7 +185,7 @@ int RipJob::AudioIndexOf(int trackNumber) const
 void RipJob::Cancel()
 {
     if (!Running()) return;
-    RequestCancel(); // during the AccurateRip lookup, taken when it ends
+    RequestCancel(); // during the lookups, taken when they end
     if (worker_) worker_->Cancel();
 }
 
@@ -166,7 +201,7 @@ void RipJob::StartJob()
     }
     grabber_.SetGrabMode(request_.GrabMode);
     QString grabExtension;
-    if (request_.Effects || measures_) {
+    if (request_.Effects || measuresAfterGrab_) {
         grabExtension = QStringLiteral(".wav");
         writer_.SetUseWMA(false);
         writer_.SetWAVFormat(44100, 2, 16);
@@ -184,6 +219,10 @@ void RipJob::StartJob()
     }
     target_ = RipTargetName(base, RipFormatExtension(request_.Format), settings_.RipAddNew,
                             [this](const QString& path) { return TargetTaken(path); });
+    if (request_.KeepExisting && QFileInfo::exists(target_)) {
+        KeepTrack(track);
+        return;
+    }
     grabFile_ = ConversionWritePath(base + grabExtension);
     encodeFile_.clear();
     writer_.CreateFile(grabFile_, 0);
@@ -194,7 +233,7 @@ void RipJob::StartJob()
         return;
     }
     // Named once the grab's file exists, so a WAV's two scratch files never share a name.
-    if (phases_ >= 3 || measures_) encodeFile_ = ConversionWritePath(target_);
+    if (phases_ >= 3 || measuresAfterGrab_) encodeFile_ = ConversionWritePath(target_);
     emit Log(QStringLiteral("Format: ") + writer_.FormatText());
     emit TrackStarted(jobIndex_, track.Row, target_);
 
@@ -316,14 +355,7 @@ void RipJob::WorkerEnded(TRipper* worker)
         }
         return;
     }
-    RipResult result;
-    result.Row = track.Row;
-    result.TrackNumber = grabber_.TrackNumber();
-    result.Path = target_;
-    result.Title = track.Title;
-    result.Artist = track.Artist;
-    result.Isrc = grabber_.TrackIsrc();
-    result.Pregap = grabber_.TrackPregapSectors();
+    RipResult result = TrackFacts(track);
     result.Sectors = worker->SectorsRead();
     result.Retries = retries_;
     result.AccurateRipV1 = worker->Checksums().AccurateRipV1();
@@ -360,11 +392,12 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
             return false;
         }
     }
-    if (!platform::PutFileInPlace(written, target_)) {
+    if (!platform::MoveFileInPlace(written, target_)) {
         RemoveScratch();
         End(JobOutcome::Failed, QStringLiteral("cannot put %1 in place").arg(target_));
         return false;
     }
+    Placed(target_);
     result.GainDb = worker->AppliedGainDb();
     if (settings_.Normalize) emit Log(QStringLiteral("Gain: %1 dB").arg(result.GainDb, 0, 'f', 2));
     results_.push_back(result);
@@ -376,6 +409,11 @@ bool RipJob::FinishTrack(TRipper* worker, RipResult result)
     emit TrackRipped(jobIndex_, result);
     if (result.AccurateRip) emit StatusChanged(track.Row, result.AccurateRip->Text());
     return true;
+}
+
+void RipJob::Placed(const QString& path)
+{
+    if (!placed_.contains(path)) placed_.append(path);
 }
 
 // Every track of the run gets the album's figures, measured over all of them as one programme.
@@ -398,6 +436,33 @@ bool RipJob::WriteAlbumGain()
     return true;
 }
 
+RipResult RipJob::TrackFacts(const RipTrack& track) const
+{
+    RipResult result;
+    result.Row = track.Row;
+    result.TrackNumber = grabber_.TrackNumber();
+    result.Path = target_;
+    result.Title = track.Title;
+    result.Artist = track.Artist;
+    result.Isrc = grabber_.TrackIsrc();
+    result.Pregap = grabber_.TrackPregapSectors();
+    return result;
+}
+
+void RipJob::KeepTrack(const RipTrack& track)
+{
+    RipResult result = TrackFacts(track);
+    result.Sectors = grabber_.TrackSectors();
+    result.Kept = true;
+    // In the sheets and the log beside the others, so that they still name the whole rip.
+    results_.push_back(result);
+    outputMeters_.emplace_back();
+    WriteCompanions();
+    ReportProgress(track.Row, 100, RipTotalPercent(100, jobIndex_, JobCount()));
+    emit TrackKept(jobIndex_, result);
+    NextJob();
+}
+
 void RipJob::NextJob()
 {
     if (!encoding_ && jobIndex_ + 1 < JobCount()) {
@@ -413,12 +478,37 @@ void RipJob::NextJob()
     End(JobOutcome::Done, {});
 }
 
-void RipJob::End(JobOutcome outcome, const QString& reason)
+// The tracks and companions are put in place unsynced as they are done, so the rip waits for
+// the disk once, here, for every file it wrote, however the run ends.
+QString RipJob::SyncPlaced()
+{
+    QString unsynced;
+    QStringList folders;
+    for (const QString& path : placed_) {
+        if (!platform::SyncFile(path) && unsynced.isEmpty()) unsynced = path;
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!folders.contains(folder)) folders.append(folder);
+    }
+    for (const QString& folder : folders)
+        if (!platform::SyncFolder(folder) && unsynced.isEmpty()) unsynced = folder;
+    placed_.clear();
+    return unsynced;
+}
+
+void RipJob::End(JobOutcome outcome, QString reason)
 {
     if (outcome != JobOutcome::Done && jobIndex_ >= 0 && jobIndex_ < JobCount())
         emit StatusChanged(request_.Tracks[size_t(jobIndex_)].Row,
                            outcome == JobOutcome::Canceled ? kCanceled : kFailed);
     jobIndex_ = -1;
+    if (const QString unsynced = SyncPlaced(); !unsynced.isEmpty()) {
+        const QString failure = QStringLiteral("cannot write %1 to the disk").arg(unsynced);
+        emit Log(failure);
+        if (outcome == JobOutcome::Done) {
+            outcome = JobOutcome::Failed;
+            reason = failure;
+        }
+    }
     if (request_.LockTray) grabber_.UnlockTray();
     if (request_.AutoEject) grabber_.EjectTray();
     EndRun(outcome, reason);
@@ -437,6 +527,7 @@ bool RipJob::WriteTags(const QString& path, const RipTrack& track, const RipResu
     if (request_.Year > 0) tags.Date = QString::number(request_.Year);
     tags.Genre = request_.Genre.trimmed();
     tags.Isrc = result.Isrc;
+    tags.Cover = cover_;
     const auto extra = [&tags](const QString& name, const QString& value) {
         if (!value.trimmed().isEmpty()) tags.Extra.insert(name, value.trimmed());
     };
@@ -482,7 +573,8 @@ QString RipJob::DiscArtist() const
 
 namespace {
 
-// Writes the file under a scratch name and puts it in place whole; false when it cannot.
+// Writes the file under a scratch name and puts it in place whole, unsynced; false when it
+// cannot.
 bool WriteFileInPlace(const QString& path, const QByteArray& bytes)
 {
     const QString scratch = ConversionWritePath(path);
@@ -495,7 +587,7 @@ bool WriteFileInPlace(const QString& path, const QByteArray& bytes)
     }
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
-    if (written && platform::PutFileInPlace(scratch, path)) return true;
+    if (written && platform::MoveFileInPlace(scratch, path)) return true;
     QFile::remove(scratch);
     return false;
 }
@@ -510,9 +602,27 @@ void RipJob::WriteCompanions()
     const QString folder = QFileInfo(results_.front().Path).absolutePath();
     if (logFile_.isEmpty())
         logFile_ = RipCompanionName(folder, DiscAlbum(), QStringLiteral(".log"));
-    if (!WriteFileInPlace(logFile_, LogText().toUtf8()))
+    if (WriteFileInPlace(logFile_, LogText().toUtf8()))
+        Placed(logFile_);
+    else
         emit Log(QStringLiteral("cannot write the rip log %1").arg(logFile_));
     if (settings_.RipWriteSheets) WriteSheets(folder);
+    if (!cover_.IsEmpty() && !coverTried_) WriteCover(folder);
+}
+
+// Once per run; a cover the folder already holds is the user's and stays.
+void RipJob::WriteCover(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(cover_.MimeType == QLatin1String("image/png")
+                                                   ? QStringLiteral("cover.png")
+                                                   : QStringLiteral("cover.jpg"));
+    coverTried_ = true;
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+        emit Log(QStringLiteral("Cover art: %1 is already there and stays").arg(path));
+    else if (WriteFileInPlace(path, cover_.Data))
+        Placed(coverFile_ = path);
+    else
+        emit Log(QStringLiteral("Cover art: cannot write %1").arg(path));
 }
 
 QString RipJob::LogText() const
@@ -527,12 +637,19 @@ QString RipJob::LogText() const
     if (!grabber_.CatalogNumber().isEmpty())
         out << "Catalog:    " << grabber_.CatalogNumber() << "\n";
     out << "Grab mode:  " << GrabModeName(request_.GrabMode) << "\n";
-    out << "Format:     " << RipFormatName(request_.Format) << "\n\n";
+    out << "Read offset correction: " << ReadOffsetText(request_.ReadOffset) << " samples\n";
+    out << "Format:     " << RipFormatName(request_.Format) << "\n";
+    if (!coverNote_.isEmpty()) out << coverNote_ << "\n";
+    out << "\n";
     for (const RipResult& r : results_) {
         out << "Track " << TwoDigits(r.Row + 1) << " (disc track " << r.TrackNumber << ")\n";
         out << "  File:            " << r.Path << "\n";
         if (!r.Isrc.isEmpty()) out << "  ISRC:            " << r.Isrc << "\n";
         out << "  Sectors:         " << r.Sectors << "\n";
+        if (r.Kept) {
+            out << "  Kept:            the file was there already; not read again\n\n";
+            continue;
+        }
         out << "  Retries:         " << r.Retries << "\n";
         out << "  AccurateRip v1:  " << Hex(r.AccurateRipV1) << "\n";
         out << "  AccurateRip v2:  " << Hex(r.AccurateRipV2) << "\n";
@@ -571,11 +688,11 @@ void RipJob::WriteSheets(const QString& folder)
     if (!cue)
         emit Log(QStringLiteral("no cue sheet: a file name holds a quote or a control character"));
     else if (WriteFileInPlace(cueFile, cue->toUtf8()))
-        cueFile_ = cueFile;
+        Placed(cueFile_ = cueFile);
     else
         emit Log(QStringLiteral("cannot write the cue sheet %1").arg(cueFile));
     if (WriteFileInPlace(playList, RipPlayList(tracks).toUtf8()))
-        playListFile_ = playList;
+        Placed(playListFile_ = playList);
     else
         emit Log(QStringLiteral("cannot write the play list %1").arg(playList));
 }

@@ -4,6 +4,7 @@
 #include "audio/LoudnessMeter.h"
 #include "audio/cd/AccurateRipLookup.h"
 #include "audio/cd/AudioCDGrabber2.h"
+#include "audio/cd/CoverArt.h"
 #include "jobs/EffectsPass.h"
 #include "jobs/Job.h"
 #include "jobs/RipRules.h"
@@ -12,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +37,7 @@ struct RipRequest
     std::vector<RipTrack> Tracks;
     RipFormat Format = RipFormat::Wav;
     audio::cd::GrabMode GrabMode = audio::cd::GrabMode::Fast;
+    int ReadOffset = 0; // the drive's read offset correction in samples, within kReadOffsets
     bool Effects = false;
     EffectTable EffectChain;
     CustomRipPattern Pattern; // the custom pattern in force
@@ -45,7 +48,12 @@ struct RipRequest
     bool LockTray = false; // for the run; a window that holds the lock itself leaves this off
     bool AutoEject = false;
     QString AccurateRipUrl; // the database's root; empty: no check
+    // The MusicBrainz release that named the disc: with cover art in the settings its front
+    // cover goes into every track and beside them. Empty: no cover.
+    QString ReleaseId;
     int LookupTimeoutSeconds = 7;
+    // A track whose file exists already is kept as it is and not read again.
+    bool KeepExisting = false;
 };
 
 // What a finished track left behind.
@@ -60,6 +68,7 @@ struct RipResult
     int Retries = 0;
     uint32_t AccurateRipV1 = 0, AccurateRipV2 = 0, Crc32 = 0;
     double GainDb = 0.0; // applied to normalise it
+    bool Kept = false;   // the file was there already: not read, so no checksums
     // What the AccurateRip database says of the track; none when the rip checks none.
     std::optional<audio::cd::AccurateRipVerdict> AccurateRip;
 };
@@ -67,14 +76,18 @@ struct RipResult
 // Extracts the tracks of a RipRequest one after the other, each by a TRipper worker at idle
 // priority: the grab, with effects the effect pass, and the re-encode when the final format is not
 // plain CD WAV. Every file is written under a scratch name, tagged there and renamed into place
-// once whole, so a cancelled or failed track leaves nothing; a rip log with the checksums of the
-// tracks done is kept beside the first track. With normalising or ReplayGain in the settings each
-// track is grabbed to a WAV, measured there and encoded from it with its gain; normalised as an
+// once whole, so a cancelled or failed track leaves nothing; the files put in place are synced to
+// the disk together when the run ends, however it ends. A rip log with the checksums of the
+// tracks done is kept beside the first track. Normalised, or with effects and ReplayGain, each
+// track is grabbed to a WAV, measured there and encoded from it with its gain (ReplayGain alone
+// is measured as the grab writes the track); normalised as an
 // album, every track is grabbed before the first is encoded, as the album's gain needs them all.
 // The album's ReplayGain is written into every track once the last one is done. With an
 // AccurateRip server in the request the disc is looked up once, on a thread of its own, before
 // the first track; each track's checksums are then compared as it is finished, and a failed
-// lookup only leaves the tracks unchecked.
+// lookup only leaves the tracks unchecked. The release's front cover is fetched meanwhile,
+// embedded in every track and saved as "cover.jpg" or "cover.png" beside the first; without
+// one the tracks go without.
 // Threads: lives on the thread that creates it, which must run an event loop; every signal is
 // emitted there. The job's grabber and writer belong to the running TRipper from its start to its
 // completion routine; the job touches them only between two workers, and takes over the worker's
@@ -111,6 +124,8 @@ public:
     // The cue sheet and the play list of the rip; empty while none is written.
     const QString& CueFile() const { return cueFile_; }
     const QString& PlayListFile() const { return playListFile_; }
+    // The cover saved beside the tracks; empty while none is.
+    const QString& CoverFile() const { return coverFile_; }
 
     static QString RetryLogText(int retry, int maxRetries, int sector);
     static const QString kCanceled;
@@ -124,12 +139,16 @@ signals:
     void TrackRipped(int job, const RipResult& result);
     // A track the grabber will neither play nor rip.
     void TrackSkipped(int job, int row);
+    // A track whose file was there already, kept as it is (KeepExisting).
+    void TrackKept(int job, const RipResult& result);
     // "Canceled" or "Failed" for the row in progress.
     void StatusChanged(int row, const QString& text);
     void Log(const QString& line);
     void GrabRetry(int retry, int sector);
     // The AccurateRip lookup failed or its answer was refused: which server and why.
     void LookupFailed(const QString& text);
+    // No cover for the tracks: why.
+    void CoverFailed(const QString& text);
 
 protected:
     void customEvent(QEvent* event) override;
@@ -144,9 +163,21 @@ private:
         std::optional<audio::LoudnessMeter> Meter;
     };
 
-    void LookUpAccurateRip();
-    void AccurateRipLookupEnded(audio::cd::AccurateRipDisc disc);
+    // What the lookups before the first track found: each only when asked for.
+    struct Lookups
+    {
+        std::optional<audio::cd::AccurateRipDisc> AccurateRip;
+        std::optional<audio::cd::CoverArtAnswer> Cover;
+    };
+    bool WantsCover() const;
+    void LookUp();
+    void LookupsEnded(Lookups found);
+    void WriteCover(const QString& folder);
     void StartJob();
+    // What the disc and the request say of the current track, written to target_.
+    RipResult TrackFacts(const RipTrack& track) const;
+    // Puts the existing file of `track` (target_) into the results without reading the disc.
+    void KeepTrack(const RipTrack& track);
     void StartEncoding();
     void StartEncode();
     void StartWorker(RipTrackPlan plan);
@@ -156,7 +187,9 @@ private:
     bool FinishTrack(TRipper* worker, RipResult result);
     bool WriteAlbumGain();
     void ReportProgress(int row, int trackPercent, int totalPercent);
-    void End(JobOutcome outcome, const QString& reason);
+    void End(JobOutcome outcome, QString reason);
+    void Placed(const QString& path);
+    QString SyncPlaced();
     void RemoveScratch();
     bool WriteTags(const QString& path, const RipTrack& track, const RipResult& result,
                    QString* error) const;
@@ -183,13 +216,18 @@ private:
     QString grabFile_, encodeFile_;
     std::vector<RipResult> results_;
     std::vector<std::optional<audio::LoudnessMeter>> outputMeters_;
-    bool measures_ = false;
+    bool measuresAfterGrab_ = false;
     bool albumGain_ = false; // normalised as an album
     bool encoding_ = false;  // the album's encodes, after all its grabs
     std::vector<Grabbed> grabbed_;
     size_t encodeIndex_ = 0; // in grabbed_
     double albumGainDb_ = 0.0;
-    QString logFile_, cueFile_, playListFile_;
-    std::thread lookup_; // the AccurateRip lookup, from Start until its end is handled
+    QString logFile_, cueFile_, playListFile_, coverFile_;
+    QStringList placed_; // put in place since the run's last sync
+    std::thread lookup_; // the lookups (the cover's on a thread it joins), from Start until their
+                         // end is handled
     std::optional<audio::cd::AccurateRipDisc> accurateRip_;
+    audio::TagPicture cover_;
+    bool coverTried_ = false; // the cover's file, once per run
+    QString coverNote_;       // what became of the cover, for the log
 };

@@ -203,14 +203,14 @@ bool IsPlainCdWav(RipFormat format, const PublishedSettings& settings)
            settings.WavSampleRate == 16;
 }
 
-bool RipMeasuresLoudness(const PublishedSettings& settings)
+bool RipMeasuresAfterGrab(bool effects, const PublishedSettings& settings)
 {
-    return settings.Normalize || settings.WriteReplayGain;
+    return settings.Normalize || (settings.WriteReplayGain && effects);
 }
 
 int RipPhaseCount(bool effects, RipFormat format, const PublishedSettings& settings)
 {
-    if (RipMeasuresLoudness(settings)) return effects ? 3 : 2;
+    if (RipMeasuresAfterGrab(effects, settings)) return effects ? 3 : 2;
     if (!effects) return 1;
     return IsPlainCdWav(format, settings) ? 2 : 3;
 }

@@ -71,11 +71,14 @@ int RipFormatChannels(RipFormat format, const PublishedSettings& settings);
 
 // WAV with the WAV settings at 44100 Hz, 2 channels, 16 bits.
 bool IsPlainCdWav(RipFormat format, const PublishedSettings& settings);
-// Whether a rip measures its tracks' loudness: to normalise them or to write their ReplayGain.
-bool RipMeasuresLoudness(const PublishedSettings& settings);
+// Whether a rip grabs each track to a WAV that is measured and then encoded from: to normalise
+// it, as the gain is known only once the whole track has been heard, or to write the ReplayGain
+// of sound the effects changed. The ReplayGain of a track without effects is measured on the way,
+// as the grab writes the final file.
+bool RipMeasuresAfterGrab(bool effects, const PublishedSettings& settings);
 // The phases of a track: the grab, with effects the effect pass, and with effects and a final
-// format that is not plain CD WAV the re-encode. A rip that measures loudness always grabs to a
-// WAV and re-encodes, since the gain is known only once the grabbed sound has been measured.
+// format that is not plain CD WAV the re-encode. A rip that measures after the grab always
+// re-encodes.
 int RipPhaseCount(bool effects, RipFormat format, const PublishedSettings& settings);
 
 // The window messages of a rip and what they carry in lParam.

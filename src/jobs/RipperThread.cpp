@@ -91,14 +91,17 @@ bool TRipper::Grab()
     // Without effects the grabbed sound is the sound to measure, so it is measured on the way.
     const bool measure = plan_.MeasureSource && !plan_.RunEffects;
     if (measure) sourceMeter_.emplace(44100, MeterChannels(2), 2);
+    // Without a re-encode the grab writes the final file, so its ReplayGain is measured here.
+    const bool measureOutput = plan_.MeasureOutput && plan_.EncodeFile.isEmpty();
+    if (measureOutput) outputMeter_.emplace(44100, MeterChannels(2), 2);
     // A CD-quality file takes the disc's samples as they are read; floats are made only for a
     // writer that converts them or for the meter.
     const bool direct = writer_.TakesSamples16();
     int block = 0;
     for (;;) {
         audio::SampleArray samples;
-        const int n =
-            grabber_.ReadSectors(kSectorsPerBlock, direct && !measure ? nullptr : &samples);
+        const int n = grabber_.ReadSectors(
+            kSectorsPerBlock, direct && !measure && !measureOutput ? nullptr : &samples);
         if (n == 0) break;
         sectors_ += n;
         const auto& raw = grabber_.RawSamples();
@@ -108,13 +111,17 @@ bool TRipper::Grab()
         else
             writer_.WriteSamples(samples);
         if (measure) sourceMeter_->Add(samples);
+        if (measureOutput) outputMeter_->Add(samples);
         Post(kRipGrabMessage, int(sectors_ * 100 / std::max(1, total)));
         if (blockHook_) blockHook_(++block);
         if (Terminated()) break;
     }
     grabber_.StopGrab();
     writer_.CloseFile();
-    if (Terminated()) return false;
+    if (Terminated()) {
+        outputMeter_.reset();
+        return false;
+    }
     if (writer_.ErrorCode() != audio::TAudioFile2::kNoError) {
         error_ = writer_.ErrorText();
         return false;

@@ -49,8 +49,8 @@ void TfrmJoiner::BuildControls()
     comboxJoinOutputFormat_->setMinimumWidth(90);
     formatLabel->setBuddy(comboxJoinOutputFormat_);
 
-    btnOutputFormat_ = MakeWindowButton(
-        this, "btnOutputFormat", QStringLiteral("Select output format"), PanelGlyph::DropDown);
+    btnOutputFormat_ = MakeWindowButton(this, "btnOutputFormat",
+                                        QStringLiteral("Select output format"), Glyph::DropDown);
     btnOutputFormat_->setFixedSize(26, 28);
     connect(btnOutputFormat_, &QToolButton::clicked, this, &TfrmJoiner::btnOutputFormatClick);
 
@@ -60,13 +60,12 @@ void TfrmJoiner::BuildControls()
     connect(btnCancelMerge_, &QPushButton::clicked, this, &TfrmJoiner::btnCancelMergeClick);
 
     QToolButton* btnFolder = MakeWindowButton(
-        this, "btnFolder", QStringLiteral("Open the output folder of merging"), PanelGlyph::Folder);
+        this, "btnFolder", QStringLiteral("Open the output folder of merging"), Glyph::Folder);
     QToolButton* btnOptions =
-        MakeWindowButton(this, "btnOptions", QStringLiteral("Options"), PanelGlyph::Options);
-    QToolButton* btnHelp =
-        MakeWindowButton(this, "btnHelp", QStringLiteral("Help"), PanelGlyph::Help);
+        MakeWindowButton(this, "btnOptions", QStringLiteral("Options"), Glyph::Options);
+    QToolButton* btnHelp = MakeWindowButton(this, "btnHelp", QStringLiteral("Help"), Glyph::Help);
     QToolButton* btnClose =
-        MakeWindowButton(this, "btnJoinerClose", QStringLiteral("Close"), PanelGlyph::Close);
+        MakeWindowButton(this, "btnJoinerClose", QStringLiteral("Close"), Glyph::Close);
     connect(btnFolder, &QToolButton::clicked, this, &TfrmJoiner::btnFolderClick);
     connect(btnOptions, &QToolButton::clicked, this, &TfrmJoiner::btnOptionsClick);
     connect(btnHelp, &QToolButton::clicked, this, &TfrmJoiner::btnHelpClick);

@@ -3,8 +3,8 @@
 
 #include "mainwin/MainWindow.h"
 
-#include "mainwin/PlayerIcons.h"
 #include "platform/IniFile.h"
+#include "widgets/icons/Glyph.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -130,7 +130,7 @@ void TfrmMain::RestoreHabits(const platform::IniFile& ini)
     const int volume = ini.ReadInteger(kSection, kVolumeKey, -1);
     if (volume >= 0 && volume <= kVolumeMax) rememberedVolume_ = volume;
     muteOn_ = ini.ReadBool(kSection, kMuteKey, muteOn_);
-    btnMute_->setIcon(PlayerIcon(muteOn_ ? PlayerGlyph::SpeakerMuted : PlayerGlyph::Speaker));
+    btnMute_->setIcon(GlyphIcon(muteOn_ ? Glyph::SpeakerMuted : Glyph::Speaker));
     if (volumeReady_) ApplyRememberedPlayer();
 }
 

@@ -4,11 +4,11 @@
 
 #include "audio/ReplayGain.h"
 #include "core/Helpers.h"
-#include "mainwin/PlayerIcons.h"
 #include "mainwin/SeekBar.h"
 #include "settings/PublishedSettings.h"
 #include "shell/WindowContext.h"
 #include "widgets/AudioDisplay.h"
+#include "widgets/icons/Glyph.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -144,15 +144,14 @@ void TfrmMain::tbVolumeChange(int position)
 void TfrmMain::btnMuteClick()
 {
     muteOn_ = !muteOn_;
-    btnMute_->setIcon(PlayerIcon(muteOn_ ? PlayerGlyph::SpeakerMuted : PlayerGlyph::Speaker));
+    btnMute_->setIcon(GlyphIcon(muteOn_ ? Glyph::SpeakerMuted : Glyph::Speaker));
     player_.SetMute(muteOn_);
 }
 
 void TfrmMain::btnEQClick()
 {
     equalizerOn_ = !equalizerOn_;
-    btnEQ_->setIcon(
-        PlayerIcon(equalizerOn_ ? PlayerGlyph::EqualizerOn : PlayerGlyph::EqualizerOff));
+    btnEQ_->setIcon(GlyphIcon(equalizerOn_ ? Glyph::EqualizerOn : Glyph::EqualizerOff));
     player_.SetEqualizerEnabled(equalizerOn_);
 }
 

@@ -1,10 +1,8 @@
 #include "mainwin/MainWindow.h"
 
 #include "jobs/ConversionJob.h"
-#include "mainwin/PlayerIcons.h"
 #include "mainwin/SeekBar.h"
 #include "mainwin/TitleBar.h"
-#include "mainwin/ToolbarIcons.h"
 #include "platform/Desktop.h"
 #include "platform/MessageEvent.h"
 #include "platform/ProgramFolder.h"
@@ -16,6 +14,7 @@
 #include "widgets/FolderTree.h"
 #include "widgets/RowRoom.h"
 #include "widgets/WindowHabits.h"
+#include "widgets/icons/Glyph.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -53,24 +52,24 @@ struct ToolbarEntry
     const char* text;
     const char* hint;
     const char* keys;
-    ToolbarGlyph glyph;
+    Glyph glyph;
     void (TfrmMain::*action)();
 };
 
 // Left to right as they stand on the toolbar.
 const ToolbarEntry kToolbar[] = {
-    {"btnBurner", "CD Burner", "", "Ctrl+Shift+B", ToolbarGlyph::Burner, &TfrmMain::btnBurnerClick},
-    {"btnConverter", "Converter", "Edit selected audio file", "Ctrl+Shift+C",
-     ToolbarGlyph::Converter, &TfrmMain::btnConverterClick},
-    {"btnSplitter", "Splitter", "Split selected audio file", "Ctrl+Shift+S", ToolbarGlyph::Splitter,
+    {"btnBurner", "CD Burner", "", "Ctrl+Shift+B", Glyph::Burner, &TfrmMain::btnBurnerClick},
+    {"btnConverter", "Converter", "Edit selected audio file", "Ctrl+Shift+C", Glyph::Converter,
+     &TfrmMain::btnConverterClick},
+    {"btnSplitter", "Splitter", "Split selected audio file", "Ctrl+Shift+S", Glyph::Splitter,
      &TfrmMain::btnSplitterClick},
-    {"btnJoiner", "Joiner", "Merge selected audio files", "Ctrl+Shift+J", ToolbarGlyph::Joiner,
+    {"btnJoiner", "Joiner", "Merge selected audio files", "Ctrl+Shift+J", Glyph::Joiner,
      &TfrmMain::btnJoinerClick},
-    {"btnRipper", "CD Ripper", "", "Ctrl+Shift+R", ToolbarGlyph::Ripper, &TfrmMain::btnRipperClick},
-    {"btnOptions", "Options", "Options", "Ctrl+,", ToolbarGlyph::Options,
+    {"btnRipper", "CD Ripper", "", "Ctrl+Shift+R", Glyph::Ripper, &TfrmMain::btnRipperClick},
+    {"btnOptions", "Options", "Options", "Ctrl+,", Glyph::ToolbarOptions,
      &TfrmMain::btnOptionsClick},
-    {"btnHelp", "Help", "Help", "F1", ToolbarGlyph::Help, &TfrmMain::btnHelpClick},
-    {"btnPlayerClose", "Exit", "", "Ctrl+Q", ToolbarGlyph::Close, &TfrmMain::btnPlayerCloseClick},
+    {"btnHelp", "Help", "Help", "F1", Glyph::ToolbarHelp, &TfrmMain::btnHelpClick},
+    {"btnPlayerClose", "Exit", "", "Ctrl+Q", Glyph::ToolbarClose, &TfrmMain::btnPlayerCloseClick},
 };
 
 constexpr int kFileAreaMargin = 7;
@@ -148,7 +147,11 @@ TfrmMain::TfrmMain(WindowContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter 3.1"));
-    resize(kClientWidth, kClientHeight);
+    // No wider than a small screen; a size the user left the window at comes later.
+    QSize startSize(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        startSize = startSize.boundedTo(screen->availableGeometry().size());
+    resize(startSize);
     setMinimumSize(200, 50);
     setMaximumSize(1024, 738);
 
@@ -220,13 +223,13 @@ QWidget* TfrmMain::CreateToolbar()
         // A shortcut of the window, so it works wherever the keyboard is in it.
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
-        button->setIcon(ToolbarIcon(entry.glyph));
+        button->setIcon(GlyphIcon(entry.glyph));
         button->setIconSize(QSize(32, 32));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setMinimumWidth(72);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, entry.action);
-        if (entry.glyph == ToolbarGlyph::Close) row->addStretch();
+        if (entry.glyph == Glyph::ToolbarClose) row->addStretch();
         row->addWidget(button);
     }
     return toolbar;
@@ -279,7 +282,7 @@ QWidget* TfrmMain::CreatePlayerArea()
     connect(tbVolume_, &QSlider::valueChanged, this, &TfrmMain::tbVolumeChange);
     volume->addWidget(tbVolume_, 1, Qt::AlignHCenter);
     btnMute_ = CreatePlayerButton("btnMute", QStringLiteral("Mute playback volume"),
-                                  PlayerIcon(PlayerGlyph::Speaker), &TfrmMain::btnMuteClick);
+                                  GlyphIcon(Glyph::Speaker), &TfrmMain::btnMuteClick);
     volume->addWidget(btnMute_, 0, Qt::AlignHCenter);
     row->addLayout(volume);
 
@@ -301,8 +304,8 @@ QWidget* TfrmMain::CreateEqualizer()
 
     auto* header = new QHBoxLayout;
     header->setSpacing(4);
-    btnEQ_ = CreatePlayerButton("btnEQ", QStringLiteral("Use EQ"),
-                                PlayerIcon(PlayerGlyph::EqualizerOn), &TfrmMain::btnEQClick);
+    btnEQ_ = CreatePlayerButton("btnEQ", QStringLiteral("Use EQ"), GlyphIcon(Glyph::EqualizerOn),
+                                &TfrmMain::btnEQClick);
     header->addWidget(btnEQ_);
     auto* title = new QLabel(QStringLiteral("Equalizer"), equalizer);
     title->setObjectName(QStringLiteral("lbEqualizer"));
@@ -318,7 +321,7 @@ QWidget* TfrmMain::CreateEqualizer()
     connect(cboxPreset_, &QComboBox::currentIndexChanged, this, &TfrmMain::cboxPresetChange);
     header->addWidget(cboxPreset_);
     header->addWidget(CreatePlayerButton("btnPreset", QStringLiteral("Select EQ mode"),
-                                         PlayerIcon(PlayerGlyph::DropDown),
+                                         GlyphIcon(Glyph::PlayerDropDown),
                                          &TfrmMain::btnPresetClick));
     grid->addLayout(header, 0, 0, 1, audio::kBands);
 
@@ -450,14 +453,14 @@ QWidget* TfrmMain::CreateBottomRow()
     row->setContentsMargins(0, 0, 0, 2);
     row->setSpacing(4);
     row->addWidget(CreatePlayerButton("btnPlay", QStringLiteral("Play the selected file"),
-                                      PlayerIcon(PlayerGlyph::Play), &TfrmMain::btnPlayClick));
+                                      GlyphIcon(Glyph::PlayerPlay), &TfrmMain::btnPlayClick));
     row->addWidget(CreatePlayerButton("btnStop", QStringLiteral("Stop playing"),
-                                      PlayerIcon(PlayerGlyph::Stop), &TfrmMain::btnStopClick));
+                                      GlyphIcon(Glyph::PlayerStop), &TfrmMain::btnStopClick));
     row->addWidget(CreatePlayerButton("btnPause", QStringLiteral("Pause playing"),
-                                      PlayerIcon(PlayerGlyph::Pause), &TfrmMain::btnPauseClick));
+                                      GlyphIcon(Glyph::PlayerPause), &TfrmMain::btnPauseClick));
     row->addSpacing(8);
     row->addWidget(CreatePlayerButton("btnMail", QStringLiteral("Share selected file by email"),
-                                      PlayerIcon(PlayerGlyph::Mail), &TfrmMain::btnMailClick));
+                                      GlyphIcon(Glyph::Mail), &TfrmMain::btnMailClick));
     lbInfo_ = new QLabel(bottom);
     lbInfo_->setObjectName(QStringLiteral("lbInfo"));
     lbInfo_->setMinimumWidth(10);

@@ -52,7 +52,9 @@ class TfrmMain : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 717;
+    // Wider than the 717 of the old layout: the play list's name column then shows a usual
+    // "01 - Artist - Title.flac" whole beside the other columns at their full width.
+    static constexpr int kClientWidth = 960;
     static constexpr int kClientHeight = 550;
 
     explicit TfrmMain(WindowContext& context, QWidget* parent = nullptr);

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "audio/cd/CdDisc.h"
 #include "options/OptionsBindings.h"
 #include "settings/SettingsStore.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QSpinBox>
+#include <functional>
+#include <memory>
+#include <vector>
 
+class OffsetFindJob;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -20,6 +27,7 @@ class TfrmOptions : public QDialog
     Q_OBJECT
 public:
     explicit TfrmOptions(WindowContext& context, QWidget* parent = nullptr);
+    ~TfrmOptions() override;
 
     SettingsStore& Store() { return store_; }
     // Whether the last showing ended with "&Ok".
@@ -36,6 +44,13 @@ public:
     void ChooseOutputFolder(QLineEdit* pathField);
     // "Set...": the custom file name window, then its pattern's display text in the field.
     void SetCustomPattern(QLineEdit* customField);
+    // "Find offset" on a drive's row: searches the offset with the disc in the drive and, once
+    // the user agrees, puts the one found into the row's `offsetBox` ("&Ok" stores it).
+    void FindReadOffset(const audio::cd::CdDrive& drive, QSpinBox* offsetBox, QPushButton* button);
+
+    // Test hook: the drives "List drives" lists, instead of the machine's.
+    using DriveLister = std::function<std::vector<audio::cd::CdDrive>()>;
+    void SetDriveLister(DriveLister drives) { drives_ = std::move(drives); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,6 +58,8 @@ protected:
     void done(int result) override;
 
 private:
+    void ReadOffsetFound(const QString& model, QPointer<QSpinBox> offsetBox);
+
     WindowContext& context_;
     SettingsStore& store_;
     OptionsBindings bindings_;
@@ -52,4 +69,6 @@ private:
     // A confirmation that published but could not save: leaving without "&Ok" publishes the
     // snapshot again, so that what is in force is what the window shows.
     bool publishedUnsaved_ = false;
+    DriveLister drives_;
+    std::unique_ptr<OffsetFindJob> offsetJob_; // the one search under way
 };

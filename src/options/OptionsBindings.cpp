@@ -36,6 +36,12 @@ void OptionsBindings::Bind(QComboBox* list, int StoredSettings::*position,
                          }});
 }
 
+void OptionsBindings::Bind(std::function<void(const StoredSettings&)> show,
+                           std::function<void(StoredSettings&)> take)
+{
+    bindings_.push_back({std::move(show), std::move(take)});
+}
+
 void OptionsBindings::Bind(QSpinBox* box, int StoredSettings::*value)
 {
     bindings_.push_back({[=](const StoredSettings& v) { box->setValue(v.*value); },

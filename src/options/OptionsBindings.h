@@ -29,6 +29,10 @@ public:
     // The priority choices, in the order of ConversionPriority.
     void Bind(const std::vector<QRadioButton*>& choices, ConversionPriority StoredSettings::*value);
 
+    // Controls of its own making: `show` puts the values into them, `take` takes them back.
+    void Bind(std::function<void(const StoredSettings&)> show,
+              std::function<void(StoredSettings&)> take);
+
     // A rule over several controls (which ones are enabled) that runs after every Show.
     void AfterShow(std::function<void()> rule);
 

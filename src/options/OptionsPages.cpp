@@ -1,8 +1,9 @@
 #include "options/OptionsPages.h"
 
-#include "widgets/NameCharFilter.h"
+#include "options/DriveOffsetsGroup.h"
 #include "options/OptionsBindings.h"
 #include "settings/SettingsLists.h"
+#include "widgets/NameCharFilter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -437,7 +438,8 @@ QWidget* MakeRipperPage(QTabWidget* pages, OptionsBindings& bindings)
 }
 
 // This program's settings beyond the original options.
-QWidget* MakeMorePage(QTabWidget* pages, OptionsBindings& bindings)
+QWidget* MakeMorePage(QTabWidget* pages, OptionsBindings& bindings,
+                      const OptionsPageActions& actions)
 {
     auto* page = new QWidget(pages);
     page->setObjectName(QStringLiteral("tsMore"));
@@ -509,11 +511,23 @@ QWidget* MakeMorePage(QTabWidget* pages, OptionsBindings& bindings)
     cddbForm->addRow(QStringLiteral("MusicBrainz web service:"),
                      MakeField(cddb, QStringLiteral("edMusicBrainzUrl"), bindings,
                                &S::MusicBrainzUrl));
+    cddbForm->addRow(MakeCheck(cddb, "chkUseCoverArt",
+                               QStringLiteral("Embed the release's cover art (with MusicBrainz)"),
+                               bindings, &S::UseCoverArt));
+    cddbForm->addRow(QStringLiteral("Cover Art Archive:"),
+                     MakeField(cddb, QStringLiteral("edCoverArtUrl"), bindings, &S::CoverArtUrl));
+    QLineEdit* coverHosts =
+        MakeField(cddb, QStringLiteral("edCoverImageHosts"), bindings, &S::CoverImageHosts);
+    coverHosts->setToolTip(QStringLiteral(
+        "The hosts the archive may send the image from, with their subdomains, separated by "
+        "commas"));
+    cddbForm->addRow(QStringLiteral("Cover image hosts:"), coverHosts);
     QLineEdit* accurateRip =
         MakeField(cddb, QStringLiteral("edAccurateRipUrl"), bindings, &S::AccurateRipUrl);
     accurateRip->setPlaceholderText(QStringLiteral("none: rips are not checked"));
     cddbForm->addRow(QStringLiteral("AccurateRip database:"), accurateRip);
     layout->addWidget(cddb);
+    layout->addWidget(MakeDriveOffsetsGroup(page, bindings, actions));
     layout->addStretch(1);
     return page;
 }
@@ -529,6 +543,6 @@ QTabWidget* MakeOptionsPages(OptionsBindings& bindings, const OptionsPageActions
     pages->addTab(MakeSaveFilenamePage(pages, bindings, actions), QStringLiteral("Save&&Filename"));
     pages->addTab(MakeConverterPage(pages, bindings), QStringLiteral("Converter"));
     pages->addTab(MakeRipperPage(pages, bindings), QStringLiteral("Ripper"));
-    pages->addTab(MakeMorePage(pages, bindings), QStringLiteral("More"));
+    pages->addTab(MakeMorePage(pages, bindings, actions), QStringLiteral("More"));
     return pages;
 }

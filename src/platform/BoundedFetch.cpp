@@ -108,6 +108,9 @@ FetchResult FetchBounded(const QUrl& url, const QDeadlineTimer& deadline, qint64
     } else if (result.HttpStatus != 0 && (result.HttpStatus < 200 || result.HttpStatus > 299)) {
         result.Outcome = FetchResult::kHttpError;
         result.Reason = QStringLiteral("HTTP status %1").arg(result.HttpStatus);
+        if (result.HttpStatus >= 300 && result.HttpStatus <= 399)
+            result.Location =
+                url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
     } else if (error != QNetworkReply::NoError || result.HttpStatus == 0) {
         result.Outcome = FetchResult::kUnreachable;
         result.Reason = ReasonOf(error, reply->errorString());

@@ -23,6 +23,8 @@ struct FetchResult
     Status Outcome = kUnreachable;
     int HttpStatus = 0;
     QByteArray Body;
+    // Where a redirect (3xx) points, resolved against the request; this fetch never goes there.
+    QUrl Location;
     QString Reason; // lower case, for "could not reach HOST:PORT (reason)"
 };
 

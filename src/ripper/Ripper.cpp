@@ -1,6 +1,8 @@
 #include "ripper/Ripper.h"
 
+#include "audio/cd/CddbLookup.h"
 #include "core/Helpers.h"
+#include "jobs/DiscListing.h"
 #include "jobs/EffectsPass.h"
 #include "jobs/NormalizeRules.h"
 #include "jobs/RipJob.h"
@@ -10,7 +12,7 @@
 #include "platform/Help.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SleepInhibitor.h"
-#include "player/AudioPlayer2.h"
+#include "player/DiscTrackPlayer.h"
 #include "ripper/RipProgress.h"
 #include "ripper/RipperRules.h"
 #include "settings/PublishedSettings.h"
@@ -19,6 +21,7 @@
 #include "widgets/RowRoom.h"
 #include "widgets/RunNotice.h"
 #include "widgets/WindowHabits.h"
+#include "widgets/icons/Glyph.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,9 +54,7 @@ enum Column
 };
 enum Role
 {
-    kSessionRole = Qt::UserRole,
-    kTrackRole,
-    kAlbumRole,
+    kAlbumRole = Qt::UserRole,
     kArtistRole,
     kTitleRole
 };
@@ -64,7 +65,7 @@ TfrmRipper::TfrmRipper(WindowContext& context, QWidget* parent,
                        audio::TAudioCDGrabber2::DriveLister drives)
     : QDialog(parent), context_(context),
       grabber_(std::make_unique<audio::TAudioCDGrabber2>(std::move(drives))),
-      player_(std::make_unique<audio::TAudioPlayer2>())
+      discPlayer_(std::make_unique<audio::DiscTrackPlayer>(*grabber_))
 {
     setObjectName(QStringLiteral("frmRipper"));
     setWindowTitle(QStringLiteral("Vireo Audio Converter: CD Ripper"));
@@ -72,24 +73,27 @@ TfrmRipper::TfrmRipper(WindowContext& context, QWidget* parent,
     BuildControls();
     resize(760, 560);
     habits::RememberWindow(this, QStringLiteral("Ripper"));
-    if (player_->OutputDeviceCount() < player_->OutputDevice()) player_->SetOutputDevice(0);
 
     connect(grabber_.get(), &audio::TAudioCDGrabber2::OnFreeDBQueryStatus, this,
             &TfrmRipper::FreeDBStatus);
     connect(grabber_.get(), &audio::TAudioCDGrabber2::OnMediaChange, this,
             &TfrmRipper::MediaChange);
-    connect(player_.get(), &audio::TAudioPlayer2::OnRequestOnLoadArray, this,
-            &TfrmRipper::FeedPlayer);
-    connect(player_.get(), &audio::TAudioPlayer2::OnEndArrayPlay, this, &TfrmRipper::FeedPlayer);
-    connect(player_.get(), &audio::TAudioPlayer2::OnEndPlay, this, &TfrmRipper::btnStopClick);
-    connect(player_.get(), &audio::TAudioPlayer2::OnTimer, this, &TfrmRipper::PlayerTimer);
+    connect(discPlayer_.get(), &audio::DiscTrackPlayer::Started, this, [this] {
+        btnPlay_->setEnabled(false);
+        btnStop_->setEnabled(true);
+    });
+    connect(discPlayer_.get(), &audio::DiscTrackPlayer::Stopped, this, &TfrmRipper::PlayStopped);
+    connect(discPlayer_.get(), &audio::DiscTrackPlayer::PositionChanged, tbPosition_,
+            &QSlider::setValue);
+    connect(discPlayer_.get(), &audio::DiscTrackPlayer::Failed, this,
+            [this](const QString& text) { context_.ShowMessage(text); });
     connect(progress_, &TfrmRProgress::CancelClicked, this, &TfrmRipper::CancelRip);
 }
 
 TfrmRipper::~TfrmRipper()
 {
     job_.reset();
-    StopPlaying();
+    discPlayer_->StopSilently();
 }
 
 void TfrmRipper::BuildControls()
@@ -155,7 +159,7 @@ void TfrmRipper::BuildControls()
     tbVolume_->setRange(0, 65535);
     tbPosition_ = new QSlider(Qt::Horizontal, this);
     tbPosition_->setObjectName(QStringLiteral("tbPosition"));
-    tbPosition_->setRange(0, 1000);
+    tbPosition_->setRange(0, audio::DiscTrackPlayer::kPositionSteps);
 
     auto* btnSelectAll = button("btnSelectAll", QStringLiteral("Select all tracks"));
     auto* btnSelectNone = button("btnSelectNone", QStringLiteral("Select none"));
@@ -178,6 +182,12 @@ void TfrmRipper::BuildControls()
     auto* btnClose = button("btnClose", QStringLiteral("Close"));
     for (QPushButton* b : {btnDevice, btnGenre, btnOutput, btnGrabMode})
         b->setFixedWidth(28);
+    for (const auto& [b, glyph] :
+         {std::pair{btnPlay_, Glyph::Play}, std::pair{btnStop_, Glyph::Stop},
+          std::pair{btnExtract_, Glyph::Start}, std::pair{btnFolder, Glyph::Folder},
+          std::pair{btnOptions, Glyph::Options}, std::pair{btnHelp, Glyph::Help},
+          std::pair{btnHome, Glyph::Home}, std::pair{btnClose, Glyph::Close}})
+        b->setIcon(GlyphIcon(glyph));
 
     lbDiscState_ = new QLabel(this);
     lbDiscState_->setObjectName(QStringLiteral("lbDiscState"));
@@ -293,13 +303,16 @@ void TfrmRipper::BuildControls()
             [this](int position) { format_ = RipFormatAt(position); });
     connect(cboxGrabMode_, &QComboBox::currentIndexChanged, this,
             [this](int position) { grabber_->SetGrabMode(GrabModeAt(position)); });
-    connect(chkMute_, &QCheckBox::toggled, this, [this](bool on) { player_->SetMute(on); });
+    connect(chkMute_, &QCheckBox::toggled, this,
+            [this](bool on) { discPlayer_->Output().SetMute(on); });
     connect(chkLockTray_, &QCheckBox::toggled, this, &TfrmRipper::ApplyTrayLock);
     connect(tbVolume_, &QSlider::valueChanged, this, [this](int value) {
-        if (extractionIndex_ == -1) player_->SetVolume(value);
+        if (extractionIndex_ == -1) discPlayer_->Output().SetVolume(value);
     });
-    connect(tbPosition_, &QSlider::sliderPressed, this, &TfrmRipper::SeekPressed);
-    connect(tbPosition_, &QSlider::sliderReleased, this, &TfrmRipper::SeekReleased);
+    connect(tbPosition_, &QSlider::sliderPressed, discPlayer_.get(),
+            &audio::DiscTrackPlayer::HoldForSeek);
+    connect(tbPosition_, &QSlider::sliderReleased, this,
+            [this] { discPlayer_->SeekTo(tbPosition_->value()); });
     connect(lvTrackList_, &QTreeWidget::itemSelectionChanged, this, &TfrmRipper::RowSelected);
     connect(edAlbum_, &QLineEdit::textEdited, this, &TfrmRipper::AlbumEdited);
     connect(edArtist_, &QLineEdit::textEdited, this, &TfrmRipper::ArtistEdited);
@@ -357,9 +370,10 @@ void TfrmRipper::showEvent(QShowEvent* event)
         ApplyTrayLock();
     }
     ReadDisc();
-    player_->SetMixerLine(0);
-    tbVolume_->setValue(player_->Volume());
-    player_->SetMute(false);
+    audio::TAudioPlayer2& output = discPlayer_->Output();
+    output.SetMixerLine(0);
+    tbVolume_->setValue(output.Volume());
+    output.SetMute(false);
     chkMute_->setChecked(false);
 }
 
@@ -434,7 +448,7 @@ void TfrmRipper::btnRefreshClick()
 
 void TfrmRipper::btnGetInfoClick()
 {
-    if (playing_ || grabber_->QueryRunning() || lookupRequested_) return;
+    if (discPlayer_->Playing() || grabber_->QueryRunning() || lookupRequested_) return;
     lookupRequested_ = true;
     freeDbLoaded_ = false;
     tmSlide_->start();
@@ -494,39 +508,57 @@ void TfrmRipper::ReadDisc()
 
 void TfrmRipper::FreeDBStatus(int status)
 {
+    using audio::cd::CddbAnswer;
     switch (status) {
-    case 1:
+    case CddbAnswer::kConnecting:
         EnableControls(false);
         SetStatus(QStringLiteral("Connecting to FreeDB server, please wait..."));
         break;
-    case 2:
+    case CddbAnswer::kQuerying:
         EnableControls(false);
         SetStatus(QStringLiteral("Quering for album entry..."));
         break;
-    case 3:
+    case CddbAnswer::kLoaded:
         EnableControls(true);
         SetStatus(grabber_->QuerySource() + QStringLiteral(" information loaded"));
         Log(grabber_->QuerySource() + QStringLiteral(" information loaded"));
+        looked_ = LookedTexts();
         freeDbLoaded_ = true;
         ListTracks();
         SetStatus(QString());
         tmSlide_->stop();
         break;
-    case -1:
-    case -2:
-    case -3:
+    case CddbAnswer::kConnectionFailed:
+    case CddbAnswer::kNoEntry:
+    case CddbAnswer::kRefused:
         EnableControls(true);
         freeDbLoaded_ = false;
         ListTracks();
         SetStatus(QString());
         tmSlide_->stop();
-        context_.ShowMessage(status == -2
+        context_.ShowMessage(status == CddbAnswer::kNoEntry
                                  ? QStringLiteral("No FreeDB information available for this CD!")
                                  : grabber_->QueryFailure());
         break;
     default:
         break;
     }
+}
+
+// The texts the lookup found; of several MusicBrainz releases the one the user takes, the first
+// when none is taken.
+DiscTexts TfrmRipper::LookedTexts()
+{
+    const std::vector<audio::cd::MusicBrainzRelease>& releases = grabber_->MusicBrainzReleases();
+    if (releases.empty()) return DiscTextsFromCddb(grabber_->FreeDbEntry());
+    int chosen = 0;
+    if (releases.size() > 1)
+        chosen = context_.ChooseRow(QStringLiteral("Releases of this disc"), ReleaseChoiceHeaders(),
+                                    ReleaseChoiceRows(releases));
+    if (chosen < 0 || size_t(chosen) >= releases.size()) chosen = 0;
+    const audio::cd::MusicBrainzRelease& release = releases[size_t(chosen)];
+    Log(QStringLiteral("MusicBrainz release: %1 (%2)").arg(release.Title, release.Id));
+    return DiscTextsFromMusicBrainz(release, grabber_->MusicBrainzDiscId(), grabber_->Toc());
 }
 
 void TfrmRipper::SlideTimer()
@@ -540,50 +572,33 @@ void TfrmRipper::ListTracks()
     Log(QStringLiteral("Refreshing track list view..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     listing_ = true;
-    const bool discText = !freeDbLoaded_ && grabber_->HasDiscText();
-    if (freeDbLoaded_) {
-        edAlbum_->setText(grabber_->AlbumTitle());
-        edArtist_->setText(grabber_->AlbumArtist());
-        cboxGenre_->setEditText(grabber_->AlbumGenre());
-        edYear_->setText(QString::number(grabber_->AlbumYear()));
-    } else {
-        // A disc without a FreeDB entry may name itself in CD-TEXT.
-        edAlbum_->setText(discText ? grabber_->TextAlbumTitle() : QString());
-        edArtist_->setText(discText ? grabber_->TextAlbumArtist() : QString());
-        cboxGenre_->setEditText(QString());
-        edYear_->setText(QString::number(QDate::currentDate().year()));
-    }
+    const bool looked = freeDbLoaded_ && looked_;
+    disc_ = ListDisc(*grabber_, looked ? &*looked_ : nullptr);
+    edAlbum_->setText(disc_.Album);
+    edArtist_->setText(disc_.Artist);
+    cboxGenre_->setEditText(disc_.Genre);
+    edYear_->setText(QString::number(looked ? disc_.Year : QDate::currentDate().year()));
     discAlbum_ = edAlbum_->text();
     discArtist_ = edArtist_->text();
     lvTrackList_->clear();
-    for (int s = 0; s < grabber_->SessionCount(); ++s) {
-        grabber_->SetCurrentSession(s);
-        for (int t = 0; t < grabber_->TrackCount(); ++t) {
-            grabber_->SetCurrentTrack(t);
-            if (grabber_->TrackMode() != audio::cd::kModeAudio) continue;
-            QString title = freeDbLoaded_ ? grabber_->TrackTitle() : QString();
-            if (title.isEmpty() && discText) title = grabber_->TextTrackTitle();
-            if (title.isEmpty()) title = GeneratedTitle(s, t);
-            QString artist = edArtist_->text();
-            if (discText && !grabber_->TextTrackArtist().isEmpty())
-                artist = grabber_->TextTrackArtist();
-            // The first session shows the disc's own numbers (an image may start at track 4, or
-            // with a hidden track 00); a later session counts again from 01.
-            const int number = s == 0 ? grabber_->TrackNumber() : t + 1;
-            auto* item = new QTreeWidgetItem(
-                {TwoDigits(number), artist, title, QStringLiteral("AUDIO"),
-                 TrackLengthText(grabber_->TrackMinutes(), grabber_->TrackSeconds(),
-                                 grabber_->TrackFrames()),
-                 QStringLiteral("0%")});
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(kNumber, Qt::Checked);
-            item->setData(kNumber, kSessionRole, s);
-            item->setData(kNumber, kTrackRole, t);
-            item->setData(kNumber, kAlbumRole, edAlbum_->text());
-            item->setData(kNumber, kArtistRole, artist);
-            item->setData(kNumber, kTitleRole, title);
-            lvTrackList_->addTopLevelItem(item);
-        }
+    for (const ListedTrack& track : disc_.Tracks) {
+        const RipTrack& rip = track.Rip;
+        grabber_->SetCurrentSession(rip.Session);
+        grabber_->SetCurrentTrack(rip.Track);
+        // The first session shows the disc's own numbers (an image may start at track 4, or
+        // with a hidden track 00); a later session counts again from 01.
+        const int number = rip.Session == 0 ? track.Number : rip.Track + 1;
+        auto* item =
+            new QTreeWidgetItem({TwoDigits(number), rip.Artist, rip.Title, QStringLiteral("AUDIO"),
+                                 TrackLengthText(grabber_->TrackMinutes(), grabber_->TrackSeconds(),
+                                                 grabber_->TrackFrames()),
+                                 QStringLiteral("0%")});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(kNumber, Qt::Checked);
+        item->setData(kNumber, kAlbumRole, rip.Album);
+        item->setData(kNumber, kArtistRole, rip.Artist);
+        item->setData(kNumber, kTitleRole, rip.Title);
+        lvTrackList_->addTopLevelItem(item);
     }
     listing_ = false;
     if (lvTrackList_->topLevelItemCount() > 0)
@@ -615,8 +630,9 @@ void TfrmRipper::RowSelected()
         playSession_ = playTrack_ = -1;
         return;
     }
-    playSession_ = item->data(kNumber, kSessionRole).toInt();
-    playTrack_ = item->data(kNumber, kTrackRole).toInt();
+    const RipTrack& listed = disc_.Tracks[size_t(lvTrackList_->indexOfTopLevelItem(item))].Rip;
+    playSession_ = listed.Session;
+    playTrack_ = listed.Track;
     edAlbum_->setText(item->data(kNumber, kAlbumRole).toString());
     edArtist_->setText(item->data(kNumber, kArtistRole).toString());
     edTitle_->setText(item->data(kNumber, kTitleRole).toString());
@@ -688,113 +704,36 @@ void TfrmRipper::MediaChange()
 void TfrmRipper::btnPlayClick()
 {
     if (extractionIndex_ != -1 || playSession_ < 0) return;
-    grabber_->SetCurrentSession(playSession_);
-    grabber_->SetCurrentTrack(playTrack_);
-    if (grabber_->TrackIsSkipped() || playing_) return;
-    seekOffset_ = 0;
-    playing_ = true;
-    seeking_ = false;
-    btnPlay_->setEnabled(false);
-    btnStop_->setEnabled(true);
-    grabber_->SetGrabMode(audio::cd::GrabMode::Playback);
-    grabber_->SetGrabOptionB(audio::cd::GrabUse::Playback);
-    grabber_->SetGrabOptionC(audio::cd::GrabUse::Playback);
-    if (!grabber_->StartGrab()) {
-        StopPlaying();
-        context_.ShowMessage(QStringLiteral("Error during start playing the track!"));
-        return;
-    }
-    totalFrames_ = qint64(grabber_->TrackSectors()) * grabber_->SectorSize() / 4;
-    player_->SetFormat(44100, 2);
-    player_->Play();
-    if (player_->ErrorCode() != audio::TAudioPlayer2::NoError) {
-        StopPlaying();
-        context_.ShowMessage(QStringLiteral("Error during start playing the track!"));
-    }
-}
-
-void TfrmRipper::FeedPlayer()
-{
-    if (!playing_ || seeking_ || FeedOnce()) return;
-    StopPlaying();
-    context_.ShowMessage(QStringLiteral("Error during playing the track!"));
-}
-
-// Hands the next sectors to the player; the empty array after the last one ends the play.
-bool TfrmRipper::FeedOnce()
-{
-    audio::SampleArray samples;
-    if (grabber_->ReadSectors(26, &samples) == 0 && !grabber_->GrabAtEnd()) return false;
-    player_->LoadArray(samples);
-    return player_->ErrorCode() == audio::TAudioPlayer2::NoError;
-}
-
-void TfrmRipper::PlayerTimer(qint64 current, qint64 left, qint64 right)
-{
-    if (seeking_ || !playing_) return;
-    const qint64 largest = std::max({current, left, right});
-    const qint64 position =
-        totalFrames_ <= 0 ? 0
-                          : std::min<qint64>(1000, (largest + seekOffset_) * 1000 / totalFrames_);
-    tbPosition_->setValue(int(position));
-}
-
-void TfrmRipper::SeekPressed()
-{
-    seeking_ = true;
-}
-
-void TfrmRipper::SeekReleased()
-{
-    if (!playing_) {
-        seeking_ = false;
-        return;
-    }
-    player_->Reset();
-    const qint64 sector = qint64(grabber_->TrackSectors()) * tbPosition_->value() / 1000;
-    const bool moved = grabber_->SeekSector(int(sector), 1);
-    seekOffset_ = sector * grabber_->SectorSize() / 4;
-    seeking_ = false;
-    if (moved && FeedOnce() && FeedOnce()) return;
-    StopPlaying();
-    context_.ShowMessage(QStringLiteral("Error during seeking the track!"));
+    discPlayer_->Play(playSession_, playTrack_);
 }
 
 void TfrmRipper::btnStopClick()
 {
-    if (StopPlaying()) return;
-    context_.ShowMessage(QStringLiteral("Error during stop playing the track!"));
-    StopPlaying();
+    discPlayer_->Stop();
 }
 
-// False when the player reported an error on stopping; the track is stopped all the same.
-bool TfrmRipper::StopPlaying()
+void TfrmRipper::PlayStopped()
 {
-    if (!playing_) return true;
-    playing_ = false;
-    player_->Stop();
-    const bool stopped = player_->ErrorCode() == audio::TAudioPlayer2::NoError;
-    grabber_->StopGrab();
     btnPlay_->setEnabled(true);
     btnStop_->setEnabled(false);
     tbPosition_->setValue(0);
     grabber_->SetGrabMode(GrabModeAt(cboxGrabMode_->currentIndex()));
-    return stopped;
 }
 
 void TfrmRipper::btnExtractClick()
 {
     if (job_) return;
-    StopPlaying();
+    discPlayer_->StopSilently();
     RipRequest request;
     for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r) {
         QTreeWidgetItem* item = Row(r);
         if (item->checkState(kNumber) != Qt::Checked) continue;
-        request.Tracks.push_back({item->data(kNumber, kSessionRole).toInt(),
-                                  item->data(kNumber, kTrackRole).toInt(), r,
-                                  item->data(kNumber, kAlbumRole).toString(),
-                                  item->data(kNumber, kArtistRole).toString(),
-                                  item->data(kNumber, kTitleRole).toString()});
+        // The listing's tags go with the texts as the rows now show them.
+        RipTrack track = disc_.Tracks[size_t(r)].Rip;
+        track.Album = item->data(kNumber, kAlbumRole).toString();
+        track.Artist = item->data(kNumber, kArtistRole).toString();
+        track.Title = item->data(kNumber, kTitleRole).toString();
+        request.Tracks.push_back(std::move(track));
     }
     if (request.Tracks.empty()) {
         context_.ShowMessage(QStringLiteral("Please select track(s) first."));
@@ -803,6 +742,8 @@ void TfrmRipper::btnExtractClick()
     request.Device = grabber_->DriveDevice();
     request.Format = format_;
     request.GrabMode = GrabModeAt(cboxGrabMode_->currentIndex());
+    request.ReadOffset = ReadOffsetOf(context_.Settings().ReadOffsets, grabber_->DriveVendor(),
+                                      grabber_->DriveProduct(), grabber_->DriveIsImage());
     request.Effects = hasAnyEffect_ ? hasAnyEffect_() : context_.HasAnyEffect();
     request.EffectChain = context_.Effects();
     request.Pattern = context_.CustomPattern();
@@ -812,6 +753,7 @@ void TfrmRipper::btnExtractClick()
     request.DiscArtist = discArtist_;
     // The window holds the tray lock and ejects itself, past its own lock.
     request.AccurateRipUrl = context_.Settings().AccurateRipUrl;
+    request.ReleaseId = disc_.ReleaseId;
     request.LookupTimeoutSeconds = std::max(1, (context_.Settings().TimeOut + 999) / 1000);
     for (int r = 0; r < lvTrackList_->topLevelItemCount(); ++r)
         Row(r)->setText(kPercent, QStringLiteral("0%"));
@@ -939,7 +881,7 @@ void TfrmRipper::reject()
         CancelRip();
         return;
     }
-    StopPlaying();
+    discPlayer_->StopSilently();
     grabber_->Finalize();
     QDialog::reject();
 }

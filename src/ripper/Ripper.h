@@ -1,6 +1,8 @@
 #pragma once
 
 #include "audio/cd/AudioCDGrabber2.h"
+#include "jobs/DiscListing.h"
+#include "jobs/DiscTexts.h"
 #include "jobs/JobOutcome.h"
 #include "jobs/RipperThread.h"
 
@@ -8,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +27,7 @@ class RipJob;
 class TfrmRProgress;
 
 namespace audio {
-class TAudioPlayer2;
+class DiscTrackPlayer;
 }
 namespace platform {
 class SleepInhibitor;
@@ -98,6 +101,7 @@ private:
     void SetStatus(const QString& text);
     void Log(const QString& line);
     void FreeDBStatus(int status);
+    DiscTexts LookedTexts();
     void SlideTimer();
     void RowSelected();
     void EnableFields();
@@ -106,20 +110,15 @@ private:
     void SpreadEdit(int role, int column, const QString& text, QString* disc);
     void TitleEdited();
     void MediaChange();
-    void FeedPlayer();
-    bool FeedOnce();
-    bool StopPlaying();
+    void PlayStopped();
     void ApplyTrayLock();
-    void SeekPressed();
-    void SeekReleased();
-    void PlayerTimer(qint64 current, qint64 left, qint64 right);
     void CancelRip();
     void RipProgress(int job, int row, int track, int total);
     void RipFinished(JobOutcome outcome);
     QTreeWidgetItem* Row(int row) const;
 
     std::unique_ptr<audio::TAudioCDGrabber2> grabber_;
-    std::unique_ptr<audio::TAudioPlayer2> player_;
+    std::unique_ptr<audio::DiscTrackPlayer> discPlayer_;
     TfrmRProgress* progress_ = nullptr;
     std::unique_ptr<RipJob> job_;
     std::unique_ptr<platform::SleepInhibitor> sleepLock_; // while a rip goes on
@@ -152,14 +151,12 @@ private:
     int driveCount_ = 0;
     RipFormat format_ = RipFormat::Wav;
     bool freeDbLoaded_ = false;
+    std::optional<DiscTexts> looked_; // what the last lookup that named the disc found
+    DiscListing disc_;                // the listed tracks, row by row
     bool lookupRequested_ = false;
     bool slideRight_ = true;
     int playSession_ = -1;
     int playTrack_ = -1;
-    bool playing_ = false;
-    bool seeking_ = false;
-    qint64 totalFrames_ = 0;
-    qint64 seekOffset_ = 0;
     int extractionIndex_ = -1;
     bool scratchedShown_ = false;
     bool listing_ = false;

@@ -188,3 +188,20 @@ int SlideStep(int x, bool* rightwards)
     if (!*rightwards && x < 354) *rightwards = true;
     return *rightwards ? x + 1 : x - 1;
 }
+
+QStringList ReleaseChoiceHeaders()
+{
+    return {QStringLiteral("Title"),   QStringLiteral("Artist"), QStringLiteral("Date"),
+            QStringLiteral("Country"), QStringLiteral("Label"),  QStringLiteral("Barcode"),
+            QStringLiteral("Tracks")};
+}
+
+std::vector<QStringList>
+ReleaseChoiceRows(const std::vector<audio::cd::MusicBrainzRelease>& releases)
+{
+    std::vector<QStringList> rows;
+    for (const audio::cd::MusicBrainzRelease& r : releases)
+        rows.push_back({r.Title, r.Artist, r.Date, r.Country, r.Label, r.Barcode,
+                        QString::number(r.Tracks.size())});
+    return rows;
+}

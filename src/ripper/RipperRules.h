@@ -1,10 +1,19 @@
 #pragma once
 
+#include "audio/cd/MusicBrainz.h"
+
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The ripper window's pure rules: texts of the drive list, the disc state, the rows, the genre
 // list and the sliding status label.
+
+// The columns of the release choice, and one row per release: title, artist, date, country,
+// label, barcode and the number of tracks of the disc's medium.
+QStringList ReleaseChoiceHeaders();
+std::vector<QStringList>
+ReleaseChoiceRows(const std::vector<audio::cd::MusicBrainzRelease>& releases);
 
 // "[" letter "]  " vendor "  " product "  " revision.
 QString DriveListText(const QString& letter, const QString& vendor, const QString& product,

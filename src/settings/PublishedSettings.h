@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/ThreadPriority.h"
+#include "settings/ReadOffsets.h"
 
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 
 // What the output folders hold before the main window sets them to the program folder.
 inline constexpr QLatin1String kOutputFolderStartValue("/");
@@ -97,7 +99,11 @@ struct PublishedSettings
     QString AccurateRipUrl = QStringLiteral("http://www.accuraterip.com/accuraterip/");
     bool UseMusicBrainz = true;
     QString MusicBrainzUrl = QStringLiteral("https://musicbrainz.org/ws/2/");
+    bool UseCoverArt = true;
+    QString CoverArtUrl = QStringLiteral("https://coverartarchive.org/");
+    QStringList CoverImageHosts{QStringLiteral("archive.org")};
     bool RipWriteSheets = true;
     int FlacLevel = 5;     // 0 fastest .. 8 smallest
     int OpusBitRate = 160; // kbit/s, of rips and conversions
+    DriveReadOffsets ReadOffsets; // by drive model, samples within kReadOffsets
 };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <variant>
 
@@ -106,6 +107,9 @@ const KeySpec kKeys[] = {
      "http://www.accuraterip.com/accuraterip/"},
     {kVireo, "UseMusicBrainz", K::Flag, &S::UseMusicBrainz, 1},
     {kVireo, "MusicBrainzUrl", K::Text, &S::MusicBrainzUrl, 0, "https://musicbrainz.org/ws/2/"},
+    {kVireo, "UseCoverArt", K::Flag, &S::UseCoverArt, 1},
+    {kVireo, "CoverArtUrl", K::Text, &S::CoverArtUrl, 0, "https://coverartarchive.org/"},
+    {kVireo, "CoverImageHosts", K::Text, &S::CoverImageHosts, 0, "archive.org"},
     {kVireo, "RipWriteSheets", K::Flag, &S::RipWriteSheets, 1},
     {kVireo, "FlacLevel", K::Integer, &S::FlacLevel, kFactoryFlacLevel},
     {kVireo, "OpusBitRate", K::Integer, &S::OpusBitRate, kFactoryOpusBitRate},
@@ -287,6 +291,7 @@ StoreResult SettingsStore::Load()
             break;
         }
     }
+    values_.ReadOffsets = LoadReadOffsets(ini);
     return result;
 }
 
@@ -353,6 +358,7 @@ StoreResult SettingsStore::Save() const
             break;
         }
     }
+    WriteReadOffsets(ini, values_.ReadOffsets);
     return ini.Save() ? StoreResult{} : unwritable;
 }
 
@@ -451,7 +457,12 @@ void SettingsStore::PublishSteps(const std::function<void()>& afterConversionOpt
     p.AccurateRipUrl = v.AccurateRipUrl.trimmed();
     p.UseMusicBrainz = v.UseMusicBrainz;
     p.MusicBrainzUrl = v.MusicBrainzUrl.trimmed();
+    p.UseCoverArt = v.UseCoverArt;
+    p.CoverArtUrl = v.CoverArtUrl.trimmed();
+    p.CoverImageHosts = v.CoverImageHosts.toLower().split(
+        QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
     p.RipWriteSheets = v.RipWriteSheets;
     p.FlacLevel = InRange(v.FlacLevel, kFlacLevels, kFactoryFlacLevel);
     p.OpusBitRate = InRange(v.OpusBitRate, kOpusBitRates, kFactoryOpusBitRate);
+    p.ReadOffsets = v.ReadOffsets;
 }

@@ -51,7 +51,8 @@ public:
     // ReadRefused (with the reason) for a file that is no regular file or too large.
     StoreResult Load();
     void ResetToFactory();
-    // Writes every key of the four sections in table order; other sections and unknown keys stay.
+    // Writes every key of the four sections in table order and the drives' read offsets; other
+    // sections and unknown keys stay.
     // Nothing is written when the port or time-out text is not an integer or the file cannot be
     // read back first, and a failed write leaves the old file whole.
     StoreResult Save() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/ReadOffsets.h"
 #include "settings/SettingsLists.h"
 
 #include <QString>
@@ -88,9 +89,17 @@ struct StoredSettings
     // Titles are asked of MusicBrainz first (then FreeDB, then CD-TEXT) when set.
     bool UseMusicBrainz = true;
     QString MusicBrainzUrl = QStringLiteral("https://musicbrainz.org/ws/2/");
+    // A rip named by a MusicBrainz release embeds the release's front cover and saves it beside
+    // the tracks when set; the archive redirects to the image's host, which must be listed.
+    bool UseCoverArt = true;
+    QString CoverArtUrl = QStringLiteral("https://coverartarchive.org/");
+    QString CoverImageHosts = QStringLiteral("archive.org"); // separated by commas or blanks
     bool RipWriteSheets = true;   // a cue sheet and an M3U play list beside every rip
     int FlacLevel = 5;            // FLAC compression level of rips, 0 .. 8
     int OpusBitRate = 160;        // kbit/s of Opus rips and conversions
+
+    // Section "ReadOffsets": each drive model's read offset correction in samples.
+    DriveReadOffsets ReadOffsets;
 
     // Not stored.
     ConversionPriority Priority = ConversionPriority::Normal;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 class CustomRipPattern;
 struct EffectTable;
@@ -47,6 +49,14 @@ public:
     using FileChoiceHook = std::function<QString(bool save)>;
     virtual const FileChoiceHook& FileChoice() = 0;
     virtual void SetFileChoiceHook(FileChoiceHook hook) = 0;
+
+    // A choice among rows of texts under `headers` (the releases of a disc): the row taken, -1
+    // when none is. Tests answer it through the hook instead of a person while it is set.
+    using RowChoiceHook =
+        std::function<int(const QStringList& headers, const std::vector<QStringList>& rows)>;
+    virtual int ChooseRow(const QString& title, const QStringList& headers,
+                          const std::vector<QStringList>& rows) = 0;
+    virtual void SetRowChoiceHook(RowChoiceHook hook) = 0;
 
     // The ripper's effects: whether any effect is ticked in their window now, and the table its
     // last "OK" took over.

@@ -6,6 +6,7 @@
 #include "burner/EraseProgress.h"
 #include "convert/Converter.h"
 #include "dialogs/Confirm.h"
+#include "dialogs/RowChoice.h"
 #include "effects/Effects.h"
 #include "joiner/Joiner.h"
 #include "mainwin/MainWindow.h"
@@ -21,6 +22,8 @@
 #include "platform/ProgramFolder.h"
 #include "settings/CustomPattern.h"
 #include "settings/SettingsStore.h"
+
+#include <QApplication>
 
 template <typename Window, typename... Args> Window* WindowSet::Create(Args&&... args)
 {
@@ -154,6 +157,13 @@ void WindowSet::ShowFinished(const QString& text, const QString& folder)
 {
     Confirm->SetFolderToOpen(folder);
     ShowMessage(text);
+}
+
+int WindowSet::ChooseRow(const QString& title, const QStringList& headers,
+                         const std::vector<QStringList>& rows)
+{
+    if (rowChoice_) return rowChoice_(headers, rows);
+    return ::ChooseRow(QApplication::activeWindow(), title, headers, rows);
 }
 
 void WindowSet::SetAnswerHook(std::function<int(const TfrmConfirm&)> hook)

@@ -55,6 +55,9 @@ public:
     void SetNotifier(NotifyFunction notifier) override;
     const FileChoiceHook& FileChoice() override { return fileChoice_; }
     void SetFileChoiceHook(FileChoiceHook hook) override { fileChoice_ = std::move(hook); }
+    int ChooseRow(const QString& title, const QStringList& headers,
+                  const std::vector<QStringList>& rows) override;
+    void SetRowChoiceHook(RowChoiceHook hook) override { rowChoice_ = std::move(hook); }
     bool HasAnyEffect() override;
     EffectTable Effects() override;
     CustomRipPattern CustomPattern() override;
@@ -95,5 +98,6 @@ private:
     SettingsStore& store_;
     NotifyFunction notifier_;
     FileChoiceHook fileChoice_;
+    RowChoiceHook rowChoice_;
     std::vector<std::unique_ptr<QWidget>> created_; // in creation order
 };

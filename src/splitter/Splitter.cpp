@@ -11,10 +11,11 @@
 #include "shell/WindowContext.h"
 #include "splitter/TrackBar.h"
 #include "splitter/WaveOverview.h"
-#include "widgets/DrawnIcon.h"
 #include "widgets/FileDrops.h"
+#include "widgets/IconButton.h"
 #include "widgets/RunNotice.h"
 #include "widgets/WindowHabits.h"
+#include "widgets/icons/Glyph.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,8 +25,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -41,159 +40,6 @@ enum Column
     kDuration,
     kStatus
 };
-
-enum class Glyph
-{
-    Play,
-    Stop,
-    Pause,
-    PlayForward,
-    PlayBackward,
-    Add,
-    Remove,
-    RemoveAll,
-    Goto,
-    StepBack,
-    StepForward,
-    Preview,
-    PreviewStop,
-    Split,
-    Cancel,
-    Folder,
-    Options,
-    Help
-};
-
-void Triangle(QPainter& p, qreal left, qreal right, qreal top, qreal bottom, bool pointsRight)
-{
-    QPainterPath path;
-    const qreal mid = (top + bottom) / 2;
-    if (pointsRight) {
-        path.moveTo(left, top);
-        path.lineTo(right, mid);
-        path.lineTo(left, bottom);
-    } else {
-        path.moveTo(right, top);
-        path.lineTo(left, mid);
-        path.lineTo(right, bottom);
-    }
-    path.closeSubpath();
-    p.drawPath(path);
-}
-
-QIcon GlyphIcon(Glyph glyph)
-{
-    return DrawnIcon(24, [glyph](QPainter& p) {
-        p.setPen(RoundPen(kIconInk, 1.6));
-        p.setBrush(kIconInk);
-        switch (glyph) {
-        case Glyph::Play:
-            p.setBrush(kIconGood);
-            p.setPen(RoundPen(kIconGood.darker(130), 1.4));
-            Triangle(p, 7, 19, 4, 20, true);
-            break;
-        case Glyph::Stop:
-            p.drawRoundedRect(QRectF(6, 6, 12, 12), 1.5, 1.5);
-            break;
-        case Glyph::Pause:
-            p.drawRect(QRectF(6.5, 5.5, 3.5, 13));
-            p.drawRect(QRectF(14, 5.5, 3.5, 13));
-            break;
-        case Glyph::PlayForward:
-            p.setPen(RoundPen(kIconInk, 2));
-            p.drawLine(QPointF(5, 5), QPointF(5, 19));
-            p.setPen(RoundPen(kIconGood.darker(130), 1.4));
-            p.setBrush(kIconGood);
-            Triangle(p, 8, 19, 5, 19, true);
-            break;
-        case Glyph::PlayBackward:
-            p.setPen(RoundPen(kIconInk, 2));
-            p.drawLine(QPointF(19, 5), QPointF(19, 19));
-            p.setPen(RoundPen(kIconGood.darker(130), 1.4));
-            p.setBrush(kIconGood);
-            Triangle(p, 5, 16, 5, 19, false);
-            break;
-        case Glyph::Add:
-            p.setPen(RoundPen(kIconGood, 3));
-            p.drawLine(QPointF(12, 5), QPointF(12, 19));
-            p.drawLine(QPointF(5, 12), QPointF(19, 12));
-            break;
-        case Glyph::Remove:
-            p.setPen(RoundPen(kIconBad, 3));
-            p.drawLine(QPointF(5, 12), QPointF(19, 12));
-            break;
-        case Glyph::RemoveAll:
-            p.setPen(RoundPen(kIconBad, 3));
-            p.drawLine(QPointF(6, 6), QPointF(18, 18));
-            p.drawLine(QPointF(18, 6), QPointF(6, 18));
-            break;
-        case Glyph::Goto:
-            p.setPen(RoundPen(kIconAccent, 2.4));
-            p.drawLine(QPointF(4, 12), QPointF(18, 12));
-            p.drawLine(QPointF(13, 7), QPointF(18, 12));
-            p.drawLine(QPointF(13, 17), QPointF(18, 12));
-            p.drawLine(QPointF(20.5, 5), QPointF(20.5, 19));
-            break;
-        case Glyph::StepBack:
-            Triangle(p, 3, 12, 6, 18, false);
-            Triangle(p, 12, 21, 6, 18, false);
-            break;
-        case Glyph::StepForward:
-            Triangle(p, 3, 12, 6, 18, true);
-            Triangle(p, 12, 21, 6, 18, true);
-            break;
-        case Glyph::Preview:
-            p.setBrush(Qt::NoBrush);
-            p.setPen(RoundPen(kIconAccent, 1.6));
-            p.drawRoundedRect(QRectF(2.5, 4.5, 19, 15), 2, 2);
-            p.setBrush(kIconAccent);
-            Triangle(p, 9, 16, 8, 16, true);
-            break;
-        case Glyph::PreviewStop:
-            p.setBrush(Qt::NoBrush);
-            p.setPen(RoundPen(kIconAccent, 1.6));
-            p.drawRoundedRect(QRectF(2.5, 4.5, 19, 15), 2, 2);
-            p.setBrush(kIconBad);
-            p.setPen(Qt::NoPen);
-            p.drawRect(QRectF(8.5, 8.5, 7, 7));
-            break;
-        case Glyph::Split:
-            p.setBrush(Qt::NoBrush);
-            p.setPen(RoundPen(kIconWarm, 2));
-            p.drawEllipse(QPointF(7, 17), 3, 3);
-            p.drawEllipse(QPointF(17, 17), 3, 3);
-            p.drawLine(QPointF(9, 15), QPointF(17, 4));
-            p.drawLine(QPointF(15, 15), QPointF(7, 4));
-            break;
-        case Glyph::Cancel:
-            p.setBrush(Qt::NoBrush);
-            p.setPen(RoundPen(kIconBad, 2.2));
-            p.drawEllipse(QPointF(12, 12), 8, 8);
-            p.drawLine(QPointF(6.5, 17.5), QPointF(17.5, 6.5));
-            break;
-        case Glyph::Folder:
-            p.setBrush(kIconWarm.lighter(140));
-            p.setPen(RoundPen(kIconWarm.darker(120), 1.4));
-            p.drawRoundedRect(QRectF(3, 7, 18, 12), 1.5, 1.5);
-            p.drawLine(QPointF(4, 7), QPointF(9, 5));
-            p.drawLine(QPointF(9, 5), QPointF(11, 7));
-            break;
-        case Glyph::Options:
-            p.setBrush(Qt::NoBrush);
-            p.setPen(RoundPen(kIconInk, 2));
-            for (int y : {7, 12, 17})
-                p.drawLine(QPointF(4, y), QPointF(20, y));
-            p.setBrush(kIconAccent);
-            p.drawEllipse(QPointF(15, 7), 2, 2);
-            p.drawEllipse(QPointF(8, 12), 2, 2);
-            p.drawEllipse(QPointF(13, 17), 2, 2);
-            break;
-        case Glyph::Help:
-            DrawHelpBadge(p, QRectF(3, 3, 18, 18));
-            break;
-        }
-    });
-}
 
 QToolButton* Button(QWidget* parent, const char* name, const QString& hint, Glyph glyph,
                     const QString& caption = {})
@@ -253,9 +99,9 @@ TfrmSplitter::TfrmSplitter(WindowContext& context, QWidget* parent)
     auto* btnPlay = Button(this, "btnPlay",
                            QStringLiteral("Play from the current position before adding time into "
                                           "the list"),
-                           Glyph::Play);
-    auto* btnPause = Button(this, "btnPause", QStringLiteral("Pause"), Glyph::Pause);
-    auto* btnStop = Button(this, "btnStop", QStringLiteral("Stop"), Glyph::Stop);
+                           Glyph::SplitterPlay);
+    auto* btnPause = Button(this, "btnPause", QStringLiteral("Pause"), Glyph::SplitterPause);
+    auto* btnStop = Button(this, "btnStop", QStringLiteral("Stop"), Glyph::SplitterStop);
     auto* btnPlayBackward =
         Button(this, "btnPlayBackward",
                QStringLiteral("Play the time(ms) in the box before the current position"),
@@ -285,13 +131,13 @@ TfrmSplitter::TfrmSplitter(WindowContext& context, QWidget* parent)
     auto* btnAddTime = Button(this, "btnAddTime",
                               QStringLiteral("Add the current playback time as the split point "
                                              "into the splitting list"),
-                              Glyph::Add, QStringLiteral("Add"));
+                              Glyph::AddPoint, QStringLiteral("Add"));
     auto* btnRemove =
         Button(this, "btnRemove", QStringLiteral("Remove the selected section from the list"),
-               Glyph::Remove, QStringLiteral("Remove"));
+               Glyph::RemovePoint, QStringLiteral("Remove"));
     auto* btnRemoveAll =
         Button(this, "btnRemoveAll", QStringLiteral("Remove all sections from the list"),
-               Glyph::RemoveAll, QStringLiteral("Remove all"));
+               Glyph::RemovePoints, QStringLiteral("Remove all"));
     edGotoMin_ = NumberBox(this, "edGotoMin", QStringLiteral("000"), QStringLiteral("000"), 40);
     edGotoSec_ = NumberBox(this, "edGotoSec", QStringLiteral("00"), QStringLiteral("00"), 32);
     edGotoMs_ = NumberBox(this, "edGotoMs", QStringLiteral("000"), QStringLiteral("000"), 40);
@@ -314,14 +160,16 @@ TfrmSplitter::TfrmSplitter(WindowContext& context, QWidget* parent)
     for (int c : {kStart, kEnd, kDuration})
         lvSplitList_->setColumnWidth(c, 112);
 
-    auto* btnFolder = Button(this, "btnFolder",
-                             QStringLiteral("Open the output folder of splitting"), Glyph::Folder);
-    auto* btnOptions = Button(this, "btnOptions", QStringLiteral("Options"), Glyph::Options);
-    auto* btnHelp = Button(this, "btnHelp", QStringLiteral("Help"), Glyph::Help);
+    auto* btnFolder =
+        Button(this, "btnFolder", QStringLiteral("Open the output folder of splitting"),
+               Glyph::SplitterFolder);
+    auto* btnOptions =
+        Button(this, "btnOptions", QStringLiteral("Options"), Glyph::SplitterOptions);
+    auto* btnHelp = Button(this, "btnHelp", QStringLiteral("Help"), Glyph::SplitterHelp);
     btnSplit_ = Button(this, "btnSplit", QStringLiteral("Start to split the file(s)"), Glyph::Split,
                        QStringLiteral("Split"));
-    btnCancelSplit_ = Button(this, "btnCancelSplit", QStringLiteral("Cancel split"), Glyph::Cancel,
-                             QStringLiteral("Cancel"));
+    btnCancelSplit_ = Button(this, "btnCancelSplit", QStringLiteral("Cancel split"),
+                             Glyph::SplitterCancel, QStringLiteral("Cancel"));
     btnCancelSplit_->hide();
 
     auto* top = new QHBoxLayout;
@@ -476,6 +324,9 @@ void TfrmSplitter::OpenSource()
     information.SetUseWMA(true);
     information.OpenFile(fileName_);
     const qint64 duration = information.Duration();
+    // The window is opened from a selection: its title says which file it cuts.
+    setWindowTitle(QStringLiteral("Vireo Audio Converter: Splitter - ") +
+                   QFileInfo(fileName_).fileName());
     lbLength_->setText(QStringLiteral("Length: ") + FormatSplitTime(duration));
     lbFormat_->setText(information.Description());
     player_.SetFormat(information.SampleRate(), information.Channels());

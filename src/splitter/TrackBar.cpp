@@ -1,6 +1,6 @@
 #include "splitter/TrackBar.h"
 
-#include "widgets/DrawnIcon.h"
+#include "widgets/icons/DrawnIcon.h"
 
 #include <QMouseEvent>
 #include <QPainter>

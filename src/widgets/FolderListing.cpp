@@ -10,9 +10,17 @@
 
 FolderRow ReadFolderRow(audio::TAudioInformation2& info, const QFileInfo& file)
 {
-    info.OpenFile(file.absoluteFilePath());
     const QString name = file.fileName();
-    return {name, FormatOfFile(name), FormatDuration(info.Duration()), FormatFileSize(file.size())};
+    const QString format = FormatOfFile(name);
+    if (format.isEmpty()) return {name, format, QString(), FormatFileSize(file.size())};
+    info.OpenFile(file.absoluteFilePath());
+    return {name, format, FormatDuration(info.Duration()), FormatFileSize(file.size())};
+}
+
+bool ListsFormat(const std::function<bool(const QString& format)>& acceptFormat,
+                 const QString& format)
+{
+    return acceptFormat ? acceptFormat(format) : !format.isEmpty();
 }
 
 class FolderListing::Worker : public platform::WorkerThread
@@ -37,9 +45,8 @@ protected:
         sinceBatch.start();
         for (const QFileInfo& entry : entries) {
             if (Terminated()) return;
-            const QString format = FormatOfFile(entry.fileName());
-            if (!entry.isFile() || format.isEmpty() ||
-                (request_.acceptFormat && !request_.acceptFormat(format)))
+            if (!entry.isFile() ||
+                !ListsFormat(request_.acceptFormat, FormatOfFile(entry.fileName())))
                 continue;
             batch.push_back(ReadFolderRow(info, entry));
             if (int(batch.size()) >= kBatchRows || sinceBatch.elapsed() >= kBatchMs) {

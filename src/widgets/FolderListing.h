@@ -21,8 +21,14 @@ struct FolderRow
     QString size;
 };
 
-// The row of `file`; `info` reads its duration.
+// The row of `file`; `info` reads its duration. A file the program does not read as audio has
+// an empty format and duration.
 FolderRow ReadFolderRow(audio::TAudioInformation2& info, const QFileInfo& file);
+
+// Whether a list with the rule `acceptFormat` shows a file of FormatOfFile `format`: as the rule
+// says, or without one every audio file the program reads.
+bool ListsFormat(const std::function<bool(const QString& format)>& acceptFormat,
+                 const QString& format);
 
 // Reads the audio files of a folder, in name order without case, and delivers their rows in
 // batches.
@@ -45,8 +51,8 @@ public:
     struct Request
     {
         QString folder;
-        // Which formats are listed; empty: every readable one. Runs on the worker, so it must be a
-        // rule of the format text alone.
+        // Which formats are listed (an empty format: a file that is not audio); no rule: every
+        // readable one. Runs on the worker, so it must be a rule of the format text alone.
         std::function<bool(const QString& format)> acceptFormat;
     };
 

@@ -37,6 +37,8 @@ void TReportList::SetColumns(const std::vector<Column>& columns)
         setColumnWidth(i, columns[i].width);
         headerItem()->setTextAlignment(i, alignments_[i]);
     }
+    // The name takes the width the others leave, so a wide list shows it whole.
+    if (!columns.empty()) header()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 Qt::Alignment TReportList::ColumnAlignment(int column) const

@@ -17,6 +17,7 @@ public:
         int width;
         Qt::Alignment alignment = Qt::AlignLeft;
     };
+    // The first column takes the width the others leave; the others keep theirs.
     void SetColumns(const std::vector<Column>& columns);
     Qt::Alignment ColumnAlignment(int column) const;
 

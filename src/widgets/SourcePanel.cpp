@@ -1,14 +1,14 @@
 #include "widgets/SourcePanel.h"
 
-#include "widgets/DrawnIcon.h"
+#include "widgets/IconButton.h"
 
 #include "core/Helpers.h"
 #include "platform/TickCount.h"
 #include "widgets/FileDrops.h"
 #include "widgets/FolderTree.h"
 #include "widgets/InfoStrip.h"
-#include "widgets/PanelIcons.h"
 #include "widgets/ReportList.h"
+#include "widgets/icons/Glyph.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,9 +67,9 @@ TSourcePanel::~TSourcePanel()
     preview_.Close();
 }
 
-QToolButton* TSourcePanel::MakeButton(const char* name, const QString& hint, int glyph)
+QToolButton* TSourcePanel::MakeButton(const char* name, const QString& hint, Glyph glyph)
 {
-    return MakeIconButton(this, name, hint, PanelIcon(PanelGlyph(glyph)), QSize(32, 30));
+    return MakeIconButton(this, name, hint, GlyphIcon(glyph), QSize(32, 30));
 }
 
 void TSourcePanel::BuildControls()
@@ -107,7 +107,6 @@ void TSourcePanel::BuildControls()
     if (config_.statusColumn) columns.push_back({QStringLiteral("Status"), 150, Qt::AlignHCenter});
     jobList_->SetColumns(columns);
     jobList_->header()->setSectionsClickable(false);
-    jobList_->header()->setStretchLastSection(true);
     connect(jobList_, &TReportList::Pressed, this, &TSourcePanel::JobListPress);
     AcceptFileDrops(
         jobList_->viewport(), [this](const QStringList& paths) { AddFiles(paths); },
@@ -117,37 +116,35 @@ void TSourcePanel::BuildControls()
     {
         const char* name;
         const char* hint;
-        PanelGlyph glyph;
+        Glyph glyph;
         void (TSourcePanel::*click)();
     };
     static const ButtonSpec kListButtons[] = {
-        {"btnAdd", "Add selected audio files", PanelGlyph::Add, &TSourcePanel::btnAddClick},
-        {"btnAddAll", "Add all audio files in the folder", PanelGlyph::AddAll,
+        {"btnAdd", "Add selected audio files", Glyph::AddFile, &TSourcePanel::btnAddClick},
+        {"btnAddAll", "Add all audio files in the folder", Glyph::AddFiles,
          &TSourcePanel::btnAddAllClick},
-        {"btnRemove", "Remove selected from list", PanelGlyph::Remove,
+        {"btnRemove", "Remove selected from list", Glyph::RemoveFile,
          &TSourcePanel::btnRemoveClick},
-        {"btnRemoveAll", "Remove all from list", PanelGlyph::RemoveAll,
+        {"btnRemoveAll", "Remove all from list", Glyph::RemoveFiles,
          &TSourcePanel::btnRemoveAllClick},
-        {"btnFirst", "Move to first", PanelGlyph::First, &TSourcePanel::btnFirstClick},
-        {"btnUp", "Move up", PanelGlyph::Up, &TSourcePanel::btnUpClick},
-        {"btnDown", "Move down", PanelGlyph::Down, &TSourcePanel::btnDownClick},
-        {"btnLast", "Move to last", PanelGlyph::Last, &TSourcePanel::btnLastClick},
+        {"btnFirst", "Move to first", Glyph::MoveFirst, &TSourcePanel::btnFirstClick},
+        {"btnUp", "Move up", Glyph::MoveUp, &TSourcePanel::btnUpClick},
+        {"btnDown", "Move down", Glyph::MoveDown, &TSourcePanel::btnDownClick},
+        {"btnLast", "Move to last", Glyph::MoveLast, &TSourcePanel::btnLastClick},
     };
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(2);
     for (const ButtonSpec& spec : kListButtons) {
-        QToolButton* button =
-            MakeButton(spec.name, QString::fromLatin1(spec.hint), int(spec.glyph));
+        QToolButton* button = MakeButton(spec.name, QString::fromLatin1(spec.hint), spec.glyph);
         connect(button, &QToolButton::clicked, this, spec.click);
         listButtons_.push_back(button);
         buttonRow->addWidget(button);
-        if (spec.glyph == PanelGlyph::RemoveAll) buttonRow->addSpacing(14);
+        if (spec.glyph == Glyph::RemoveFiles) buttonRow->addSpacing(14);
     }
     buttonRow->addStretch(1);
 
-    btnPlay_ =
-        MakeButton("btnPlay", QStringLiteral("Play the selected file"), int(PanelGlyph::Play));
-    btnStop_ = MakeButton("btnStop", QStringLiteral("Stop playing"), int(PanelGlyph::Stop));
+    btnPlay_ = MakeButton("btnPlay", QStringLiteral("Play the selected file"), Glyph::Play);
+    btnStop_ = MakeButton("btnStop", QStringLiteral("Stop playing"), Glyph::Stop);
     connect(btnPlay_, &QToolButton::clicked, this, &TSourcePanel::btnPlayClick);
     connect(btnStop_, &QToolButton::clicked, this, &TSourcePanel::btnStopClick);
 
@@ -378,8 +375,7 @@ int TSourcePanel::AddFiles(const QStringList& paths)
         const QFileInfo file(path);
         if (!file.isFile()) continue;
         const FolderRow row = ReadFolderRow(AI_, file);
-        if (row.format.isEmpty() || (config_.acceptFormat && !config_.acceptFormat(row.format)))
-            continue;
+        if (!ListsFormat(config_.acceptFormat, row.format)) continue;
         const QString fullPath = file.absoluteFilePath();
         if (HasJob(fullPath)) continue;
         AppendJob(fullPath, row.format, row.duration, row.size);

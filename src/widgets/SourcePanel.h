@@ -5,6 +5,7 @@
 #include "widgets/FolderListing.h"
 #include "widgets/PanelRules.h"
 #include "widgets/PreviewFeeder.h"
+#include "widgets/icons/Glyph.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -31,7 +32,8 @@ struct SourcePanelConfig
     bool checkBoxes = false; // the check marks shown and changeable
     Summary summary = Summary::Converter;
     bool scrollStrip = true; // a description scrolls away to the summary after a while
-    // Which of the source formats (core/SourceFormats.h) the folder list shows; empty: all.
+    // Which of the source formats (core/SourceFormats.h) the folder list shows, an empty format
+    // being a file that is not audio; no rule: every audio format.
     std::function<bool(const QString& format)> acceptFormat;
 };
 
@@ -127,7 +129,7 @@ private:
     static constexpr int kPreviewBlockMs = 166;
 
     void BuildControls();
-    QToolButton* MakeButton(const char* name, const QString& hint, int glyph);
+    QToolButton* MakeButton(const char* name, const QString& hint, Glyph glyph);
     void AppendFolderRows(const std::vector<FolderRow>& rows);
     void AddRows(bool selectedOnly, PanelListChange change);
     bool HasJob(const QString& path) const;

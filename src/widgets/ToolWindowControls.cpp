@@ -1,6 +1,6 @@
 #include "widgets/ToolWindowControls.h"
 
-#include "widgets/DrawnIcon.h"
+#include "widgets/IconButton.h"
 #include "widgets/SourcePanel.h"
 #include "widgets/WindowHabits.h"
 
@@ -13,10 +13,9 @@
 std::pair<QPushButton*, QPushButton*> MakeRunButtons(QWidget* parent, ButtonText start,
                                                      ButtonText cancel)
 {
-    auto* startButton =
-        new QPushButton(PanelIcon(PanelGlyph::Start), QStringLiteral("Start"), parent);
+    auto* startButton = new QPushButton(GlyphIcon(Glyph::Start), QStringLiteral("Start"), parent);
     auto* cancelButton =
-        new QPushButton(PanelIcon(PanelGlyph::Cancel), QStringLiteral("Cancel"), parent);
+        new QPushButton(GlyphIcon(Glyph::Cancel), QStringLiteral("Cancel"), parent);
     for (auto [button, text] : {std::pair{startButton, start}, std::pair{cancelButton, cancel}}) {
         button->setObjectName(QString::fromLatin1(text.name));
         button->setToolTip(QString::fromLatin1(text.hint));
@@ -28,10 +27,9 @@ std::pair<QPushButton*, QPushButton*> MakeRunButtons(QWidget* parent, ButtonText
     return {startButton, cancelButton};
 }
 
-QToolButton* MakeWindowButton(QWidget* parent, const char* name, const QString& hint,
-                              PanelGlyph glyph)
+QToolButton* MakeWindowButton(QWidget* parent, const char* name, const QString& hint, Glyph glyph)
 {
-    return MakeIconButton(parent, name, hint, PanelIcon(glyph), QSize(34, 32));
+    return MakeIconButton(parent, name, hint, GlyphIcon(glyph), QSize(34, 32));
 }
 
 void LayOutToolWindow(QDialog* window, QWidget* panel, QHBoxLayout* controlRow)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/PanelIcons.h"
+#include "widgets/icons/Glyph.h"
 
 #include <QString>
 #include <utility>
@@ -27,8 +27,7 @@ std::pair<QPushButton*, QPushButton*> MakeRunButtons(QWidget* parent, ButtonText
                                                      ButtonText cancel);
 
 // A picture button of the window's control row (format list, folder, options, help, close).
-QToolButton* MakeWindowButton(QWidget* parent, const char* name, const QString& hint,
-                              PanelGlyph glyph);
+QToolButton* MakeWindowButton(QWidget* parent, const char* name, const QString& hint, Glyph glyph);
 
 // Lays the window out: the panel above, the control row below, at the tool windows' size.
 void LayOutToolWindow(QDialog* window, QWidget* panel, QHBoxLayout* controlRow);

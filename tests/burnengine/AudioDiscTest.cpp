@@ -79,6 +79,7 @@ protected:
         const std::string wav = (base + "/one.wav").toStdString();
         const std::string mp3 = (base + "/two.mp3").toStdString();
         const std::string ogg = (base + "/three.ogg").toStdString();
+        const std::string flac = (base + "/four.flac").toStdString();
         ASSERT_TRUE(testsupport::WriteWavTone(QString::fromStdString(wav), 44100, 2, 44100 + 77));
         ASSERT_TRUE(testsupport::MakeTone(
             QString::fromStdString(mp3),
@@ -88,10 +89,15 @@ protected:
             QString::fromStdString(ogg),
             [](audio::TAudioFile2& w) { w.SetOGGFormat(22050, 1, 128, 0, 0, 599); }, 20000, 22050,
             1));
+        // CD audio that states its length: read once, at the burn.
+        ASSERT_TRUE(testsupport::MakeTone(
+            QString::fromStdString(flac),
+            [](audio::TAudioFile2& w) { w.SetFLACFormat(44100, 2, 16, 5); }, 25000));
         ASSERT_TRUE(Tag(wav, "First \"quoted\" song", "The Band", "Test Album"));
         ASSERT_TRUE(Tag(mp3, "Second", "The Band", "Test Album"));
         ASSERT_TRUE(Tag(ogg, "Third", "The Band", "Test Album"));
-        sources = {{wav, "First 'quoted' song"}, {mp3, "Second"}, {ogg, "Third"}};
+        ASSERT_TRUE(Tag(flac, "Fourth", "The Band", "Test Album"));
+        sources = {{wav, "First 'quoted' song"}, {mp3, "Second"}, {ogg, "Third"}, {flac, "Fourth"}};
     }
 
     std::vector<std::string> Paths() const
@@ -315,7 +321,8 @@ TEST_F(AudioDisc, DecodedTracksLiveInALockedFolderOfTheirOwnUntilTheProjectGoes)
     folders.removeAll("burn-tracks-runnin");
     const QDir ours(scratch + "/" + folders.front());
     EXPECT_TRUE(ours.dirName().startsWith("burn-tracks-"));
-    // The WAV of CD audio is read again at the burn; the MP3 and the Ogg are decoded into it.
+    // The WAV and the FLAC of CD audio are read again at the burn; the MP3 (whose length is
+    // known only once decoded) and the Ogg are decoded into it.
     EXPECT_EQ(ours.entryList(QDir::Files).size(), 2);
 
     ASSERT_EQ(engine.ClearAll(), 0);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace enginetest;
@@ -260,4 +261,27 @@ TEST_F(DataDisc, BuildIsoWritesTheProjectAsAnImageFile)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(iso + ".part")));
     EXPECT_EQ(engine.Text(engine.BuildISO("/no/such/folder/x.iso")),
               "The image file cannot be written");
+}
+
+TEST_F(DataDisc, FilesKeepTheirBytesModeAndTimeThroughTheImage)
+{
+    // Larger than the blocks the files are read in, with no pattern that repeats within one.
+    std::string bytes(2621440 + 123, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7 + i / 251) % 251);
+    const std::string big = source + "/big.bin";
+    ASSERT_TRUE(WriteFile(big, bytes));
+    ASSERT_EQ(::chmod(big.c_str(), 0640), 0);
+    const struct timespec times[2] = {{978307200, 0}, {978307200, 0}}; // 2001-01-01 00:00 UTC
+    ASSERT_EQ(::utimensat(AT_FDCWD, big.c_str(), times, 0), 0);
+
+    ASSERT_EQ(BurnAndWait({big, source + "/Read Me First.txt"}), 0) << engine.reports.burnError;
+    EXPECT_TRUE(Extract("/big.bin") == bytes);
+    EXPECT_EQ(Extract("/Read Me First.txt"), "first session\n");
+    const std::string listing = List(false);
+    const size_t line = listing.find("/big.bin");
+    ASSERT_NE(line, std::string::npos) << listing;
+    const std::string entry = listing.substr(listing.rfind('\n', line) + 1, line);
+    EXPECT_EQ(entry.rfind("-rw-r-----", 0), 0u) << entry;
+    EXPECT_NE(entry.find("2001"), std::string::npos) << entry;
 }

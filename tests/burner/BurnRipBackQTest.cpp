@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(project.size(), 3);
         const auto [outcome, text] = burnertest::Burn(burner, session_->Windows().BurningProgress);
         QCOMPARE(outcome, JobOutcome::Done);
-        QVERIFY2(text.endsWith("Burn Success!"), qPrintable(text));
+        QVERIFY2(text.contains("Burn Success!\n"), qPrintable(text));
         // Closing offers to keep the project, which is saved beside the music.
         session_->Windows().SetFileChoiceHook([this](bool) { return dir_->filePath("project"); });
         burner->close();

@@ -9,6 +9,7 @@
 #include "support/DiscImage.h"
 #include "support/Timeouts.h"
 #include "support/WindowSession.h"
+#include "widgets/ReportList.h"
 #include "widgets/SourcePanel.h"
 
 #include <QCheckBox>
@@ -177,8 +178,12 @@ private slots:
         QCOMPARE(project, QStringList({sources_[0], sources_[2], sources_[1]}));
         const auto [outcome, text] = Burn();
         QCOMPARE(outcome, JobOutcome::Done);
-        QVERIFY2(text.endsWith("\r\nBurn Success!"), qPrintable(text));
+        // The end names the image written and offers its folder.
+        QVERIFY2(text.endsWith("\r\nBurn Success!\nWritten: " + Path("disc/disc.cue")),
+                 qPrintable(text));
         QVERIFY(text.startsWith("Burn Time: "));
+        QCOMPARE(answers_->Messages.last(), text);
+        QCOMPARE(answers_->Folders, QStringList({Path("disc")}));
         QCOMPARE(testsupport::CompareAudioImage(Path("disc/disc.bin"), project), QString());
         TfrmBurningProgress* progress = windows_->BurningProgress;
         QCOMPARE(progress->CurrentLayout(), TfrmBurningProgress::Layout::Audio);
@@ -234,7 +239,7 @@ private slots:
         });
         QCOMPARE(answers_->Questions, QStringList({"Do you want to abort?"}));
         QCOMPARE(outcome, JobOutcome::Done);
-        QVERIFY(text.endsWith("Burn Success!"));
+        QVERIFY(text.contains("Burn Success!\n"));
 
         // Confirmed, on a fresh disc, with the engine pausing after each block it writes, so
         // that the abort lands while the image is being written rather than after its end.
@@ -268,7 +273,86 @@ private slots:
         QVERIFY2(text.contains("disc.bin.part"), qPrintable(text));
         QVERIFY(!answers_->Messages.join('|').contains("Burn Success!"));
         QVERIFY(answers_->Messages.contains(text));
+        QVERIFY(answers_->Folders.isEmpty());
         QVERIFY(!QFile::exists(Path("disc/disc.bin")));
+    }
+
+    void aDataCdTakesFilesOfAnyKindAndAnAudioCdTakesThemOffAgain()
+    {
+        QFile notes(Path("music/notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        QVERIFY(notes.write("liner notes\n") > 0);
+        notes.close();
+        Show();
+        SelectType(3);
+        AddFolder(Path("music"));
+        QCOMPARE(panel_->JobCount(), 4);
+        QVERIFY(burner_->ProjectCaptions().contains(Path("music/notes.txt")));
+        // A data disc needs the files' bytes, the text file's too.
+        qint64 bytes = 0;
+        for (const QString& path : burner_->ProjectCaptions())
+            bytes += QFileInfo(path).size();
+        QCOMPARE(burner_->CurrentProjectSize().Bytes, bytes);
+        const auto [outcome, text] = Burn();
+        QCOMPARE(outcome, JobOutcome::Done);
+        const QString listing = testsupport::IsoListing(Path("disc/disc.iso"));
+        QVERIFY2(listing.contains("'notes.txt'") && listing.contains("'two.mp3'"),
+                 qPrintable(listing));
+        QVERIFY2(text.endsWith("\nWritten: " + Path("disc/disc.iso")), qPrintable(text));
+        QCOMPARE(answers_->Folders, QStringList({Path("disc")}));
+
+        // Back to an Audio CD: the audio files stay, the text file goes, and the user is told.
+        answers_->Clear();
+        SelectType(0);
+        QCOMPARE(burner_->ProjectCaptions().size(), 3);
+        QVERIFY(!burner_->ProjectCaptions().contains(Path("music/notes.txt")));
+        QCOMPARE(answers_->Messages,
+                 QStringList({"Audio CD takes audio files only: 1 file was taken off the project "
+                              "(notes.txt)."}));
+        QVERIFY(panel_->SummaryText().startsWith("3 files in list"));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel_->Listing(), testsupport::kListingTimeoutMs);
+        QStringList listed;
+        for (int row = 0; row < panel_->FolderList()->topLevelItemCount(); ++row)
+            listed << panel_->FolderList()->topLevelItem(row)->text(0);
+        QCOMPARE(listed.size(), 3);
+        QVERIFY(!listed.contains("notes.txt"));
+        // Nothing to take off: no message.
+        answers_->Clear();
+        SelectType(3);
+        QCOMPARE(burner_->ProjectCaptions().size(), 3);
+        QVERIFY(answers_->Messages.isEmpty());
+    }
+
+    void theImageRecorderWithoutAFolderSaysWhereToChooseOne()
+    {
+        burner_->State().ImageFolder.clear();
+        Show();
+        AddFolder(Path("music"));
+        answers_->Clear();
+        burner_->btnStartBurnClick();
+        QCOMPARE(answers_->Messages,
+                 QStringList({"There is no disc to burn to: choose a folder for the disc image "
+                              "(Select Burning Device), or a drive with a writable disc in it."}));
+        QVERIFY(!windows_->BurningProgress->isVisible());
+    }
+
+    void aDataCdProjectLoadsFilesOfAnyKind()
+    {
+        QFile notes(Path("music/notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+        Show();
+        SelectType(3);
+        AddFolder(Path("music"));
+        QCOMPARE(panel_->JobCount(), 4);
+        savedAs_ = Path("data.vpl");
+        burner_->findChild<QPushButton*>("btnSaveBurnList")->click();
+        panel_->btnRemoveAllClick();
+        loadFrom_ = Path("data.vpl");
+        burner_->findChild<QPushButton*>("btnLoadBurnList")->click();
+        QCOMPARE(panel_->JobCount(), 4);
+        QVERIFY(burner_->ProjectCaptions().contains(Path("music/notes.txt")));
+        QCOMPARE(burner_->ListedBurnType(), int(kBurnDataDisc));
     }
 
     void theDeviceWindowErasesTheImageDrive()
@@ -324,6 +408,12 @@ private:
     }
 
     void AddFolder(const QString& folder) { burnertest::AddFolder(panel_, folder); }
+
+    void SelectType(int position)
+    {
+        burner_->findChild<QComboBox*>("cboxBurnType")->setCurrentIndex(position);
+        burner_->cboxBurnTypeChange(position);
+    }
 
     std::pair<JobOutcome, QString> Burn(const burnertest::ProgressLook& look = {},
                                         const burnertest::ProgressLook& started = {})

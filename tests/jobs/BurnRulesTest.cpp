@@ -199,6 +199,69 @@ TEST(BurnTypes, FilterAndProjectKind)
               "or choose an empty folder.");
 }
 
+TEST(BurnTypes, AChangeToOrFromADataCdKeepsWhatTheNewTypeTakes)
+{
+    struct Case
+    {
+        int from, to;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {kBurnDataDisc, kBurnAudioCd, true},   {kBurnAudioCd, kBurnDataDisc, true},
+        {kBurnDataDisc, kBurnMp3Cd, true},     {kBurnWmaCd, kBurnDataDisc, true},
+        {kBurnAudioCd, kBurnMp3Cd, false},     {kBurnMp3Cd, kBurnWmaCd, false},
+        {kBurnDataDisc, kBurnDataDisc, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypeChangeKeepsEntries(c.from, c.to), c.keeps) << c.from << " to " << c.to;
+}
+
+TEST(BurnTypes, TheFilesTakenOffAreNamedAFewAtATime)
+{
+    struct Case
+    {
+        int type;
+        QStringList dropped;
+        const char* text;
+    };
+    const QStringList seven = {"/m/1.txt", "/m/2.txt", "/m/3.txt", "/m/4.txt",
+                               "/m/5.txt", "/m/6.txt", "/m/7.txt"};
+    const Case cases[] = {
+        {kBurnAudioCd,
+         {"/m/notes.txt"},
+         "Audio CD takes audio files only: 1 file was taken off the project (notes.txt)."},
+        {kBurnMp3Cd,
+         {"/m/a.flac", "/x/b.pdf"},
+         "MP3 CD takes MP3 files only: 2 files were taken off the project (a.flac, b.pdf)."},
+        {kBurnWmaCd, seven,
+         "WMA CD takes WMA files only: 7 files were taken off the project (1.txt, 2.txt, 3.txt, "
+         "4.txt, 5.txt, and 2 more)."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DroppedEntriesText(c.type, c.dropped).toStdString(), c.text);
+}
+
+TEST(BurnEnd, NamesTheImageWrittenOrTheDisc)
+{
+    struct Case
+    {
+        int type;
+        QString device;
+        QString text, folder;
+    };
+    const Case cases[] = {
+        {kBurnAudioCd, "Z: Vireo image recorder", "Written: /tmp/out/disc.cue", "/tmp/out"},
+        {kBurnDataDisc, "Z: Vireo image recorder", "Written: /tmp/out/disc.iso", "/tmp/out"},
+        {kBurnMp3Cd, "Z: Vireo image recorder", "Written: /tmp/out/disc.iso", "/tmp/out"},
+        {kBurnAudioCd, "D: DVDRAM GH24", "Written to the disc in D: DVDRAM GH24", ""},
+    };
+    for (const Case& c : cases) {
+        const WrittenPlace place = BurnWrittenPlace(c.type, c.device, "/tmp/out/");
+        EXPECT_EQ(place.Text, c.text);
+        EXPECT_EQ(place.Folder, c.folder);
+    }
+}
+
 TEST(EraseProgress, RunsToAHundredInTwentyOrTwoMinutes)
 {
     const struct

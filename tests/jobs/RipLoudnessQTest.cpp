@@ -10,7 +10,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
@@ -188,8 +190,23 @@ private slots:
         settings_.WriteReplayGain = true;
         settings_.Normalize = normalize;
         settings_.NormalizeLufs = -16;
-        const std::vector<RipResult> results = Rip(Request(format));
+        // What lies in the output folder while the tracks are grabbed (on the worker's thread).
+        std::mutex seenMutex;
+        QStringList seen;
+        const std::vector<RipResult> results = Rip(Request(format), [&](RipJob& job) {
+            job.SetBlockHook([&](int, int) {
+                const QStringList files = FilesUnder(settings_.RipOutputPath);
+                const std::lock_guard lock(seenMutex);
+                seen += files;
+            });
+        });
         QCOMPARE(int(results.size()), 2);
+        // A normalised track is grabbed to a WAV first, as its gain needs the whole track; the
+        // ReplayGain alone is measured as the grab writes the final file.
+        const bool scratchWav = std::any_of(seen.begin(), seen.end(),
+                                            [](const QString& f) { return f.endsWith(".wav"); });
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(scratchWav, normalize || format == RipFormat::Wav);
         std::vector<audio::ReplayGainInfo> read;
         double loudest = 0;
         for (const RipResult& result : results) {

@@ -97,14 +97,17 @@ TEST(RipRules, PhaseCountsAndPercentages)
     EXPECT_EQ(RipPhaseCount(true, RipFormat::Wav, cd), 2);
     EXPECT_EQ(RipPhaseCount(true, RipFormat::Wav, low), 3);
     EXPECT_EQ(RipPhaseCount(true, RipFormat::Mp3, cd), 3);
-    // Measuring the loudness always grabs to a WAV and encodes from it, plain CD WAV included.
+    // Normalising grabs to a WAV and encodes from it, plain CD WAV included; so does ReplayGain
+    // with effects, while ReplayGain alone is measured as the grab writes the final file.
     PublishedSettings loud = cd;
     loud.Normalize = true;
     PublishedSettings tagged = cd;
     tagged.WriteReplayGain = true;
     EXPECT_EQ(RipPhaseCount(false, RipFormat::Wav, loud), 2);
     EXPECT_EQ(RipPhaseCount(true, RipFormat::Wav, loud), 3);
-    EXPECT_EQ(RipPhaseCount(false, RipFormat::Mp3, tagged), 2);
+    EXPECT_EQ(RipPhaseCount(false, RipFormat::Mp3, tagged), 1);
+    EXPECT_EQ(RipPhaseCount(true, RipFormat::Mp3, tagged), 3);
+    EXPECT_EQ(RipPhaseCount(true, RipFormat::Wav, tagged), 3);
 
     struct Case
     {

@@ -9,9 +9,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -215,6 +217,19 @@ private slots:
         session.Show();
         QTreeWidget* list = session.List();
         const QFontMetrics metrics(list->font());
+        for (const char* text : {"Playing 00 : 00 : 12", "Converting 100% done"})
+            QVERIFY2(list->columnWidth(4) >= metrics.horizontalAdvance(text) + 8, text);
+        // The window starts on the screen.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(session.Main()->width() <= screen.width());
+        // At the default size a usual name is shown whole, beside the status at its width.
+        session.Main()->resize(TfrmMain::kClientWidth, TfrmMain::kClientHeight);
+        QCoreApplication::processEvents();
+        const char* usual = "01 - The Harbour Band - Morning Walk (Live).flac";
+        QVERIFY2(list->columnWidth(0) >= metrics.horizontalAdvance(usual) + 8,
+                 qPrintable(QStringLiteral("%1 for %2")
+                                .arg(list->columnWidth(0))
+                                .arg(metrics.horizontalAdvance(usual))));
         for (const char* text : {"Playing 00 : 00 : 12", "Converting 100% done"})
             QVERIFY2(list->columnWidth(4) >= metrics.horizontalAdvance(text) + 8, text);
         QList<int> before;

@@ -498,6 +498,11 @@ private slots:
         Find<QCheckBox>("chkUseMusicBrainz")->setChecked(false);
         Find<QLineEdit>("edMusicBrainzUrl")->setText("http://127.0.0.1:9/ws/2/");
         Find<QLineEdit>("edAccurateRipUrl")->setText("");
+        QVERIFY(Find<QCheckBox>("chkUseCoverArt")->isChecked());
+        QCOMPARE(Find<QLineEdit>("edCoverImageHosts")->text(), QString("archive.org"));
+        Find<QCheckBox>("chkUseCoverArt")->setChecked(false);
+        Find<QLineEdit>("edCoverArtUrl")->setText("http://127.0.0.1:9/");
+        Find<QLineEdit>("edCoverImageHosts")->setText("archive.org, img.example.net");
         Find<QPushButton>("btnOk")->click();
         QCOMPARE(session_->Windows().Settings().ServerHost, QString("cddb.example.org:8080"));
         const settings_lists::ServerAddress typed = settings_lists::ConfiguredFreeDbServer(
@@ -509,6 +514,10 @@ private slots:
         QCOMPARE(session_->Windows().Settings().MusicBrainzUrl,
                  QString("http://127.0.0.1:9/ws/2/"));
         QVERIFY(session_->Windows().Settings().AccurateRipUrl.isEmpty());
+        QVERIFY(!session_->Windows().Settings().UseCoverArt);
+        QCOMPARE(session_->Windows().Settings().CoverArtUrl, QString("http://127.0.0.1:9/"));
+        QCOMPARE(session_->Windows().Settings().CoverImageHosts,
+                 (QStringList{"archive.org", "img.example.net"}));
         platform::IniFile ini(session_->Store().FilePath());
         QVERIFY(ini.Load());
         QCOMPARE(ini.ReadString("Vireo", "ServerHost", ""), QString("cddb.example.org:8080"));

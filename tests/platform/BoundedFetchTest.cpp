@@ -74,6 +74,8 @@ TEST(BoundedFetch, RedirectsAreNotFollowedAndOnlyTheNamedHostIsAsked)
     const FetchResult got = FetchBounded(QUrl(server.Origin() + "/x"), QDeadlineTimer(5000), 4096);
     EXPECT_EQ(got.Outcome, FetchResult::kHttpError);
     EXPECT_EQ(got.HttpStatus, 302);
+    // Where it points is told, for a caller with a rule of its own to follow it or not.
+    EXPECT_EQ(got.Location, QUrl(elsewhere.Origin() + "/y"));
     EXPECT_TRUE(elsewhere.Targets().isEmpty());
     EXPECT_EQ(server.Hosts(), QStringList{QStringLiteral("127.0.0.1:%1").arg(server.Port())});
 }

@@ -1,10 +1,11 @@
 #include "support/AccurateRipReference.h"
 #include "support/CdImage.h"
 #include "support/CddbTestServer.h"
-#include "support/LoopbackHttpServer.h"
-#include "support/MusicBrainzReference.h"
 #include "support/Decode.h"
+#include "support/EmbeddedCover.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/Loudness.h"
+#include "support/MusicBrainzReference.h"
 #include "support/WindowSession.h"
 
 #include "audio/AudioInformation2.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +68,7 @@ private slots:
         // No lookup beyond this machine: a test that wants one points it at its own server.
         s.UseMusicBrainz = false;
         s.AccurateRipUrl.clear();
+        s.CoverArtUrl.clear();
         session_->Answers().Clear();
         ripper_ = std::make_unique<TfrmRipper>(session_->Windows(), nullptr,
                                                [] { return std::vector<audio::cd::CdDrive>{}; });
@@ -531,6 +534,138 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Edit("edAlbum")->text(), QStringLiteral("FreeDB Album"),
                                   kTimeoutMs);
         QVERIFY(ripper_->LogLines().contains("FreeDB information loaded"));
+    }
+
+    void severalReleasesAreOfferedAndTheChosenOneNamesTagsAndCoversTheRip()
+    {
+        ImageSpec spec;
+        for (int i = 0; i < 2; ++i)
+            spec.Tracks.push_back({80, false, 300.0 + 110 * i, 0, {}, {}});
+        const CdImage image = WriteCdImage(dir_->filePath("img"), spec);
+        QVERIFY(ripper_->OpenImage(image.Cue));
+        const QString discId = ReferenceMusicBrainzDiscId(image);
+        const std::vector<TestRelease> releases{
+            {"r1",
+             "g1",
+             "First Pressing",
+             "Band",
+             "a1",
+             "1999",
+             "GB",
+             "One Label",
+             "111",
+             {"Eins", "Zwei"},
+             {"c1", "c2"}},
+            {"r2",
+             "g2",
+             "Second Pressing",
+             "Various",
+             "a2",
+             "2005-03-01",
+             "US",
+             "Two Label",
+             "222",
+             {"Drei", "Vier"},
+             {"d1", "d2"},
+             {"Solo One", "Solo Two"},
+             {"s1", "s2"}},
+        };
+        const QByteArray cover = TestJpeg();
+        LoopbackHttpServer images([&](const QString& target) {
+            return target == "/front.jpg" ? HttpReply{200, cover} : HttpReply{404, {}};
+        });
+        LoopbackHttpServer server([&](const QString& target) {
+            if (target.startsWith("/ws/2/discid/" + discId))
+                return HttpReply{200, MusicBrainzAnswer(discId, releases)};
+            if (target == "/caa/release/r2/front-500") {
+                HttpReply moved{302, {}};
+                moved.ExtraHeaders = "Location: " + images.Origin().toLatin1() + "/front.jpg\r\n";
+                return moved;
+            }
+            return HttpReply{404, {}};
+        });
+        PublishedSettings& s = session_->Windows().Settings();
+        s.UseMusicBrainz = true;
+        s.MusicBrainzUrl = server.Origin() + "/ws/2/";
+        s.CoverArtUrl = server.Origin() + "/caa/";
+        s.CoverImageHosts = QStringList{"archive.org", "127.0.0.1"};
+        s.AccurateRipUrl = server.Origin() + "/ar/"; // asked beside the cover, knows no disc
+        // Should MusicBrainz not answer, FreeDB is asked on this machine only.
+        ripper_->SetFreeDBServer("127.0.0.1", CddbTestServer::ClosedPort());
+        std::vector<QStringList> offered;
+        session_->Windows().SetRowChoiceHook(
+            [&](const QStringList&, const std::vector<QStringList>& rows) {
+                offered = rows;
+                return 1;
+            });
+        Button("btnGetInfo")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(ripper_->FreeDBLoaded(), kTimeoutMs);
+        QCOMPARE(offered.size(), size_t(2));
+        QCOMPARE(offered[0],
+                 (QStringList{"First Pressing", "Band", "1999", "GB", "One Label", "111", "2"}));
+        QCOMPARE(offered[1], (QStringList{"Second Pressing", "Various", "2005-03-01", "US",
+                                          "Two Label", "222", "2"}));
+        QCOMPARE(Edit("edAlbum")->text(), QStringLiteral("Second Pressing"));
+        QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("Solo One"));
+        QCOMPARE(List()->topLevelItem(1)->text(2), QStringLiteral("Vier"));
+
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        const QString rip = s.RipOutputPath;
+        QCOMPARE(FilesUnder(rip),
+                 (QStringList{"01.Drei.wav", "02.Vier.wav", "Second Pressing.cue",
+                              "Second Pressing.log", "Second Pressing.m3u", "cover.jpg"}));
+        for (int t = 0; t < 2; ++t) {
+            const QString path = rip + (t == 0 ? "01.Drei.wav" : "02.Vier.wav");
+            TagLib::FileRef file(QFile::encodeName(path).constData());
+            QVERIFY(!file.isNull());
+            const TagLib::PropertyMap tags = file.file()->properties();
+            const auto tag = [&](const char* key) {
+                return tags.contains(key) ? QString::fromStdString(tags[key].front().to8Bit(true))
+                                          : QString();
+            };
+            QCOMPARE(tag("ARTIST"), releases[1].TrackArtists[t]);
+            QCOMPARE(tag("ALBUMARTIST"), QStringLiteral("Various"));
+            QCOMPARE(tag("MUSICBRAINZ_ARTISTID"), releases[1].TrackArtistIds[t]);
+            QCOMPARE(tag("MUSICBRAINZ_TRACKID"), releases[1].RecordingIds[t]);
+            QCOMPARE(tag("MUSICBRAINZ_ALBUMID"), QStringLiteral("r2"));
+            QCOMPARE(tag("MUSICBRAINZ_RELEASEGROUPID"), QStringLiteral("g2"));
+            QCOMPARE(tag("MUSICBRAINZ_ALBUMARTISTID"), QStringLiteral("a2"));
+            QCOMPARE(tag("MUSICBRAINZ_DISCID"), discId);
+            QCOMPARE(tag("LABEL"), QStringLiteral("Two Label"));
+            QCOMPARE(tag("BARCODE"), QStringLiteral("222"));
+            QCOMPARE(tag("DATE"), QStringLiteral("2005"));
+            QCOMPARE(EmbeddedFrontCover(path).Data, cover);
+        }
+        QFile saved(rip + "cover.jpg");
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), cover);
+        QCOMPARE(List()->topLevelItem(1)->text(5),
+                 QStringLiteral("Not in the AccurateRip database"));
+        QVERIFY(ripper_->LogLines().contains("MusicBrainz release: Second Pressing (r2)"));
+        QVERIFY(!ripper_->LogLines().filter("Cover art: image/jpeg").isEmpty());
+
+        // The image host taken off the list, the next rip goes on without a cover and says why.
+        s.CoverImageHosts = QStringList{"archive.org"};
+        s.RipOutputPath = dir_->filePath("again/");
+        QDir().mkpath(s.RipOutputPath);
+        const int asked = int(images.Targets().size());
+        Button("btnExtract")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!ripper_->Extracting(), kTimeoutMs);
+        QCOMPARE(int(images.Targets().size()), asked);
+        QVERIFY(EmbeddedFrontCover(s.RipOutputPath + "01.Drei.wav").Data.isEmpty());
+        QVERIFY(!QFileInfo::exists(s.RipOutputPath + "cover.jpg"));
+        QVERIFY(ripper_->LogLines().contains(
+            "Cover art: a redirect to 127.0.0.1 is refused: not a listed cover image host"));
+
+        // No release taken: the first one names the disc.
+        session_->Windows().SetRowChoiceHook(
+            [](const QStringList&, const std::vector<QStringList>&) { return -1; });
+        Button("btnGetInfo")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Edit("edAlbum")->text(), QStringLiteral("First Pressing"),
+                                  kTimeoutMs);
+        QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("Band"));
+        QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("Eins"));
     }
 
     void freeDbMissAndClosedPortAreTold_data()

@@ -32,3 +32,22 @@ TEST(RipUt, TheStatusLabelSlidesBetween354And400)
     EXPECT_EQ(high, 401);
     EXPECT_EQ(low, 353);
 }
+
+TEST(RipperRules, ReleaseChoiceRowsShowEachReleaseWithItsTrackCount)
+{
+    audio::cd::MusicBrainzRelease first;
+    first.Title = "Album";
+    first.Artist = "Band";
+    first.Date = "2001-02-03";
+    first.Country = "XE";
+    first.Label = "Label";
+    first.Barcode = "0123";
+    first.Tracks.resize(12);
+    audio::cd::MusicBrainzRelease bare;
+    bare.Title = "Bare";
+    const std::vector<QStringList> rows = ReleaseChoiceRows({first, bare});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (QStringList{"Album", "Band", "2001-02-03", "XE", "Label", "0123", "12"}));
+    EXPECT_EQ(rows[1], (QStringList{"Bare", "", "", "", "", "", "0"}));
+    EXPECT_EQ(ReleaseChoiceHeaders().size(), rows[0].size());
+}

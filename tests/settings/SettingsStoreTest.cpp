@@ -129,6 +129,9 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryKeyAtItsFactoryValueInTableOrder)
         {"Vireo", "AccurateRipUrl", "http://www.accuraterip.com/accuraterip/"},
         {"Vireo", "UseMusicBrainz", "1"},
         {"Vireo", "MusicBrainzUrl", "https://musicbrainz.org/ws/2/"},
+        {"Vireo", "UseCoverArt", "1"},
+        {"Vireo", "CoverArtUrl", "https://coverartarchive.org/"},
+        {"Vireo", "CoverImageHosts", "archive.org"},
         {"Vireo", "RipWriteSheets", "1"},
         {"Vireo", "FlacLevel", "5"},
         {"Vireo", "OpusBitRate", "160"},
@@ -432,6 +435,11 @@ TEST_F(SettingsStoreTest, SettingsBeyondTheOptionsArePublishedWithinTheirRanges)
     EXPECT_DOUBLE_EQ(published_.NormalizeLufs, -23.0);
     EXPECT_EQ(published_.PlaybackGain, PlaybackGainMode::Album);
     EXPECT_EQ(S(published_.CddbEmail), S("me@example.org"));
+    EXPECT_EQ(published_.CoverImageHosts, QStringList{"archive.org"});
+    v.CoverImageHosts = " Archive.org, images.example.net  ia.test,,";
+    store.Publish();
+    EXPECT_EQ(published_.CoverImageHosts,
+              (QStringList{"archive.org", "images.example.net", "ia.test"}));
 
     v.ConversionsAtOnce = 0;
     v.NormalizeTarget = 99; // outside the list: off

@@ -11,7 +11,9 @@
 #include "support/WindowSession.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -42,7 +44,9 @@ private slots:
         WindowSet& windows = session.Windows();
         TfrmMain* main = windows.Main;
         QVERIFY(main->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(main->size(), QSize(717, 550));
+        // 960 x 550, or less on a screen smaller than that.
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QCOMPARE(main->size(), QSize(960, 550).boundedTo(screen));
         QCOMPARE(main->minimumSize(), QSize(200, 50));
         QCOMPARE(main->maximumSize(), QSize(1024, 738));
         QCOMPARE(main->findChild<QLabel*>("lbCaption")->text(), QString("Vireo Audio Converter"));

@@ -74,6 +74,8 @@ private slots:
     void opensWithOneSectionAndGoesToTypedTimes()
     {
         QCOMPARE(splitter_->objectName(), QStringLiteral("frmSplitter"));
+        QCOMPARE(splitter_->windowTitle(),
+                 QStringLiteral("Vireo Audio Converter: Splitter - Track.wav"));
         QCOMPARE(List()->topLevelItemCount(), 1);
         QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("000 : 30 : 000"));
         QCOMPARE(splitter_->findChild<QLabel*>("lbDuration")->text(),
@@ -157,6 +159,40 @@ private slots:
         QVERIFY(Button("btnAddTime")->isEnabled());
     }
 
+    void aSpeedChosenWhileStoppedOrPreviewingPlaysTheNextPlayAtThatSpeed()
+    {
+        // Chosen while stopped: nothing starts, and the next play goes at half speed, so the
+        // source advances by less than the time the player has sounded (the second or so queued
+        // ahead of the output included).
+        splitter_->findChild<QRadioButton*>("rb05x")->click();
+        QVERIFY(!splitter_->Player().Playing());
+        Click("btnPlay");
+        QVERIFY(WaitUntilSounded(3000));
+        QVERIFY2(splitter_->Bar()->Position() < SoundedMs(),
+                 qPrintable(QStringLiteral("%1 ms of the source in %2 ms")
+                                .arg(splitter_->Bar()->Position())
+                                .arg(SoundedMs())));
+        Click("btnStop");
+
+        // Chosen during a preview: the preview goes on, and the play after it takes the speed.
+        AddPointsAt({10000});
+        List()->setCurrentItem(List()->topLevelItem(0));
+        Click("btnPreview");
+        splitter_->findChild<QRadioButton*>("rb1x")->click();
+        QVERIFY(Button("btnPreview")->isHidden());
+        Click("btnPreviewStop");
+        splitter_->Bar()->SetPosition(0);
+        Click("btnPlay");
+        QVERIFY(WaitUntilSounded(3000));
+        // At normal speed the source is ahead of what has sounded; the bar moves on the player's
+        // timer only, so it may be a tick behind the count, which half speed never comes near.
+        QVERIFY2(splitter_->Bar()->Position() >= SoundedMs() * 4 / 5,
+                 qPrintable(QStringLiteral("%1 ms of the source in %2 ms")
+                                .arg(splitter_->Bar()->Position())
+                                .arg(SoundedMs())));
+        Click("btnStop");
+    }
+
     void playBackwardReturnsToWhereItWasPressed()
     {
         splitter_->Bar()->SetPosition(800);
@@ -190,6 +226,15 @@ private:
     QTreeWidget* List() const { return splitter_->findChild<QTreeWidget*>("lvSplitList"); }
     QToolButton* Button(const char* name) const { return splitter_->findChild<QToolButton*>(name); }
     void Click(const char* name) { Button(name)->click(); }
+    qint64 SoundedMs()
+    {
+        return splitter_->Player().SamplesToMilliseconds(splitter_->Player().PlayedSamples());
+    }
+    // Waits until the player has sounded `ms` of the play since its start.
+    bool WaitUntilSounded(qint64 ms)
+    {
+        return QTest::qWaitFor([&] { return SoundedMs() >= ms; }, kTimeoutMs);
+    }
     void AddPointsAt(std::initializer_list<qint64> times)
     {
         for (qint64 t : times) {

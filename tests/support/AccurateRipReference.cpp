@@ -60,6 +60,19 @@ QString ReferenceDbarPath(const ReferenceDiscIds& ids)
         .arg(hex(ids.id1), hex(ids.id2), hex(ids.cddb));
 }
 
+uint32_t ReferenceOffsetChecksum(const std::vector<int16_t>& trackSamples)
+{
+    uint32_t sum = 0;
+    const size_t first = 450 * 588;
+    for (size_t k = 0; k < 588 && 2 * (first + k) + 1 < trackSamples.size(); ++k) {
+        const size_t at = 2 * (first + k);
+        const uint32_t word =
+            uint16_t(trackSamples[at]) | (uint32_t(uint16_t(trackSamples[at + 1])) << 16);
+        sum += word * uint32_t(k + 1);
+    }
+    return sum;
+}
+
 QByteArray DbarBlock(const ReferenceDiscIds& ids, const std::vector<DbarTrack>& tracks)
 {
     QByteArray block;
@@ -74,7 +87,7 @@ QByteArray DbarBlock(const ReferenceDiscIds& ids, const std::vector<DbarTrack>& 
     for (const DbarTrack& t : tracks) {
         block += char(t.confidence);
         le(t.checksum);
-        le(t.checksum ^ 0x5A5A5A5Au); // an offset checksum the check does not use
+        le(t.offsetChecksum.value_or(t.checksum ^ 0x5A5A5A5Au));
     }
     return block;
 }

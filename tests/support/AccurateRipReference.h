@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace testsupport {
@@ -31,13 +32,18 @@ ReferenceDiscIds ReferenceAccurateRipIds(const CdImage& image);
 // "/d/c/b/dBAR-003-xxxxxxxx-yyyyyyyy-zzzzzzzz.bin" below the database's root.
 QString ReferenceDbarPath(const ReferenceDiscIds& ids);
 
+// The offset-finding checksum of a track as the database keeps it: the v1 sum over the one
+// sector 450 sectors into the track, its frames weighted 1 to 588.
+uint32_t ReferenceOffsetChecksum(const std::vector<int16_t>& trackSamples);
+
 struct DbarTrack
 {
     int confidence = 0;
     uint32_t checksum = 0;
+    std::optional<uint32_t> offsetChecksum{}; // without one, a value no track has
 };
 // One submission block: track count, the three ids (little-endian), then per track the
-// confidence, the checksum and an offset checksum.
+// confidence, the checksum and the offset checksum.
 QByteArray DbarBlock(const ReferenceDiscIds& ids, const std::vector<DbarTrack>& tracks);
 
 } // namespace testsupport

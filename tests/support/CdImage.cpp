@@ -130,4 +130,22 @@ QStringList FilesUnder(const QString& folder)
     return files;
 }
 
+bool ShiftImageSamples(const CdImage& image, int offset)
+{
+    std::vector<int16_t> disc;
+    for (const std::vector<int16_t>& track : image.Samples)
+        disc.insert(disc.end(), track.begin(), track.end());
+    const int64_t frames = int64_t(disc.size() / 2);
+    std::vector<int16_t> read(disc.size(), 0);
+    for (int64_t j = 0; j < frames; ++j)
+        if (j - offset >= 0 && j - offset < frames) {
+            read[size_t(2 * j)] = disc[size_t(2 * (j - offset))];
+            read[size_t(2 * j + 1)] = disc[size_t(2 * (j - offset) + 1)];
+        }
+    QFile bin(image.Bin);
+    const qint64 bytes = qint64(read.size() * 2);
+    return bin.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           bin.write(reinterpret_cast<const char*>(read.data()), bytes) == bytes;
+}
+
 } // namespace testsupport

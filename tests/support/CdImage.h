@@ -45,6 +45,11 @@ struct CdImage
 CdImage WriteCdImage(const QString& folder, const ImageSpec& spec,
                      const QString& name = QStringLiteral("disc"));
 
+// Rewrites the image's .bin as a drive reading `offset` samples early delivers the disc: its
+// frame j holds the disc's frame j - offset, silence where that is off the disc. For images of
+// audio tracks only; false when the file cannot be written.
+bool ShiftImageSamples(const CdImage& image, int offset);
+
 // Every file under a folder, relative to it, sorted: what a rip left behind.
 QStringList FilesUnder(const QString& folder);
 

@@ -25,9 +25,10 @@ struct HttpReply
     bool StateLength = true;   // a Content-Length header (never with Drip)
 };
 
-// Settings lines that keep a rip from asking MusicBrainz or AccurateRip anywhere: a test that
-// wants a lookup points it at its own server.
-inline constexpr char kNoOutsideLookups[] = "[Vireo]\nUseMusicBrainz=0\nAccurateRipUrl=\n";
+// Settings lines that keep a rip from asking MusicBrainz, AccurateRip or the Cover Art Archive
+// anywhere: a test that wants a lookup points it at its own server.
+inline constexpr char kNoOutsideLookups[] =
+    "[Vireo]\nUseMusicBrainz=0\nAccurateRipUrl=\nCoverArtUrl=\n";
 
 // The application object a GoogleTest program lacks, made once: event loops need one.
 void EnsureApplication();

@@ -32,11 +32,19 @@ QByteArray MusicBrainzAnswer(const QString& discId, const std::vector<TestReleas
             {"name", r.Artist}, {"joinphrase", ""},
             {"artist", QJsonObject{{"id", r.ArtistId}, {"name", r.Artist}}}}};
         QJsonArray tracks;
-        for (int i = 0; i < r.TrackTitles.size(); ++i)
-            tracks.append(QJsonObject{
-                {"position", i + 1}, {"number", QString::number(i + 1)}, {"title", r.TrackTitles[i]},
-                {"artist-credit", credit},
-                {"recording", QJsonObject{{"id", r.RecordingIds.value(i)}, {"title", r.TrackTitles[i]}}}});
+        for (int i = 0; i < r.TrackTitles.size(); ++i) {
+            const QString artist = r.TrackArtists.value(i);
+            const QJsonArray own{QJsonObject{
+                {"name", artist},
+                {"joinphrase", ""},
+                {"artist", QJsonObject{{"id", r.TrackArtistIds.value(i)}, {"name", artist}}}}};
+            tracks.append(QJsonObject{{"position", i + 1},
+                                      {"number", QString::number(i + 1)},
+                                      {"title", r.TrackTitles[i]},
+                                      {"artist-credit", artist.isEmpty() ? credit : own},
+                                      {"recording", QJsonObject{{"id", r.RecordingIds.value(i)},
+                                                                {"title", r.TrackTitles[i]}}}});
+        }
         const QJsonArray media{
             QJsonObject{{"position", 2}, {"format", "CD"}, {"discs", QJsonArray{QJsonObject{{"id", "other"}}}},
                         {"tracks", QJsonArray{}}},

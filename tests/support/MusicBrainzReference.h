@@ -18,6 +18,8 @@ struct TestRelease
 {
     QString Id, GroupId, Title, Artist, ArtistId, Date, Country, Label, Barcode;
     QStringList TrackTitles, RecordingIds;
+    // A track's own artist and id where given; the release's otherwise.
+    QStringList TrackArtists{}, TrackArtistIds{};
 };
 // A "discid" answer listing `releases`, each with one medium that holds `discId`.
 QByteArray MusicBrainzAnswer(const QString& discId, const std::vector<TestRelease>& releases);

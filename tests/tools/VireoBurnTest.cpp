@@ -42,7 +42,8 @@ TEST_F(VireoBurn, AnAudioCdOfThreeFormatsHoldsTheirSamples)
     ASSERT_EQ(burned.exitCode, 0) << burned.err.toStdString();
     EXPECT_TRUE(burned.out.contains("Burning Audio CD ...")) << burned.out.toStdString();
     EXPECT_TRUE(burned.out.contains("100 % done, drive buffer")) << burned.out.toStdString();
-    EXPECT_TRUE(burned.out.contains("Burn Success!")) << burned.out.toStdString();
+    EXPECT_TRUE(burned.out.endsWith("Burn Success!\nWritten: " + Disc("disc.cue") + "\n"))
+        << burned.out.toStdString();
     EXPECT_EQ(testsupport::CompareAudioImage(Disc("disc.bin"), sources).toStdString(), "");
     QFile cue(Disc("disc.cue"));
     ASSERT_TRUE(cue.open(QIODevice::ReadOnly));
@@ -132,6 +133,8 @@ TEST_F(VireoBurn, DataDiscsAppendSessionsKeepingTheEarlierFiles)
     const Result first = Vireo({"burn", "--drive", Image(), "--type", "mp3", sources[1]});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.contains("Burning MP3 CD ..."));
+    EXPECT_TRUE(first.out.endsWith("\nWritten: " + Disc("disc.iso") + "\n"))
+        << first.out.toStdString();
     EXPECT_TRUE(testsupport::IsoListing(Disc("disc.iso")).contains("'two.mp3'"));
 
     const Result second =

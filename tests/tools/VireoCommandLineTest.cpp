@@ -5,6 +5,7 @@
 #include "support/Tone.h"
 #include "support/VireoProcess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +127,8 @@ TEST_F(VireoCommandLine, VersionHelpPerSubcommandAndBadValuesNamed)
          "--to AIFF: give WAV, MP3, OGG, WMA, FLAC or OPUS"},
         {{"rip", "--drive", source, "--mode", "slow"}, "--mode slow:"},
         {{"rip", "--drive", source, "--tracks", "x"}, "--tracks x:"},
+        {{"join", "--overwrite", "--skip-existing", source, source}, "exclude each other"},
+        {{"rip", "--drive", source, "--overwrite", "--skip-existing"}, "exclude each other"},
     };
     for (const Case& c : cases) {
         run = RunVireo(c.arguments);
@@ -144,6 +147,41 @@ TEST_F(VireoCommandLine, JoinTakesAnOutputFolder)
     ASSERT_EQ(written.size(), 1) << run.out.toStdString();
     EXPECT_EQ(run.out, out + '/' + written[0] + '\n');
     EXPECT_EQ(testsupport::DecodeWithFFmpeg(out + '/' + written[0]).frames, kRate);
+}
+
+// The merged file is named by the moment of the merge: with --skip-existing a merge whose name
+// is taken is left out, with the words convert uses; without it the name gets " New".
+TEST_F(VireoCommandLine, JoinSkipsAMergeWhoseFileExists)
+{
+    const QString a = Tone("a.wav", kRate / 2), b = Tone("b.wav", kRate / 2);
+    const QString out = dir_.filePath("merged");
+    ASSERT_TRUE(QDir().mkpath(out));
+    // Every name the merge could take while this test runs.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (int second = -1; second <= 30; ++second) {
+        const QString name =
+            out + now.addSecs(second).toString("'/Merged 'yyyy-MM-dd HH-mm-ss'.wav'");
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        taken << name;
+    }
+    auto run = RunVireo({"join", "-o", out, "--skip-existing", a, b});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QRegularExpressionMatch said =
+        QRegularExpression("^merge: skipped, (.+) exists\n$").match(run.out);
+    ASSERT_TRUE(said.hasMatch()) << run.out.toStdString();
+    EXPECT_TRUE(taken.contains(said.captured(1))) << run.out.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), taken.size());
+    QFile kept(said.captured(1));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");
+
+    run = RunVireo({"join", "-o", out, a, b});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith(" New.wav\n")) << run.out.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), taken.size() + 1);
 }
 
 // With no settings file yet, merges and rips go to the user's music folder.

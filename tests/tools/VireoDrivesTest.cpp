@@ -50,7 +50,8 @@ TEST(VireoDrives, TheImageRecorderShowsItsDiscBlankThenClosed)
             << lines[i].toStdString();
     EXPECT_TRUE(lines[0].startsWith(recorder + "CD-RW closed, 1 session, 1 MB used, 0 MB free"))
         << lines[0].toStdString();
-    EXPECT_EQ(lines[1], QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2").arg(folder, cue));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\tread offset 0").arg(folder, cue));
 
     // Erased, it is blank again.
     ASSERT_EQ(RunVireo({"erase", "--drive", "image:" + folder}).exitCode, 0);

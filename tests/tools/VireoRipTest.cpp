@@ -2,9 +2,10 @@
 #include "support/CdImage.h"
 #include "support/CddbTestServer.h"
 #include "support/Decode.h"
+#include "support/EmbeddedCover.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/MusicBrainzReference.h"
 #include "support/Loudness.h"
+#include "support/MusicBrainzReference.h"
 
 #include "audio/AudioInformation2.h"
 #include "audio/cd/AudioCDGrabber2.h"
@@ -232,6 +233,69 @@ TEST(VireoRip, UsageErrorsAndFailures)
     EXPECT_TRUE(QDir(f.rip).entryList({"*.wav"}).contains("01.Session1_Track2.wav"));
 }
 
+// A track whose file exists: the ripper's own choice (replace it, or add " New"), unless
+// --overwrite or --skip-existing decides for the run; a skipped track keeps its file and stays in
+// the sheets.
+TEST(VireoRip, AnExistingTrackFileFollowsTheRippersChoiceOrTheFlags)
+{
+    ImageSpec spec = MixedDisc(2, 100);
+    spec.Tracks[1].Title = "Opening";
+    struct Case
+    {
+        bool addNew;
+        QStringList flags;
+        QStringList files; // the WAV files afterwards
+        bool oldKept;      // the existing file is untouched
+    };
+    const Case cases[] = {
+        {false, {}, {"01.Opening.wav", "02.Session1_Track3.wav"}, false},
+        {true, {}, {"01.Opening New.wav", "01.Opening.wav", "02.Session1_Track3.wav"}, true},
+        {true, {"--overwrite"}, {"01.Opening.wav", "02.Session1_Track3.wav"}, false},
+        {false, {"--skip-existing"}, {"01.Opening.wav", "02.Session1_Track3.wav"}, true},
+        {true, {"--skip-existing"}, {"01.Opening.wav", "02.Session1_Track3.wav"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("RipAddNew=%1 %2").arg(c.addNew).arg(c.flags.join(' ')).toStdString());
+        Fixture f(spec);
+        QFile settings(f.settings);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n"
+                                      "RipAddNew=%2\n%3")
+                           .arg(f.rip)
+                           .arg(int(c.addNew))
+                           .arg(QLatin1String(kNoOutsideLookups))
+                           .toUtf8());
+        settings.close();
+        const QString existing = f.rip + "01.Opening.wav";
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old take");
+        old.close();
+
+        const Result result = f.Rip(QStringList{"--drive", f.image.Cue, "--no-cddb"} + c.flags);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(QDir(f.rip).entryList({"*.wav"}, QDir::Files, QDir::Name), c.files);
+        QFile now(existing);
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll() == "old take", c.oldKept);
+        if (c.flags.contains("--skip-existing")) {
+            EXPECT_EQ(result.lines.value(0), "track 2: skipped, " + existing + " exists");
+            EXPECT_TRUE(result.lines.value(1).startsWith(f.rip + "02.Session1_Track3.wav  "));
+            // The sheet still names both tracks.
+            QFile cue(f.rip + "Album.cue");
+            ASSERT_TRUE(cue.open(QIODevice::ReadOnly));
+            const QString sheet = QString::fromUtf8(cue.readAll());
+            EXPECT_TRUE(sheet.contains("FILE \"01.Opening.wav\" WAVE")) << sheet.toStdString();
+            EXPECT_TRUE(sheet.contains("FILE \"02.Session1_Track3.wav\" WAVE"));
+        } else {
+            EXPECT_TRUE(result.lines.value(0).startsWith(f.rip + c.files.first() + "  "))
+                << result.lines.join('\n').toStdString();
+            EXPECT_TRUE(DecodeWithFFmpeg(f.rip + c.files.first()).ok);
+        }
+    }
+}
+
 TEST(VireoRip, ASlowOrFloodingCddbServerLeavesPlaceholderTitles)
 {
     Fixture f(MixedDisc(1, 40), "[FreeDB]\nTimeOut=2000\n");
@@ -295,11 +359,16 @@ struct AccurateRipFixture
     }
 
     // Block one of v1 checksums (confidence 3), block two of v2 ones (confidence 7), where
-    // track 2 has no v2 submission.
+    // track 2 has no v2 submission; each with the tracks' offset-finding checksums.
     QByteArray Database() const
     {
-        return DbarBlock(ids, {{3, sums[0].v1}, {3, sums[1].v1}, {3, sums[2].v1}}) +
-               DbarBlock(ids, {{7, sums[0].v2}, {0, 0}, {7, sums[2].v2}});
+        const auto find = [&](int t) {
+            return ReferenceOffsetChecksum(f.image.Samples[size_t(t)]);
+        };
+        return DbarBlock(
+                   ids,
+                   {{3, sums[0].v1, find(0)}, {3, sums[1].v1, find(1)}, {3, sums[2].v1, find(2)}}) +
+               DbarBlock(ids, {{7, sums[0].v2, find(0)}, {0, 0}, {7, sums[2].v2, find(2)}});
     }
 };
 
@@ -411,6 +480,122 @@ TEST(VireoRip, EveryTrackIsCheckedAgainstTheAccurateRipDatabase)
                        "tracks are not checked")
             .arg(closed)))
         << unreachable.err.toStdString();
+}
+
+// A drive reading early (+667) or late (-48) is corrected by --offset, and --find-offset finds
+// the offset from the database's offset-finding checksums.
+TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
+{
+    struct Case
+    {
+        int offset;
+        const char* found; // the line of the search
+    };
+    const Case cases[] = {
+        {667, "Read offset +667: 2 of 2 tracks accurately ripped (confidence 3)"},
+        {-48, "Read offset -48: 2 of 2 tracks accurately ripped (confidence 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        AccurateRipFixture a(460); // long enough to hold sector 450 and more
+        const QByteArray database = a.Database();
+        LoopbackHttpServer server([&](const QString& target) {
+            return target == "/accuraterip" + ReferenceDbarPath(a.ids)
+                       ? HttpReply{.Status = 200, .Body = database}
+                       : HttpReply{.Status = 404, .Body = "no"};
+        });
+        const QString root = server.Origin() + "/accuraterip/";
+        ASSERT_TRUE(ShiftImageSamples(a.f.image, c.offset));
+        const QStringList rip{"--drive", a.f.image.Cue, "--no-cddb", "--accuraterip", root};
+
+        // Read as it lies, the image's tracks are not accurate; corrected, all three are.
+        const Result uncorrected = a.f.Rip(rip);
+        ASSERT_EQ(uncorrected.lines.size(), 5) << uncorrected.err.toStdString();
+        for (int t = 0; t < 3; ++t)
+            EXPECT_TRUE(uncorrected.lines[t].contains("Not accurate"))
+                << uncorrected.lines[t].toStdString();
+        const Result corrected = a.f.Rip(rip + QStringList{"--offset", QString::number(c.offset)});
+        ASSERT_EQ(corrected.exitCode, 0) << corrected.err.toStdString();
+        ASSERT_EQ(corrected.lines.size(), 6) << corrected.err.toStdString();
+        EXPECT_EQ(corrected.lines[0], QStringLiteral("Read offset correction: %1%2 samples")
+                                          .arg(c.offset > 0 ? "+" : "")
+                                          .arg(c.offset));
+        const QStringList verdicts{"Accurately ripped (confidence 7, v2)",
+                                   "Accurately ripped (confidence 3, v1)",
+                                   "Accurately ripped (confidence 7, v2)"};
+        for (int t = 0; t < 3; ++t) {
+            const QString line = corrected.lines[t + 1];
+            EXPECT_TRUE(line.endsWith("  " + verdicts[t])) << line.toStdString();
+            // Every sample is the disc's, but those the drive cannot reach: silence past the
+            // lead-out for a drive reading early, before sector 0 for one reading late.
+            std::vector<int16_t> expected = a.f.image.Samples[size_t(t)];
+            const size_t silent = size_t(std::abs(c.offset)) * 2;
+            if (c.offset > 0 && t == 2)
+                std::fill(expected.end() - ptrdiff_t(silent), expected.end(), int16_t(0));
+            if (c.offset < 0 && t == 0)
+                std::fill(expected.begin(), expected.begin() + ptrdiff_t(silent), int16_t(0));
+            const Decoded decoded = DecodeWithFFmpeg(line.section("  ", 0, 0), Samples::Keep);
+            ASSERT_TRUE(decoded.ok);
+            EXPECT_TRUE(decoded.samples == expected) << "track " << t + 1;
+            EXPECT_EQ(Hex(ReferenceChecksums(decoded.samples, t == 0, t == 2).crc),
+                      line.section("CRC32 ", 1).left(8));
+        }
+        QFile log(a.f.rip + "Album.log");
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains(QStringLiteral("Read offset correction: %1%2 samples")
+                                               .arg(c.offset > 0 ? "+" : "")
+                                               .arg(c.offset)
+                                               .toUtf8()));
+
+        // The search finds the offset and tells how to store it; an image stores none.
+        const Result found = a.f.Rip(rip + QStringList{"--find-offset"});
+        ASSERT_EQ(found.exitCode, 0) << found.err.toStdString();
+        EXPECT_TRUE(found.lines.contains(c.found)) << found.lines.join('\n').toStdString();
+        EXPECT_EQ(found.lines.filter("Read offset ").size(), 1)
+            << found.lines.join('\n').toStdString();
+        EXPECT_EQ(found.lines.last(), QStringLiteral("To store it: vireo drives --drive %1 "
+                                                     "--settings %2 --set-offset %3%4")
+                                          .arg(a.f.image.Cue, a.f.settings)
+                                          .arg(c.offset > 0 ? "+" : "")
+                                          .arg(c.offset));
+        const Result stored = a.f.Rip(rip + QStringList{"--find-offset", "--yes"});
+        EXPECT_EQ(stored.exitCode, 0);
+        EXPECT_TRUE(stored.lines.last().endsWith("reads with read offset 0: no offset is stored"))
+            << stored.lines.join('\n').toStdString();
+    }
+
+    // A disc the database does not know cannot show an offset; bad offsets are refused.
+    AccurateRipFixture unknown(460);
+    LoopbackHttpServer empty([](const QString&) { return HttpReply{.Status = 404, .Body = "no"}; });
+    const QStringList rip{"--drive", unknown.f.image.Cue, "--no-cddb", "--accuraterip",
+                          empty.Origin() + "/"};
+    const Result notThere = unknown.f.Rip(rip + QStringList{"--find-offset"});
+    EXPECT_EQ(notThere.exitCode, 1);
+    EXPECT_TRUE(notThere.err.contains("the disc is not in the AccurateRip database"))
+        << notThere.err.toStdString();
+    // Offset-finding checksums that match where no whole track does find no offset.
+    std::vector<DbarTrack> misleading;
+    for (int t = 0; t < 3; ++t)
+        misleading.push_back({4, unknown.sums[size_t(t)].v2 ^ 1,
+                              ReferenceOffsetChecksum(unknown.f.image.Samples[size_t(t)])});
+    LoopbackHttpServer misled([&](const QString&) {
+        return HttpReply{.Status = 200, .Body = DbarBlock(unknown.ids, misleading)};
+    });
+    const Result none = unknown.f.Rip({"--drive", unknown.f.image.Cue, "--no-cddb", "--accuraterip",
+                                       misled.Origin() + "/", "--find-offset"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.lines.filter("Read offset ").isEmpty()) << none.lines.join('\n').toStdString();
+    EXPECT_TRUE(none.err.contains("no read offset within 3000 samples either way makes the tracks "
+                                  "match the AccurateRip database"))
+        << none.err.toStdString();
+    for (const char* bad : {"3001", "-3001", "12x", ""}) {
+        const Result refused = unknown.f.Rip(rip + QStringList{"--offset", bad});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("'%1' is no read offset").arg(bad)))
+            << refused.err.toStdString();
+    }
+    const Result both = unknown.f.Rip(rip + QStringList{"--find-offset", "--offset", "6"});
+    EXPECT_EQ(both.exitCode, 2);
 }
 
 TEST(VireoRip, MusicBrainzReleasesNameAndTagTheTracks)
@@ -527,9 +712,226 @@ TEST(VireoDrives, ImagesAreListedAsTheRipperListsThem)
     process.waitForFinished(-1);
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()),
-              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\n"
+              QStringLiteral("[disc.cue]  Disc image  %1  \timage\t%2\tread offset 0\n"
                              "  track 01\tMODE1/2352\t00:02:00\tpregap 00:00:00\n"
                              "  track 02\tAUDIO\t00:01:05\tpregap 00:00:00\n")
                   .arg(f.dir.filePath("img"), f.image.Cue));
     EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("disc.bin"));
+}
+
+TEST(VireoDrives, OffsetsAreStoredByDriveModelAndAnImageReadsWithZero)
+{
+    Fixture f(AccurateRipFixture::Disc(75));
+    const QString model = "DISC IMAGE " + f.dir.filePath("img").toUpper();
+    {
+        QFile settings(f.settings);
+        ASSERT_TRUE(settings.open(QIODevice::Append));
+        settings.write(("[ReadOffsets]\n" + model + "=+30\n").toUtf8());
+    }
+    QFile settings(f.settings);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray before = settings.readAll();
+    const auto drives = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
+                      QStringList{"drives", "--settings", f.settings} + arguments);
+        process.waitForFinished(-1);
+        return Result{
+            process.exitCode(),
+            QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+    };
+    // Even with an offset stored under its name, an image reads as it lies.
+    const Result listed = drives({"--only-images", f.image.Cue});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.lines.value(0).endsWith("\timage\t" + f.image.Cue + "\tread offset 0"))
+        << listed.lines.value(0).toStdString();
+
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        const char* text; // on stdout for 0, else on stderr
+    };
+    const Case cases[] = {
+        {{"--drive", f.image.Cue, "--set-offset", "+30"},
+         0,
+         "reads with read offset 0: no offset is stored"},
+        {{"--drive", f.image.Cue, "--set-offset", "3001"},
+         2,
+         "--set-offset: '3001' is no read offset: give a whole number of samples from -3000 to "
+         "+3000"},
+        {{"--drive", f.image.Cue, "--set-offset", "six"}, 2, "'six' is no read offset"},
+        {{"--set-offset", "6"}, 2, "--set-offset and --drive go together"},
+        {{"--drive", f.image.Cue}, 2, "--set-offset and --drive go together"},
+        {{"--drive", f.dir.filePath("none.cue"), "--set-offset", "6"}, 1, "none.cue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result result = drives(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        const QString said = c.exitCode == 0 ? result.lines.join('\n') : result.err;
+        EXPECT_TRUE(said.contains(QLatin1String(c.text))) << said.toStdString();
+    }
+    QFile after(f.settings);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+
+    // Settings that cannot be read still list the drives, with offset 0, and say why.
+    QProcess unreadable;
+    unreadable.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"),
+                     {"drives", "--settings", f.dir.path(), "--only-images", f.image.Cue});
+    unreadable.waitForFinished(-1);
+    EXPECT_EQ(unreadable.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(unreadable.readAllStandardOutput())
+                    .contains("\timage\t" + f.image.Cue + "\tread offset 0\n"));
+    EXPECT_TRUE(QString::fromLocal8Bit(unreadable.readAllStandardError())
+                    .contains("the read offsets show as 0"));
+}
+
+// The Cover Art Archive of the test answers with a redirect to an image host of its own.
+struct CoverFixture
+{
+    Fixture f{AccurateRipFixture::Disc(75)};
+    QString discId = ReferenceMusicBrainzDiscId(f.image);
+    TestRelease release{"33333333-3333-3333-3333-333333333333",
+                        "aaaaaaaa-0000-0000-0000-000000000003",
+                        "Covered",
+                        "The Band",
+                        "bbbbbbbb-0000-0000-0000-000000000003",
+                        "2001",
+                        "DE",
+                        "Label",
+                        "4000000000000",
+                        {"One", "Two", "Three"},
+                        {"e1", "e2", "e3"}};
+    QByteArray image = TestJpeg();
+    LoopbackHttpServer images{[this](const QString& target) {
+        return target == "/covers/front.jpg" ? HttpReply{200, image} : HttpReply{404, {}};
+    }};
+    LoopbackHttpServer service{[this](const QString& target) {
+        if (target.startsWith("/ws/2/discid/" + discId + "?"))
+            return HttpReply{200, MusicBrainzAnswer(discId, {release})};
+        if (target == "/caa/release/" + release.Id + "/front-500") {
+            HttpReply moved{307, {}};
+            moved.ExtraHeaders =
+                "Location: " + images.Origin().toLatin1() + "/covers/front.jpg\r\n";
+            return moved;
+        }
+        return HttpReply{404, "{}"};
+    }};
+
+    // The settings file with the archive and the cover hosts given.
+    void Settings(const QString& hosts) const
+    {
+        QFile file(f.settings);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(QStringLiteral("[OutputPath]\nRipOutputPath=%1\nRipOutputDefaultIndex=8\n"
+                                  "[Vireo]\nUseMusicBrainz=1\nMusicBrainzUrl=%2/ws/2/\n"
+                                  "AccurateRipUrl=\nCoverArtUrl=%2/caa/\nCoverImageHosts=%3\n")
+                       .arg(f.rip, service.Origin(), hosts)
+                       .toUtf8());
+    }
+
+    int CoverRequests() const { return int(service.Targets().filter("/caa/").size()); }
+};
+
+TEST(VireoRip, TheReleaseCoverIsEmbeddedInEveryFormatAndSavedBesideTheTracks)
+{
+    CoverFixture c;
+    c.Settings("archive.org, 127.0.0.1");
+    for (const char* format : {"FLAC", "MP3", "OGG", "WMA", "OPUS", "WAV"}) {
+        SCOPED_TRACE(format);
+        const QString folder = c.f.dir.filePath(QStringLiteral("cover-%1").arg(format));
+        const Result result =
+            c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", format, "-o", folder});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        ASSERT_EQ(result.lines.size(), 5); // three tracks, the cue sheet and the play list
+        for (int t = 0; t < 3; ++t) {
+            const QString path = result.lines[t].section("  ", 0, 0);
+            const EmbeddedPicture cover = EmbeddedFrontCover(path);
+            EXPECT_EQ(cover.Data, c.image) << path.toStdString();
+            EXPECT_EQ(cover.MimeType, QStringLiteral("image/jpeg"));
+            EXPECT_EQ(TagReader(path)("MUSICBRAINZ_ALBUMID"), c.release.Id);
+        }
+        QFile saved(QFileInfo(result.lines[0].section("  ", 0, 0)).dir().filePath("cover.jpg"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), c.image);
+    }
+    EXPECT_EQ(c.CoverRequests(), 6);
+
+    // A cover.jpg the folder holds already, even a link, is left as it is.
+    const QString mine = c.f.dir.filePath("mine.jpg");
+    QFile own(mine);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("my own cover");
+    own.close();
+    const QString linked = c.f.dir.filePath("linked");
+    QDir().mkpath(linked);
+    ASSERT_TRUE(QFile::link(mine, linked + "/cover.jpg"));
+    const Result kept =
+        c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", "FLAC", "-o", linked});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_EQ(EmbeddedFrontCover(kept.lines[0].section("  ", 0, 0)).Data, c.image);
+    EXPECT_TRUE(QFileInfo(linked + "/cover.jpg").isSymLink());
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("my own cover"));
+    EXPECT_EQ(c.CoverRequests(), 7);
+
+    // Turned off for one rip, the archive is not asked.
+    const Result without = c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", "FLAC", "-o",
+                                    c.f.dir.filePath("no-cover"), "--no-cover"});
+    ASSERT_EQ(without.exitCode, 0) << without.err.toStdString();
+    EXPECT_EQ(c.CoverRequests(), 7);
+    EXPECT_TRUE(EmbeddedFrontCover(without.lines[0].section("  ", 0, 0)).Data.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(c.f.dir.filePath("no-cover/cover.jpg")));
+}
+
+TEST(VireoRip, ACoverFromAHostNotListedIsRefusedAndTheRipGoesOn)
+{
+    CoverFixture c;
+    c.Settings("archive.org");
+    const Result result = c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", "FLAC"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    ASSERT_EQ(result.lines.size(), 5);
+    EXPECT_EQ(c.CoverRequests(), 1);
+    EXPECT_TRUE(c.images.Targets().isEmpty());
+    EXPECT_TRUE(result.err.contains("Cover art: a redirect to 127.0.0.1 is refused: not a listed "
+                                    "cover image host; the tracks have no cover"))
+        << result.err.toStdString();
+    for (int t = 0; t < 3; ++t) {
+        const QString path = result.lines[t].section("  ", 0, 0);
+        EXPECT_TRUE(EmbeddedFrontCover(path).Data.isEmpty());
+        EXPECT_EQ(TagReader(path)("TITLE"), c.release.TrackTitles[t]);
+    }
+    EXPECT_FALSE(QFileInfo::exists(c.f.rip + "cover.jpg"));
+    QFile log(c.f.rip + "Covered.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(
+        "Cover art: a redirect to 127.0.0.1 is refused: not a listed cover image host\n"));
+    // The archive given on the command line is asked instead of the settings' one.
+    const Result other =
+        c.f.Rip({"--drive", c.f.image.Cue, "--no-cddb", "--to", "FLAC", "-o",
+                 c.f.dir.filePath("other"), "--cover-art", c.images.Origin() + "/elsewhere/"});
+    ASSERT_EQ(other.exitCode, 0) << other.err.toStdString();
+    EXPECT_EQ(c.images.Targets(), QStringList{"/elsewhere/release/" + c.release.Id + "/front-500"});
+    EXPECT_TRUE(other.err.contains("no front cover of release " + c.release.Id))
+        << other.err.toStdString();
+    struct Usage
+    {
+        QStringList options;
+        const char* error;
+    };
+    const Usage usages[] = {
+        {{"--cover-art", c.images.Origin() + "/", "--no-cover"},
+         "--cover-art and --no-cover exclude each other"},
+        {{"--cover-art", "ftp://127.0.0.1/"}, "--cover-art takes an http:// or https:// address"},
+    };
+    for (const Usage& u : usages) {
+        const Result refused =
+            c.f.Rip(QStringList{"--drive", c.f.image.Cue, "--no-cddb"} + u.options);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_TRUE(refused.err.contains(u.error)) << refused.err.toStdString();
+    }
+    EXPECT_EQ(c.images.Targets().size(), 1);
 }

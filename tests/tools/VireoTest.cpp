@@ -36,6 +36,43 @@ Result Vireo(const QStringList& arguments)
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
+// The libraries the dynamic loader opened for one run of the command, as its LD_DEBUG=files
+// trace names them, beside the run's result.
+Result VireoTracingLibraries(const QStringList& arguments, QString* loaded)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"), arguments);
+    process.waitForFinished(-1);
+    QString err;
+    for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split('\n'))
+        (line.contains(QLatin1String("file=")) ? *loaded : err) += line + '\n';
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()), err};
+}
+
+TEST(Vireo, OpensFFmpegOnlyForWhatACommandDecodes)
+{
+    QTemporaryDir dir;
+    const QString mp3 = dir.filePath("a.mp3");
+    ASSERT_TRUE(testsupport::MakeTone(
+        mp3, [](audio::TAudioFile2& w) { w.SetMP3Format(kRate, 128, 2); }, kRate));
+    QString loaded;
+    const Result version = VireoTracingLibraries({"--version"}, &loaded);
+    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+    ASSERT_TRUE(loaded.contains("libQt6Core")) << "no loader trace";
+    EXPECT_FALSE(loaded.contains("libav")) << loaded.toStdString();
+    loaded.clear();
+    // Reading a file's facts takes the demuxer and the codecs, not the filters.
+    const Result info = VireoTracingLibraries({"info", mp3}, &loaded);
+    EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains("MPEG Layer-3")) << info.out.toStdString();
+    EXPECT_TRUE(loaded.contains("libavformat")) << loaded.toStdString();
+    EXPECT_FALSE(loaded.contains("libavfilter")) << loaded.toStdString();
+}
+
 TEST(Vireo, SubcommandsUsageAndExitCodes)
 {
     struct Case

@@ -1,9 +1,9 @@
 // The shared pieces of the desktop integration: pictures drawn for the screen's scale, the
 // notice at the end of an unwatched run, and a tool window's remembered size and folder.
 
-#include "widgets/DrawnIcon.h"
 #include "widgets/RunNotice.h"
 #include "widgets/WindowHabits.h"
+#include "widgets/icons/DrawnIcon.h"
 
 #include <QDialog>
 #include <QPainter>

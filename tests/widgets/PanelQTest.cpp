@@ -229,6 +229,29 @@ private slots:
         QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
     }
 
+    void theNameColumnsTakeTheWidthTheOthersLeave()
+    {
+        SourcePanelConfig config;
+        config.statusColumn = true;
+        TSourcePanel panel(config);
+        panel.resize(900, 600);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        for (TReportList* list : {panel.FolderList(), panel.JobList()}) {
+            int others = 0;
+            for (int column = 1; column < list->columnCount(); ++column)
+                others += list->columnWidth(column);
+            QCOMPARE(list->columnWidth(0) + others, list->viewport()->width());
+        }
+        const int folderName = panel.FolderList()->columnWidth(0);
+        const int jobName = panel.JobList()->columnWidth(0);
+        const int status = panel.JobList()->columnWidth(4);
+        panel.resize(1200, 600);
+        QTRY_VERIFY(panel.JobList()->columnWidth(0) > jobName);
+        QVERIFY(panel.FolderList()->columnWidth(0) > folderName);
+        QCOMPARE(panel.JobList()->columnWidth(4), status);
+    }
+
     void runningLookDisablesTheListsAndLocksTheJobList()
     {
         TSourcePanel panel(SourcePanelConfig{});

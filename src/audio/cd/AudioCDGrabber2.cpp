@@ -1,10 +1,11 @@
 #include "audio/cd/AudioCDGrabber2.h"
 
 #include "audio/cd/CddbLookup.h"
-#include "audio/cd/MusicBrainzLookup.h"
 #include "audio/cd/CdioHandle.h"
 #include "audio/cd/ImageReader.h"
+#include "audio/cd/MusicBrainzLookup.h"
 #include "audio/cd/SheetReader.h"
+#include "audio/cd/ShiftedReader.h"
 #include "platform/DeviceMonitor.h"
 
 #include <QFile>
@@ -173,9 +174,11 @@ struct TAudioCDGrabber2::Grab
     cdrom_drive_t* drive = nullptr;
     cdrom_paranoia_t* paranoia = nullptr;
     std::unique_ptr<ImageReader> image; // instead of the drive, for a disc image
+    std::optional<ShiftedReader> shifted;
     int first = 0;                      // first sector of the track
-    int sectors = 0;                    // sectors of the track
+    int sectors = 0;                    // sectors of the track, and those read past its end
     int position = 0;                   // next sector to read, from the track's start
+    int paranoiaAt = 0;                 // the disc sector paranoia reads next
     bool paranoid = false;
 
     ~Grab()
@@ -191,6 +194,7 @@ struct TAudioCDGrabber2::Query
     std::thread thread;
     CddbAnswer answer;
     QString source;
+    MusicBrainzAnswer musicBrainz;
 };
 
 namespace {
@@ -288,11 +292,9 @@ void TAudioCDGrabber2::RefreshDisc()
     toc_ = {};
     discState_ = cd::DiscState::None;
     mediaType_ = 0;
-    albumArtist_.clear();
-    albumTitle_.clear();
-    albumGenre_.clear();
-    albumYear_ = 0;
-    freeDbTitles_.clear();
+    entry_ = {};
+    releases_.clear();
+    musicBrainzDiscId_.clear();
     layout_.reset();
     imageError_.clear();
     if (current_ < 0) return;
@@ -319,6 +321,16 @@ void TAudioCDGrabber2::RefreshDisc()
     mediaType_ = MediaTypeOf(cdio.get());
 }
 
+QString TAudioCDGrabber2::OpenFirstDrive()
+{
+    Initialize();
+    SetCurrentDrive(1);
+    RefreshDisc();
+    if (DiscState() == cd::DiscState::Ready && SessionCount() > 0) return {};
+    if (!ImageError().isEmpty()) return ImageError();
+    return QStringLiteral("there is no readable disc in %1").arg(DriveDevice());
+}
+
 int TAudioCDGrabber2::TrackCount() const
 {
     if (session_ < 0 || session_ >= SessionCount()) return 0;
@@ -329,6 +341,18 @@ const CdTrack* TAudioCDGrabber2::Current() const
 {
     if (track_ < 0 || track_ >= TrackCount()) return nullptr;
     return &toc_.Sessions[size_t(session_)][size_t(track_)];
+}
+
+std::pair<int, int> TAudioCDGrabber2::ReadableAudio() const
+{
+    const std::vector<CdTrack>& tracks = toc_.Sessions[size_t(session_)];
+    size_t first = size_t(track_), last = size_t(track_);
+    while (first > 0 && tracks[first - 1].Mode == kModeAudio)
+        --first;
+    while (last + 1 < tracks.size() && tracks[last + 1].Mode == kModeAudio)
+        ++last;
+    const int begin = session_ == 0 && first == 0 ? 0 : tracks[first].FirstLsn;
+    return {begin, tracks[last].FirstLsn + tracks[last].Sectors};
 }
 
 int TAudioCDGrabber2::TrackMode() const
@@ -406,7 +430,7 @@ QString TAudioCDGrabber2::TrackTitle() const
     const std::vector<CdTrack> listed = TocTracks(toc_);
     if (!track || track->Hidden || listed.empty()) return {};
     const size_t index = size_t(track->Number - listed.front().Number);
-    return index < freeDbTitles_.size() ? freeDbTitles_[index] : QString();
+    return index < entry_.TrackTitles.size() ? entry_.TrackTitles[index] : QString();
 }
 
 bool TAudioCDGrabber2::HasDiscText() const
@@ -444,7 +468,9 @@ bool TAudioCDGrabber2::StartGrab()
         auto grab = std::make_unique<Grab>();
         grab->image = std::make_unique<ImageReader>(*layout_);
         grab->first = track->FirstLsn;
-        grab->sectors = track->Sectors;
+        grab->sectors = track->Sectors + readPastEnd_;
+        const auto [readableFirst, readableEnd] = ReadableAudio();
+        grab->shifted.emplace(grab->first, readableFirst, readableEnd, readOffset_);
         retries_ = 0;
         grab_ = std::move(grab);
         return true;
@@ -461,7 +487,9 @@ bool TAudioCDGrabber2::StartGrab()
     grab->drive->bigendianp = 0;
     if (cdio_cddap_open(grab->drive) != 0) return false;
     grab->first = track->FirstLsn;
-    grab->sectors = track->Sectors;
+    grab->sectors = track->Sectors + readPastEnd_;
+    const auto [readableFirst, readableEnd] = ReadableAudio();
+    grab->shifted.emplace(grab->first, readableFirst, readableEnd, readOffset_);
     grab->paranoid = grabMode_ >= cd::GrabMode::Precision;
     if (grab->paranoid) {
         grab->paranoia = cdio_paranoia_init(grab->drive);
@@ -472,6 +500,7 @@ bool TAudioCDGrabber2::StartGrab()
                                                   : PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP;
         cdio_paranoia_modeset(grab->paranoia, mode);
         cdio_paranoia_seek(grab->paranoia, grab->first, SEEK_SET);
+        grab->paranoiaAt = grab->first;
     }
     retries_ = 0;
     grab_ = std::move(grab);
@@ -491,29 +520,10 @@ int TAudioCDGrabber2::ReadSectors(int count, SampleArray* samples)
     const int n = std::min(count, grab_->sectors - grab_->position);
     if (n <= 0) return 0;
     raw_.resize(size_t(n) * kSectorBytes / 2);
-    int read = 0;
-    if (grab_->image) {
-        if (grab_->image->Read(grab_->first + grab_->position, n, raw_.data())) read = n;
-    } else if (!grab_->paranoid) {
-        // The drive may give fewer sectors than asked at a time.
-        while (read < n) {
-            const long got =
-                cdio_cddap_read(grab_->drive, raw_.data() + ptrdiff_t(read) * kSectorBytes / 2,
-                                grab_->first + grab_->position + read, n - read);
-            if (got <= 0) break;
-            read += int(got);
-        }
-    } else {
-        tReading = this;
-        for (; read < n; ++read) {
-            const int16_t* sector =
-                cdio_paranoia_read_limited(grab_->paranoia, &ParanoiaEntry, MaxRetries());
-            if (!sector) break;
-            std::copy_n(sector, kSectorBytes / 2,
-                        raw_.begin() + ptrdiff_t(read) * kSectorBytes / 2);
-        }
-        tReading = nullptr;
-    }
+    const int read =
+        grab_->shifted->Read(n, raw_.data(), [this](int first, int count, int16_t* out) {
+            return ReadDiscSectors(first, count, out);
+        });
     raw_.resize(size_t(read) * kSectorBytes / 2);
     grab_->position += read;
     if (samples && read > 0) {
@@ -522,6 +532,35 @@ int TAudioCDGrabber2::ReadSectors(int count, SampleArray* samples)
             out[i] = float(raw_[i]) / 32768.0f;
         *samples = SampleArray(std::move(out), 2);
     }
+    return read;
+}
+
+int TAudioCDGrabber2::ReadDiscSectors(int first, int count, int16_t* out)
+{
+    Grab& grab = *grab_;
+    if (grab.image) return grab.image->Read(first, count, out) ? count : 0;
+    int read = 0;
+    if (!grab.paranoid) {
+        // The drive may give fewer sectors than asked at a time.
+        while (read < count) {
+            const long got = cdio_cddap_read(grab.drive, out + ptrdiff_t(read) * kSectorBytes / 2,
+                                             first + read, count - read);
+            if (got <= 0) break;
+            read += int(got);
+        }
+        return read;
+    }
+    if (first != grab.paranoiaAt && cdio_paranoia_seek(grab.paranoia, first, SEEK_SET) < 0)
+        return 0;
+    tReading = this;
+    for (; read < count; ++read) {
+        const int16_t* sector =
+            cdio_paranoia_read_limited(grab.paranoia, &ParanoiaEntry, MaxRetries());
+        if (!sector) break;
+        std::copy_n(sector, kSectorBytes / 2, out + ptrdiff_t(read) * kSectorBytes / 2);
+    }
+    tReading = nullptr;
+    grab.paranoiaAt = first + read;
     return read;
 }
 
@@ -541,8 +580,11 @@ bool TAudioCDGrabber2::SeekSector(int offset, int)
 {
     if (!grab_) return false;
     grab_->position = std::clamp(offset, 0, grab_->sectors);
-    if (grab_->paranoia)
-        return cdio_paranoia_seek(grab_->paranoia, grab_->first + grab_->position, SEEK_SET) >= 0;
+    grab_->shifted->Seek(grab_->position);
+    if (grab_->paranoia) {
+        grab_->paranoiaAt = grab_->first + grab_->position;
+        return cdio_paranoia_seek(grab_->paranoia, grab_->paranoiaAt, SEEK_SET) >= 0;
+    }
     return true;
 }
 
@@ -597,8 +639,9 @@ void TAudioCDGrabber2::QueryFreeDB(const TFreeDBInformation2& information, int)
         };
         std::optional<CddbAnswer> release;
         if (askMusicBrainz) {
-            stage(1);
-            release = FirstRelease(LookUpMusicBrainz(toc, musicBrainz), toc);
+            stage(CddbAnswer::kConnecting);
+            query->musicBrainz = LookUpMusicBrainz(toc, musicBrainz);
+            release = FirstRelease(query->musicBrainz, toc);
         }
         query->source = release ? QStringLiteral("MusicBrainz") : QStringLiteral("FreeDB");
         query->answer = release ? *release : LookUpDisc(toc, server, stage);
@@ -612,16 +655,17 @@ void TAudioCDGrabber2::QueryEnded(Query* query)
     if (query != query_.get()) return;
     query->thread.join();
     const CddbAnswer answer = std::move(query->answer);
+    MusicBrainzAnswer musicBrainz = std::move(query->musicBrainz);
     querySource_ = query->source;
     query_.reset();
     queryFailure_ = answer.Failure;
-    if (answer.Status == CddbAnswer::kLoaded) {
-        albumArtist_ = answer.Artist;
-        albumTitle_ = answer.Title;
-        albumGenre_ = answer.Genre;
-        albumYear_ = answer.Year;
-        freeDbTitles_ = answer.TrackTitles;
+    releases_.clear();
+    musicBrainzDiscId_.clear();
+    if (answer.Status == CddbAnswer::kLoaded && querySource_ == QLatin1String("MusicBrainz")) {
+        releases_ = std::move(musicBrainz.Releases);
+        musicBrainzDiscId_ = musicBrainz.DiscId;
     }
+    if (answer.Status == CddbAnswer::kLoaded) entry_ = answer;
     emit OnFreeDBQueryStatus(answer.Status);
 }
 

@@ -3,8 +3,10 @@
 #include "audio/FreeDBInformation2.h"
 #include "audio/SampleArray.h"
 #include "audio/cd/CdDisc.h"
+#include "audio/cd/CddbLookup.h"
 #include "audio/cd/CdioHandle.h"
 #include "audio/cd/GrabModes.h"
+#include "audio/cd/MusicBrainz.h"
 
 #include <QObject>
 #include <QString>
@@ -20,10 +22,6 @@ class DeviceMonitor;
 }
 
 namespace audio {
-
-namespace cd {
-struct CddbAnswer;
-}
 
 // CD/DVD drives, their discs and tracks, reading audio sectors through libcdio-paranoia, and the
 // FreeDB and MusicBrainz lookups over HTTP. Disc images (".cue", ".toc") added with AddImage are
@@ -65,6 +63,9 @@ public:
     QString ImageError() const { return imageError_; }
 
     void RefreshDisc();
+    // Initialize, the first drive, RefreshDisc, for a client of one drive: why there is no
+    // readable disc in it (the sheet reader's message for an image), or empty when there is.
+    QString OpenFirstDrive();
     cd::DiscState DiscState() const { return discState_; }
     int MediaType() const { return mediaType_; }
     uint32_t CDDBID() const { return cd::CddbDiscId(toc_); }
@@ -102,11 +103,17 @@ public:
 
     // FreeDB results of the last lookup that found the disc, CD-TEXT where the lookup found
     // nothing; TrackTitle is the current track's.
-    QString AlbumArtist() const { return albumArtist_; }
-    QString AlbumTitle() const { return albumTitle_; }
-    QString AlbumGenre() const { return albumGenre_; }
-    int AlbumYear() const { return albumYear_; }
+    QString AlbumArtist() const { return entry_.Artist; }
+    QString AlbumTitle() const { return entry_.Title; }
+    QString AlbumGenre() const { return entry_.Genre; }
+    int AlbumYear() const { return entry_.Year; }
     QString TrackTitle() const;
+    // The same results as one FreeDB entry, titles by disc order.
+    const cd::CddbAnswer& FreeDbEntry() const { return entry_; }
+    // Every release of the disc when MusicBrainz answered the last lookup (the results above are
+    // the first's), with the disc id it was asked by; empty otherwise.
+    const std::vector<cd::MusicBrainzRelease>& MusicBrainzReleases() const { return releases_; }
+    const QString& MusicBrainzDiscId() const { return musicBrainzDiscId_; }
     // The disc's own CD-TEXT, empty when it carries none.
     bool HasDiscText() const;
     QString TextAlbumTitle() const { return toc_.AlbumTitle; }
@@ -122,6 +129,14 @@ public:
     cd::GrabUse GrabOptionB() const { return optionB_; }
     cd::GrabUse GrabOptionC() const { return optionC_; }
     int MaxRetries() const;
+    // The drive's read offset correction in samples (stereo frames), for the grabs started from
+    // now on: frame i of a track is read from the disc's frame (track start + i + offset), from
+    // the neighbouring sectors where that lies outside the track and as silence outside the
+    // disc's audio. 0 reads the sectors as they are.
+    void SetReadOffset(int samples) { readOffset_ = samples; }
+    int ReadOffset() const { return readOffset_; }
+    // Sectors the grabs started from now on read past the track's end, as if it went on.
+    void SetReadPastEnd(int sectors) { readPastEnd_ = sectors; }
     bool StartGrab();
     void StopGrab();
     // Up to `count` sectors of the current track into `samples` (interleaved stereo); the number
@@ -156,14 +171,21 @@ public:
 signals:
     void OnMediaChange();
     void OnGrabRetry(int retry, int sector);
-    // 1 connecting, 2 querying, 3 loaded, -1 connection failed, -2 no entry for the disc, -3 an
-    // answer refused as over the limits (QueryFailure says why for -1 and -3).
+    // A cd::CddbAnswer::Status: 1 connecting, 2 querying, 3 loaded, -1 connection failed, -2 no
+    // entry for the disc, -3 an answer refused as over the limits (QueryFailure says why for -1
+    // and -3).
     void OnFreeDBQueryStatus(int status);
 
 private:
     struct Grab;
     struct Query;
     const cd::CdTrack* Current() const;
+    // The disc sectors [first, end) of the audio around the current track: its run of audio
+    // tracks in its session, from sector 0 when the run opens the disc.
+    std::pair<int, int> ReadableAudio() const;
+    // `count` sectors from disc sector `first` of the grab's image or drive into `out`; the
+    // number read.
+    int ReadDiscSectors(int first, int count, int16_t* out);
     void QueryEnded(Query* query);
     void ParanoiaReport(long position, int what);
     friend void ParanoiaCallback(long, int);
@@ -179,14 +201,16 @@ private:
     QString imageError_;
     int session_ = 0;
     int track_ = 0;
-    QString albumArtist_, albumTitle_, albumGenre_;
-    int albumYear_ = 0;
-    std::vector<QString> freeDbTitles_; // by disc order of tracks
+    cd::CddbAnswer entry_; // titles by disc order of tracks
+    std::vector<cd::MusicBrainzRelease> releases_;
+    QString musicBrainzDiscId_;
     QString queryFailure_;
     QString querySource_;
     cd::GrabMode grabMode_ = cd::GrabMode::Fast;
     cd::GrabUse optionB_ = cd::GrabUse::Playback;
     cd::GrabUse optionC_ = cd::GrabUse::Extraction;
+    int readOffset_ = 0;
+    int readPastEnd_ = 0;
     std::unique_ptr<Grab> grab_;
     std::vector<int16_t> raw_;
     int retries_ = 0;

@@ -116,8 +116,8 @@ CddbAnswer LookUpDisc(const CdToc& toc, const CddbServer& server,
         return false;
     };
 
-    report(1);
-    report(2);
+    report(CddbAnswer::kConnecting);
+    report(CddbAnswer::kQuerying);
     const int trackCount = int(TocTracks(toc).size());
     QByteArray body;
     if (!fetch(CddbQueryCommand(toc), &body)) return answer;

@@ -27,8 +27,11 @@ inline constexpr const char* kAnonymousCddbUser = "vireo@localhost";
 
 struct CddbAnswer
 {
+    // Also the stages a lookup reports before it ends, and the statuses the grabber raises.
     enum Status
     {
+        kConnecting = 1,
+        kQuerying = 2,
         kLoaded = 3,
         kConnectionFailed = -1,
         kNoEntry = -2,
@@ -46,9 +49,9 @@ struct CddbAnswer
 QString CddbCacheFolder();
 
 // Looks the disc up over HTTP: "cddb query", then "cddb read" of the first match (or its cached
-// entry). `stage` is called with 1 before connecting and 2 before the query, on the calling
-// thread. The whole lookup ends within the time-out, whatever the server does; answers over
-// 1 MB or with more than 100 matches are refused.
+// entry). `stage` is called with kConnecting before connecting and kQuerying before the query, on
+// the calling thread. The whole lookup ends within the time-out, whatever the server does; answers
+// over 1 MB or with more than 100 matches are refused.
 CddbAnswer LookUpDisc(const CdToc& toc, const CddbServer& server,
                       const std::function<void(int stage)>& stage = {});
 

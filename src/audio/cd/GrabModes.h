@@ -2,11 +2,11 @@
 
 namespace audio::cd {
 
-// How the grabber reads a track. The stored values are the positions of the ripper's grab mode
-// list plus one, as the command line and the window hand them over.
+// How the grabber reads a track. The rip modes are numbered as the ripper's grab mode list from 1;
+// 0 is the playback of a track.
 enum class GrabMode
 {
-    Playback = 0,  // no paranoia, as fast as the drive delivers
+    Playback = 0,  // reading for the player: no paranoia
     Fast = 1,      // no paranoia
     Precision = 2, // paranoia's verify and overlap
     UsedDisc = 3,  // full paranoia

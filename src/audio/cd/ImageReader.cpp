@@ -45,7 +45,8 @@ ImageReader::Source* ImageReader::SourceOf(int file)
         made->nextFrame = 0;
     } else {
         made->raw.setFileName(f.Path);
-        if (!made->raw.open(QIODevice::ReadOnly)) {
+        // Sectors are read in blocks straight into the caller's buffer, past Qt's own.
+        if (!made->raw.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             error_ = QStringLiteral("%1: %2").arg(f.Path, made->raw.errorString());
             return nullptr;
         }
@@ -57,14 +58,17 @@ ImageReader::Source* ImageReader::SourceOf(int file)
 bool ImageReader::ReadPiece(const LayoutPiece& piece, int sector, int count, int16_t* out)
 {
     const size_t samples = size_t(count) * kSectorBytes / 2;
-    std::fill_n(out, samples, int16_t(0));
-    if (piece.File < 0) return true;
+    if (piece.File < 0) {
+        std::fill_n(out, samples, int16_t(0));
+        return true;
+    }
     Source* source = SourceOf(piece.File);
     if (!source) return false;
     const LayoutFile& file = layout_.Files[size_t(piece.File)];
     const int64_t offset =
         piece.ByteOffset + int64_t(sector - piece.FirstSector) * piece.SectorBytes;
     if (file.Kind == FileKind::Decoded) {
+        std::fill_n(out, samples, int16_t(0));
         const int64_t frame = offset / 4;
         if (frame != source->nextFrame) {
             source->decoded.Seek(frame);
@@ -87,16 +91,31 @@ bool ImageReader::ReadPiece(const LayoutPiece& piece, int sector, int count, int
         return false;
     }
     auto* bytes = reinterpret_cast<char*>(out);
-    for (int s = 0; s < count; ++s) {
-        // A data sector shorter than 2352 bytes is read into the front of its sector.
-        const int take = std::min(piece.SectorBytes, kSectorBytes);
-        const qint64 got = source->raw.read(bytes + ptrdiff_t(s) * kSectorBytes, take);
-        if (got < 0) {
-            error_ = QStringLiteral("%1: %2").arg(file.Path, source->raw.errorString());
-            return false;
+    const qint64 size = qint64(samples) * 2;
+    if (piece.SectorBytes == kSectorBytes) {
+        // Audio sectors lie back to back: one read, silence past the file's end.
+        qint64 done = 0;
+        for (qint64 got = 1; done < size && got > 0; done += got) {
+            got = source->raw.read(bytes + done, size - done);
+            if (got < 0) {
+                error_ = QStringLiteral("%1: %2").arg(file.Path, source->raw.errorString());
+                return false;
+            }
         }
-        if (piece.SectorBytes > take) source->raw.skip(piece.SectorBytes - take);
-        if (got < take) break;
+        std::fill(bytes + done, bytes + size, char(0));
+    } else {
+        std::fill(bytes, bytes + size, char(0));
+        for (int s = 0; s < count; ++s) {
+            // A data sector shorter than 2352 bytes is read into the front of its sector.
+            const int take = std::min(piece.SectorBytes, kSectorBytes);
+            const qint64 got = source->raw.read(bytes + ptrdiff_t(s) * kSectorBytes, take);
+            if (got < 0) {
+                error_ = QStringLiteral("%1: %2").arg(file.Path, source->raw.errorString());
+                return false;
+            }
+            if (piece.SectorBytes > take) source->raw.skip(piece.SectorBytes - take);
+            if (got < take) break;
+        }
     }
     if (file.Kind == FileKind::Motorola)
         for (size_t i = 0; i < samples; ++i)

@@ -24,6 +24,13 @@ void WaitForTurn(const QDeadlineTimer& deadline)
 
 } // namespace
 
+QByteArray MusicBrainzUserAgent(const QString& email)
+{
+    QByteArray agent = "VireoAudioConverter/3.1";
+    if (email.contains(QLatin1Char('@'))) agent += " ( " + email.toUtf8() + " )";
+    return agent;
+}
+
 MusicBrainzAnswer LookUpMusicBrainz(const CdToc& toc, const MusicBrainzServer& server)
 {
     MusicBrainzAnswer answer;
@@ -40,8 +47,7 @@ MusicBrainzAnswer LookUpMusicBrainz(const CdToc& toc, const MusicBrainzServer& s
                  QUrl::StrictMode);
     const QString where = QStringLiteral("%1:%2").arg(url.host()).arg(
         url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
-    QByteArray agent = "VireoAudioConverter/3.1";
-    if (server.Email.contains(QLatin1Char('@'))) agent += " ( " + server.Email.toUtf8() + " )";
+    const QByteArray agent = MusicBrainzUserAgent(server.Email);
 
     WaitForTurn(deadline);
     const platform::FetchResult got = platform::FetchBounded(

@@ -2,6 +2,7 @@
 
 #include "audio/cd/MusicBrainz.h"
 
+#include <QByteArray>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ struct MusicBrainzAnswer
     std::vector<MusicBrainzRelease> Releases;
     QString Failure;
 };
+
+// The program, its version and the e-mail address when one is given, as the services ask.
+QByteArray MusicBrainzUserAgent(const QString& email);
 
 // Looks the disc id up (JSON, with artists, recordings, ISRCs, labels and release groups), at
 // most one request a second from the process, within the time-out as a whole. Blocks.

@@ -17,6 +17,8 @@ public:
     virtual int Channels() const = 0;
     // Length in frames: exact where the file states it, else the container's estimate.
     virtual int64_t SampleCount() const = 0;
+    // Whether SampleCount is what the file states rather than an estimate.
+    virtual bool SampleCountExact() const = 0;
     // Stored bits per sample of a lossless file; 0 for a lossy one.
     virtual int BitsPerSample() const = 0;
     // Appends up to maxFrames frames to `out`; returns the frames appended, 0 only at the end.

@@ -140,6 +140,7 @@ public:
     int SampleRate() const override { return rate_; }
     int Channels() const override { return channels_; }
     int64_t SampleCount() const override { return sampleCount_; }
+    bool SampleCountExact() const override { return sampleCountExact_; }
     int BitsPerSample() const override { return bitsPerSample_; }
     size_t Read(std::vector<float>& out, size_t maxFrames) override
     {
@@ -170,6 +171,7 @@ private:
     int rate_ = 0;
     int channels_ = 0;
     int64_t sampleCount_ = 0;
+    bool sampleCountExact_ = false;
     int bitsPerSample_ = 0;
     bool timestampSeek_ = false;
     bool pcm_ = false;
@@ -196,6 +198,7 @@ bool FFmpegDecoder::Open(const QString& path, QString* error)
     rate_ = facts.SampleRate > 0 ? facts.SampleRate : codec_->sample_rate;
     channels_ = facts.Channels > 0 ? facts.Channels : codec_->ch_layout.nb_channels;
     sampleCount_ = facts.SampleCount;
+    sampleCountExact_ = facts.SampleCountExact;
     bitsPerSample_ = facts.BitsPerSample;
     if (rate_ <= 0 || channels_ <= 0 || channels_ > 64) {
         *error = QStringLiteral("no usable audio format");

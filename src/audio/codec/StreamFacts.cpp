@@ -117,7 +117,10 @@ StreamFacts ReadStreamFacts(AVFormatContext* input, int streamIndex, const QStri
                               (int64_t(s[15]) << 16) | (int64_t(s[16]) << 8) | s[17];
         if (facts.SampleRate <= 0) facts.SampleRate = rate;
         if (facts.Channels <= 0) facts.Channels = channels;
-        if (total > 0) facts.SampleCount = total;
+        if (total > 0) {
+            facts.SampleCount = total;
+            facts.SampleCountExact = true;
+        }
     }
 
     if (par->codec_id == AV_CODEC_ID_MP3 && input->iformat &&

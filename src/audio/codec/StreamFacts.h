@@ -13,6 +13,8 @@ struct StreamFacts
     int SampleRate = 0;
     int Channels = 0;
     int64_t SampleCount = 0; // frames; exact where the header states it
+    // The count is the stream's own, from FLAC's STREAMINFO, rather than an estimate.
+    bool SampleCountExact = false;
     int64_t BitRate = 0;     // bit/s, 0 when unknown
     int BitsPerSample = 0;   // of a lossless stream (PCM, FLAC, ...); 0 for a lossy one
     QString Format;          // short codec name for people, "MPEG Layer-3", "FLAC", ...

@@ -3,14 +3,11 @@
 #include <QColor>
 #include <QIcon>
 #include <QPen>
-#include <QSize>
 #include <functional>
 
 class QPainter;
-class QToolButton;
-class QWidget;
 
-// The colours every drawn button picture shares.
+// The colours every drawn button picture shares, and the frame that draws one.
 inline const QColor kIconInk(0x2d, 0x4b, 0x73);
 inline const QColor kIconAccent(0x3d, 0x9b, 0xe9);
 inline const QColor kIconWarm(0xe8, 0x7b, 0x2c);
@@ -28,7 +25,3 @@ QIcon DrawnIcon(int size, const std::function<void(QPainter&)>& draw);
 
 // The help picture: a white "?" on an accent disc filling `disc`.
 void DrawHelpBadge(QPainter& painter, const QRectF& disc);
-
-// A flat tool button with an icon and a hint, named for tests and style sheets.
-QToolButton* MakeIconButton(QWidget* parent, const char* objectName, const QString& hint,
-                            const QIcon& icon, QSize buttonSize, QSize iconSize = QSize(22, 22));

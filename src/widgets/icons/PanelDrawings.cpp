@@ -1,15 +1,12 @@
-#include "widgets/PanelIcons.h"
+#include "widgets/icons/GlyphDrawings.h"
 
-#include "widgets/DrawnIcon.h"
+#include "widgets/icons/DrawnIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 namespace {
-
-// The pictures' drawing space; the icon engine draws them at the size they are shown at.
-constexpr int kSize = 48;
 
 void DrawSheet(QPainter& p, QRectF box)
 {
@@ -101,58 +98,60 @@ void DrawGear(QPainter& p)
     p.drawEllipse(c, 5, 5);
 }
 
-void DrawGlyph(QPainter& p, PanelGlyph glyph)
+} // namespace
+
+void DrawPanelGlyph(QPainter& p, Glyph glyph)
 {
     switch (glyph) {
-    case PanelGlyph::Add:
+    case Glyph::AddFile:
         DrawSheet(p, QRectF(8, 5, 26, 34));
         DrawSign(p, QPointF(34, 34), true, kIconGood);
         break;
-    case PanelGlyph::AddAll:
+    case Glyph::AddFiles:
         DrawSheet(p, QRectF(14, 3, 24, 30));
         DrawSheet(p, QRectF(6, 10, 24, 30));
         DrawSign(p, QPointF(35, 36), true, kIconGood);
         break;
-    case PanelGlyph::Remove:
+    case Glyph::RemoveFile:
         DrawSheet(p, QRectF(8, 5, 26, 34));
         DrawSign(p, QPointF(34, 34), false, kIconBad);
         break;
-    case PanelGlyph::RemoveAll:
+    case Glyph::RemoveFiles:
         DrawSheet(p, QRectF(14, 3, 24, 30));
         DrawSheet(p, QRectF(6, 10, 24, 30));
         DrawSign(p, QPointF(35, 36), false, kIconBad);
         break;
-    case PanelGlyph::First:
+    case Glyph::MoveFirst:
         DrawChevron(p, true, true);
         p.setPen(RoundPen(kIconInk, 6));
         p.drawPolyline(QPolygonF() << QPointF(10, 36) << QPointF(24, 22) << QPointF(38, 36));
         break;
-    case PanelGlyph::Up:
+    case Glyph::MoveUp:
         DrawChevron(p, true, false);
         break;
-    case PanelGlyph::Down:
+    case Glyph::MoveDown:
         DrawChevron(p, false, false);
         break;
-    case PanelGlyph::Last:
+    case Glyph::MoveLast:
         DrawChevron(p, false, true);
         p.setPen(RoundPen(kIconInk, 6));
         p.drawPolyline(QPolygonF() << QPointF(10, 12) << QPointF(24, 26) << QPointF(38, 12));
         break;
-    case PanelGlyph::Play:
-    case PanelGlyph::Start: {
+    case Glyph::Play:
+    case Glyph::Start: {
         QPolygonF play;
         play << QPointF(14, 8) << QPointF(40, 24) << QPointF(14, 40);
         p.setPen(RoundPen(kIconInk, 2.5));
-        p.setBrush(glyph == PanelGlyph::Start ? kIconGood : kIconAccent);
+        p.setBrush(glyph == Glyph::Start ? kIconGood : kIconAccent);
         p.drawPolygon(play);
         break;
     }
-    case PanelGlyph::Stop:
+    case Glyph::Stop:
         p.setPen(RoundPen(kIconInk, 2.5));
         p.setBrush(kIconWarm);
         p.drawRoundedRect(QRectF(11, 11, 26, 26), 4, 4);
         break;
-    case PanelGlyph::Cancel:
+    case Glyph::Cancel:
         p.setPen(Qt::NoPen);
         p.setBrush(kIconBad);
         p.drawEllipse(QPointF(24, 24), 18, 18);
@@ -160,16 +159,16 @@ void DrawGlyph(QPainter& p, PanelGlyph glyph)
         p.drawLine(QPointF(16, 16), QPointF(32, 32));
         p.drawLine(QPointF(32, 16), QPointF(16, 32));
         break;
-    case PanelGlyph::Folder:
+    case Glyph::Folder:
         DrawFolder(p);
         break;
-    case PanelGlyph::Options:
+    case Glyph::Options:
         DrawGear(p);
         break;
-    case PanelGlyph::Help:
+    case Glyph::Help:
         DrawHelpBadge(p, QRectF(5, 5, 38, 38));
         break;
-    case PanelGlyph::Home: {
+    case Glyph::Home: {
         QPolygonF roof;
         roof << QPointF(5, 24) << QPointF(24, 7) << QPointF(43, 24);
         p.setPen(RoundPen(kIconInk, 2.5));
@@ -181,12 +180,12 @@ void DrawGlyph(QPainter& p, PanelGlyph glyph)
         p.drawPolyline(roof);
         break;
     }
-    case PanelGlyph::Close:
+    case Glyph::Close:
         p.setPen(RoundPen(kIconInk, 6));
         p.drawLine(QPointF(12, 12), QPointF(36, 36));
         p.drawLine(QPointF(36, 12), QPointF(12, 36));
         break;
-    case PanelGlyph::DropDown: {
+    case Glyph::DropDown: {
         QPolygonF down;
         down << QPointF(10, 17) << QPointF(38, 17) << QPointF(24, 33);
         p.setPen(RoundPen(kIconInk, 2.5));
@@ -194,10 +193,10 @@ void DrawGlyph(QPainter& p, PanelGlyph glyph)
         p.drawPolygon(down);
         break;
     }
-    case PanelGlyph::Eject:
-    case PanelGlyph::CloseTray: {
+    case Glyph::Eject:
+    case Glyph::CloseTray: {
         // A triangle over a bar; pointing down for the tray going in.
-        const bool out = glyph == PanelGlyph::Eject;
+        const bool out = glyph == Glyph::Eject;
         QPolygonF arrow;
         if (out)
             arrow << QPointF(10, 28) << QPointF(38, 28) << QPointF(24, 10);
@@ -209,12 +208,7 @@ void DrawGlyph(QPainter& p, PanelGlyph glyph)
         p.drawRoundedRect(QRectF(10, 33, 28, 6), 2, 2);
         break;
     }
+    default:
+        break;
     }
-}
-
-} // namespace
-
-QIcon PanelIcon(PanelGlyph glyph)
-{
-    return DrawnIcon(kSize, [glyph](QPainter& painter) { DrawGlyph(painter, glyph); });
 }

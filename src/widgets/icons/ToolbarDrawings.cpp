@@ -1,6 +1,6 @@
-#include "mainwin/ToolbarIcons.h"
+#include "widgets/icons/GlyphDrawings.h"
 
-#include "widgets/DrawnIcon.h"
+#include "widgets/icons/DrawnIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -8,9 +8,6 @@
 #include <QtMath>
 
 namespace {
-
-// The pictures' drawing space; the icon engine draws them at the size they are shown at.
-constexpr int kSize = 64;
 
 void DrawDisc(QPainter& p, QRectF box, const QColor& tint)
 {
@@ -55,35 +52,37 @@ void DrawWave(QPainter& p, QRectF box, const QColor& colour)
     p.drawPath(path);
 }
 
-void DrawGlyph(QPainter& p, ToolbarGlyph glyph)
+} // namespace
+
+void DrawToolbarGlyph(QPainter& p, Glyph glyph)
 {
     switch (glyph) {
-    case ToolbarGlyph::Burner:
+    case Glyph::Burner:
         DrawDisc(p, QRectF(6, 6, 52, 52), kIconWarm);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xd9, 0x46, 0x3c));
         p.drawEllipse(QPointF(48, 48), 9, 9);
         break;
-    case ToolbarGlyph::Converter:
+    case Glyph::Converter:
         DrawWave(p, QRectF(6, 8, 52, 16), kIconAccent);
         DrawArrow(p, QPointF(12, 36), QPointF(52, 36), kIconInk);
         DrawWave(p, QRectF(6, 46, 52, 12), kIconWarm);
         break;
-    case ToolbarGlyph::Splitter:
+    case Glyph::Splitter:
         DrawWave(p, QRectF(4, 20, 56, 24), kIconAccent);
         p.setPen(QPen(kIconWarm, 5, Qt::DashLine, Qt::RoundCap));
         p.drawLine(QPointF(32, 4), QPointF(32, 60));
         break;
-    case ToolbarGlyph::Joiner:
+    case Glyph::Joiner:
         DrawArrow(p, QPointF(8, 12), QPointF(34, 30), kIconAccent);
         DrawArrow(p, QPointF(8, 52), QPointF(34, 34), kIconWarm);
         DrawArrow(p, QPointF(36, 32), QPointF(58, 32), kIconInk);
         break;
-    case ToolbarGlyph::Ripper:
+    case Glyph::Ripper:
         DrawDisc(p, QRectF(4, 4, 42, 42), kIconAccent);
         DrawArrow(p, QPointF(44, 30), QPointF(44, 58), kIconWarm);
         break;
-    case ToolbarGlyph::Options: {
+    case Glyph::ToolbarOptions: {
         p.setPen(QPen(kIconInk, 2.5));
         p.setBrush(QColor(0xc9, 0xd6, 0xe6));
         QPainterPath gear;
@@ -100,20 +99,15 @@ void DrawGlyph(QPainter& p, ToolbarGlyph glyph)
         p.drawEllipse(c, 8, 8);
         break;
     }
-    case ToolbarGlyph::Help:
+    case Glyph::ToolbarHelp:
         DrawHelpBadge(p, QRectF(6, 6, 52, 52));
         break;
-    case ToolbarGlyph::Close:
+    case Glyph::ToolbarClose:
         p.setPen(QPen(QColor(0xd9, 0x46, 0x3c), 8, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(16, 16), QPointF(48, 48));
         p.drawLine(QPointF(48, 16), QPointF(16, 48));
         break;
+    default:
+        break;
     }
-}
-
-} // namespace
-
-QIcon ToolbarIcon(ToolbarGlyph glyph)
-{
-    return DrawnIcon(kSize, [glyph](QPainter& painter) { DrawGlyph(painter, glyph); });
 }

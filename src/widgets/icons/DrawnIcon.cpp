@@ -1,9 +1,8 @@
-#include "widgets/DrawnIcon.h"
+#include "widgets/icons/DrawnIcon.h"
 
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QToolButton>
 #include <algorithm>
 #include <map>
 
@@ -92,17 +91,4 @@ void DrawHelpBadge(QPainter& painter, const QRectF& disc)
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(disc, Qt::AlignCenter, QStringLiteral("?"));
-}
-
-QToolButton* MakeIconButton(QWidget* parent, const char* objectName, const QString& hint,
-                            const QIcon& icon, QSize buttonSize, QSize iconSize)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setToolTip(hint);
-    button->setIcon(icon);
-    button->setIconSize(iconSize);
-    button->setAutoRaise(true);
-    button->setFixedSize(buttonSize);
-    return button;
 }
