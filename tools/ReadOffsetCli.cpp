@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace cli {
 
 platform::IniFile SettingsFile(const QCommandLineParser& parser)
@@ -33,6 +35,18 @@ std::optional<audio::cd::CdDrive> ReaderDrive(const QString& device, QString* er
     drive.Device = device;
     drive.Letter = QFileInfo(device).fileName();
     return drive;
+}
+
+QString ShellWord(const QString& word)
+{
+    const bool plain = !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
+        return (c.unicode() < 0x80 && c.isLetterOrNumber()) ||
+               QStringLiteral("/._+-=:,@%").contains(c);
+    });
+    if (plain) return word;
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 int StoreReadOffset(const QString& name, const audio::cd::CdDrive& drive, int offset,

@@ -24,6 +24,10 @@ std::optional<audio::cd::CdDrive> ReaderDrive(const QString& device, QString* er
 int StoreReadOffset(const QString& name, const audio::cd::CdDrive& drive, int offset,
                     platform::IniFile& ini);
 
+// `word` as a shell reads it back as one word: as it is when it holds only letters, digits and
+// "/._+-=:,@%", else in single quotes; so that a printed command can be run as printed.
+QString ShellWord(const QString& word);
+
 // vireo rip --find-offset: runs the search, prints each offset found with its tracks and
 // confidence, and stores the one offset every track agrees on when `store`, else prints
 // `storeCommand` with that offset appended. The exit status.

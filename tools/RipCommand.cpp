@@ -6,7 +6,6 @@
 #include "audio/cd/AudioCDGrabber2.h"
 #include "audio/cd/CddbLookup.h"
 #include "audio/cd/MusicBrainzLookup.h"
-#include "audio/cd/SheetReader.h"
 #include "jobs/DiscListing.h"
 #include "jobs/DiscTexts.h"
 #include "jobs/RipJob.h"
@@ -256,14 +255,8 @@ int RunRip(const QString& name, const QStringList& arguments)
     }
     const audio::cd::CdDrive cdDrive = *found;
     audio::TAudioCDGrabber2 grabber([cdDrive] { return std::vector{cdDrive}; });
-    grabber.Initialize();
-    grabber.SetCurrentDrive(1);
-    grabber.RefreshDisc();
-    if (grabber.DiscState() != audio::cd::DiscState::Ready || grabber.SessionCount() <= 0) {
-        if (!grabber.ImageError().isEmpty())
-            cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, grabber.ImageError()));
-        else
-            cli::Print(stderr, QStringLiteral("%1: %2: no readable disc\n").arg(name, device));
+    if (const QString error = grabber.OpenFirstDrive(); !error.isEmpty()) {
+        cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, error));
         return cli::kExitFailed;
     }
 
@@ -276,8 +269,9 @@ int RunRip(const QString& name, const QStringList& arguments)
         search.GrabMode = *grabMode;
         search.AccurateRipUrl = accurateRipUrl;
         search.LookupTimeoutSeconds = timeoutSeconds;
-        QStringList store{QStringLiteral("vireo drives --drive"), device};
-        if (parser.isSet(settingsOption)) store << "--settings" << parser.value(settingsOption);
+        QStringList store{QStringLiteral("vireo drives --drive"), cli::ShellWord(device)};
+        if (parser.isSet(settingsOption))
+            store << "--settings" << cli::ShellWord(parser.value(settingsOption));
         store << QStringLiteral("--set-offset");
         return cli::FindReadOffset(name, std::move(search), parser.isSet(yes), ini,
                                    store.join(QLatin1Char(' ')));

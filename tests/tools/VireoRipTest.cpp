@@ -558,6 +558,21 @@ TEST(VireoRip, ReadOffsetsAreCorrectedAndFound)
                                           .arg(a.f.image.Cue, a.f.settings)
                                           .arg(c.offset > 0 ? "+" : "")
                                           .arg(c.offset));
+        // A settings path a shell would split is printed quoted: the command runs as printed.
+        const QString spaced = a.f.dir.filePath("my settings's.ini");
+        ASSERT_TRUE(QFile::copy(a.f.settings, spaced));
+        const Result quoted = a.f.Rip(rip + QStringList{"--find-offset", "--settings", spaced});
+        ASSERT_EQ(quoted.exitCode, 0) << quoted.err.toStdString();
+        QString command = quoted.lines.last();
+        ASSERT_TRUE(command.startsWith("To store it: vireo drives ")) << command.toStdString();
+        command.replace(0, int(qstrlen("To store it: vireo")), VIREO_BINARY_DIR "/vireo");
+        QProcess shell;
+        shell.start("/bin/sh", {"-c", command});
+        ASSERT_TRUE(shell.waitForFinished(60000));
+        EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        EXPECT_TRUE(QString::fromLocal8Bit(shell.readAllStandardOutput())
+                        .contains("reads with read offset 0: no offset is stored"))
+            << command.toStdString();
         const Result stored = a.f.Rip(rip + QStringList{"--find-offset", "--yes"});
         EXPECT_EQ(stored.exitCode, 0);
         EXPECT_TRUE(stored.lines.last().endsWith("reads with read offset 0: no offset is stored"))

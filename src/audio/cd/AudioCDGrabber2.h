@@ -26,9 +26,10 @@ namespace audio {
 // CD/DVD drives, their discs and tracks, reading audio sectors through libcdio-paranoia, and the
 // FreeDB and MusicBrainz lookups over HTTP. Disc images (".cue", ".toc") added with AddImage are
 // drives like the others, read through our sheet reader and the files their sheet names.
-// Threads: created on the user-interface thread, which makes every call but the reading ones; from
-// StartGrab to StopGrab one thread (the playing window, or a rip worker) alone reads, and nobody
-// else touches the object meanwhile. OnGrabRetry is emitted on the reading thread. A FreeDB lookup
+// Threads: created on the user-interface thread, which makes every call but the reading ones,
+// unless a job hands the whole object to its worker until the worker has ended; from StartGrab to
+// StopGrab one thread (the playing window, or a rip worker) alone reads, and nobody else touches
+// the object meanwhile. OnGrabRetry is emitted on the reading thread. A FreeDB lookup
 // runs on a thread of its own that touches only its copy of the disc facts and the answer it hands
 // back; the answer is taken over, and OnFreeDBQueryStatus emitted, on the user-interface thread.
 class TAudioCDGrabber2 : public QObject
@@ -134,7 +135,6 @@ public:
     // the neighbouring sectors where that lies outside the track and as silence outside the
     // disc's audio. 0 reads the sectors as they are.
     void SetReadOffset(int samples) { readOffset_ = samples; }
-    int ReadOffset() const { return readOffset_; }
     // Sectors the grabs started from now on read past the track's end, as if it went on.
     void SetReadPastEnd(int sectors) { readPastEnd_ = sectors; }
     bool StartGrab();
