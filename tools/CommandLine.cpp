@@ -22,9 +22,11 @@ namespace cli {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t signalled = 0;
 
 void OnSignal(int)
 {
+    signalled = 1;
     const char byte = 1;
     // Only async-signal-safe work here: the event loop reads the pipe.
     [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
@@ -233,6 +235,17 @@ void OnInterrupt(std::function<void()> onInterrupt)
     action.sa_handler = OnSignal;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A parent may hand its blocked signals down; the command is to be stoppable all the same.
+    sigset_t handled;
+    sigemptyset(&handled);
+    sigaddset(&handled, SIGINT);
+    sigaddset(&handled, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
+}
+
+bool Interrupted()
+{
+    return signalled != 0;
 }
 
 } // namespace cli

@@ -73,8 +73,11 @@ std::optional<ExistingFiles> ApplyOutputOptions(const QCommandLineParser& parser
 std::optional<int> Parse(QCommandLineParser& parser, const QString& name,
                          const QStringList& arguments);
 
-// Calls `onInterrupt` on the calling thread's event loop when SIGINT or SIGTERM arrives.
+// Calls `onInterrupt` on the calling thread's event loop when SIGINT or SIGTERM arrives; the
+// calling thread stops blocking them.
 void OnInterrupt(std::function<void()> onInterrupt);
+// Whether SIGINT or SIGTERM has arrived since OnInterrupt, already before the event loop runs.
+bool Interrupted();
 
 } // namespace cli
 

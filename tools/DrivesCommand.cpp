@@ -77,6 +77,8 @@ std::vector<DriveLine> WriterDrives(const DriveQuery& query, Notices& notices)
                          QStringLiteral("writer"),
                          device,
                          {CapabilityText(writer.Capabilities), MediumText(writer)}});
+        // A disc that cannot be read (the recorder's state file refused, say) is a failure.
+        if (!writer.MediumError.isEmpty()) notices << device + QStringLiteral(": ") + writer.MediumError;
     }
     if (!query.ImageFolder.isEmpty() && image < 0 && listing.Messages.isEmpty())
         notices << QStringLiteral("the engine has no image recorder");
@@ -107,10 +109,10 @@ int RunDrives(const QString& name, const QStringList& arguments)
         "takes it), each followed by what it reads and writes and the disc in it; then the disc "
         "images given, as the ripper opens them, each followed by indented lines of what its "
         "sheet holds (the CD-TEXT album, then each track's mode, length, pregap and title). Exit "
-        "status: 0, or 1 when an image cannot be read (the sheet reader says where and why) or "
-        "the writers cannot be listed, 2 for a usage error. With --drive and --set-offset it "
-        "lists nothing and stores the read offset correction of that drive's model in the "
-        "settings instead."));
+        "status: 0, or 1 when an image cannot be read (the sheet reader says where and why), "
+        "the disc in a writer cannot be read (the engine says why) or the writers cannot be "
+        "listed, 2 for a usage error. With --drive and --set-offset it lists nothing and stores "
+        "the read offset correction of that drive's model in the settings instead."));
     const QCommandLineOption onlyImages(
         QStringLiteral("only-images"),
         QStringLiteral("List no drive of the machine: only the images given and the image "

@@ -18,7 +18,9 @@ int RunErase(const QString& name, const QStringList& arguments)
                        "it, or image:FOLDER for the image recorder, whose disc images in FOLDER "
                        "are then removed. Exit status: 0 when the disc was erased, 1 when it was "
                        "not (no disc, not a rewritable CD, the engine failed), 2 for a usage "
-                       "error.\nExample: %1 --drive image:/tmp/disc")
+                       "error, 130 when interrupted (Ctrl-C), which stops the erase where the "
+                       "drive can (the image recorder before it changes anything).\nExample: "
+                       "%1 --drive image:/tmp/disc")
             .arg(name));
     const QCommandLineOption drive = cli::DriveOption();
     const QCommandLineOption full(QStringList{"full"},
@@ -33,11 +35,18 @@ int RunErase(const QString& name, const QStringList& arguments)
     }
 
     TFoxBurnerSDK sdk;
+    EraseJob job(sdk, !parser.isSet(full));
+    QObject::connect(&job, &EraseJob::Finished, [](JobOutcome) { QCoreApplication::quit(); });
+    cli::OnInterrupt([&] { job.Cancel(); });
+    const auto interrupted = [&] {
+        cli::Print(stderr, QStringLiteral("%1: interrupted, the disc was not erased\n").arg(name));
+        return cli::kExitInterrupted;
+    };
     QString driveName;
     if (const std::optional<int> exit = cli::OpenDrive(sdk, parser.value(drive), name, &driveName))
         return *exit;
-    EraseJob job(sdk, !parser.isSet(full));
-    QObject::connect(&job, &EraseJob::Finished, [](JobOutcome) { QCoreApplication::quit(); });
+    // A signal that came while the drive was opened: the erase does not begin.
+    if (cli::Interrupted()) return interrupted();
     if (!job.Start()) {
         cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, job.ErrorText()));
         return cli::kExitFailed;
@@ -45,10 +54,15 @@ int RunErase(const QString& name, const QStringList& arguments)
     cli::Print(stdout, job.Quick() ? QStringLiteral("Quick-erase rewritable disc\n")
                                    : QStringLiteral("Full-erase rewritable disc\n"));
     QCoreApplication::exec();
+    if (cli::Interrupted() && job.Outcome() != JobOutcome::Done) return interrupted();
     if (job.Outcome() != JobOutcome::Done) {
         cli::Print(stderr, QStringLiteral("%1: erase failed: %2\n").arg(name, job.ErrorText()));
         return cli::kExitFailed;
     }
     cli::Print(stdout, QStringLiteral("Erased\n"));
+    if (cli::Interrupted()) {
+        cli::Print(stderr, QStringLiteral("%1: interrupted after the disc was erased\n").arg(name));
+        return cli::kExitInterrupted;
+    }
     return cli::kExitOk;
 }

@@ -638,6 +638,8 @@ FoxStatus Engine::Erase(bool quick)
             if (table.process)
                 table.process(std::clamp(percent, 0.0f, 100.0f), 0.0f, 0.0f, 0.0, 0.0,
                               table.processData);
+            if (const int pause = burnPauseMs_.load(); pause > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
         };
         std::string detail;
         const FoxStatus status = drive->Erase(quick, run, &detail);

@@ -236,8 +236,8 @@ FoxStatus SetImageMedium(uint8_t code, int32_t minutes);
 // 0: "GetDevices" never looks for real drives (libburn is not even started), so only the image
 // recorder is listed; 1 (the default): it does when its flag is non-zero. For tests.
 FoxStatus SetDriveScan(uint8_t enabled);
-// The engine thread pauses this many milliseconds after each progress report of a burn (0, the
-// default: none), so that a test can act while a burn is still being written. For tests.
+// The engine thread pauses this many milliseconds after each progress report of a burn or an
+// erase (0, the default: none), so that a test can act while either still runs. For tests.
 FoxStatus SetBurnPause(int32_t milliseconds);
 
 #ifdef __cplusplus

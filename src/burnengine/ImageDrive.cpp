@@ -396,6 +396,8 @@ int32_t ImageDrive::Erase(bool quick, DriveRun& run, std::string* detail)
     if (status != kOk) return status;
     if (state.code != kMediumCdRw) return kNotRewritable;
     run.report(0.0f, 0.0f, 0.0, 0.0);
+    // The last moment the erase can stop with the disc as it was.
+    if (run.Aborted()) return kAborted;
     for (const char* name : {kIsoName, kBinName, kCueName}) {
         for (const std::string& path : {PathOf(name), PathOf(name) + ".part"}) {
             if (::unlink(path.c_str()) != 0 && errno != ENOENT) {

@@ -364,7 +364,7 @@ int32_t LibburnDrive::Erase(bool quick, DriveRun& run, std::string* detail)
     if (!burn_disc_erasable(info_->drive)) return kNotRewritable;
     burn_disc_erase(info_->drive, quick ? 1 : 0);
     Follow(info_->drive, run, true);
-    if (!burn_drive_wrote_well(info_->drive)) return kEraseFailed;
+    if (!burn_drive_wrote_well(info_->drive)) return run.Aborted() ? kAborted : kEraseFailed;
     run.report(100.0f, 0.0f, 0.0, 0.0);
     return kOk;
 }

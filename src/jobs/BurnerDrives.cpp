@@ -112,6 +112,7 @@ std::vector<WriterInfo> ListWriters(TFoxBurnerSDK& sdk, const QStringList& burnD
         writer.Ready = sdk.DeviceReady();
         writer.MediumRead = writer.Ready && sdk.ReadMediumInfo();
         if (writer.MediumRead) writer.Medium = sdk.Medium();
+        if (writer.Ready && !writer.MediumRead) writer.MediumError = MediumInfoError(sdk);
         writers.push_back(writer);
     }
     if (!burnDevices.isEmpty()) sdk.SelectDevice(DeviceLetter(burnDevices.first()));

@@ -68,6 +68,7 @@ struct WriterInfo
     std::array<bool, TFoxBurnerSDK::kCapabilityCount> Capabilities{};
     bool Ready = false;      // a disc is in the drive
     bool MediumRead = false; // and its information was read
+    QString MediumError;     // why a disc's information could not be read, as the engine says
     TMediumInfo Medium;
 };
 

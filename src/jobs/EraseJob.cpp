@@ -34,8 +34,21 @@ bool EraseJob::Start()
     return true;
 }
 
+void EraseJob::Cancel()
+{
+    if (!Running()) return;
+    RequestCancel();
+    try {
+        sdk_.AbortBurn();
+    } catch (const EFoxBurnerSDK&) {
+    }
+}
+
 void EraseJob::EraseDone(const QString& error)
 {
     if (!Running()) return;
-    EndRun(error.isEmpty() ? JobOutcome::Done : JobOutcome::Failed, error);
+    if (error.isEmpty())
+        EndRun(JobOutcome::Done);
+    else
+        EndRun(CancelRequested() ? JobOutcome::Canceled : JobOutcome::Failed, error);
 }

@@ -24,8 +24,10 @@ public:
     // False when the check fails or the engine refuses the erase (ErrorText says why); then no
     // Finished follows.
     bool Start() override;
-    // The engine cannot stop an erase it has begun: the job ends when the engine reports.
-    void Cancel() override {}
+    // Asks the engine to stop: a drive is told to cancel, the image recorder stops before it
+    // changes anything. The job ends when the engine reports, Canceled unless the erase had
+    // already been done.
+    void Cancel() override;
 
     bool Quick() const { return quick_; }
 

@@ -295,8 +295,8 @@ public:
     // Whether RefreshDevices looks for real drives (on by default); off, only the image recorder
     // is listed, so tests never reach a drive of the machine. Applied when the engine opens.
     void SetScanDrives(bool on);
-    // Test seam: the engine pauses this long after each progress report of a burn, so a test
-    // can act while the burn is still being written.
+    // Test seam: the engine pauses this long after each progress report of a burn or an erase,
+    // so a test can act while either still runs.
     bool SetBurnPause(int milliseconds);
     bool ScanDrives() const { return scanDrives_; }
 

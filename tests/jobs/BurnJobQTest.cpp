@@ -113,6 +113,31 @@ private slots:
         QCOMPARE(erase.Outcome(), JobOutcome::Done);
     }
 
+    void aCancelledEraseLeavesTheDiscAsItWas()
+    {
+        BurnJob burn(*sdk_, Request(kBurnMp3Cd, {sources_[1]}));
+        QSignalSpy burnt(&burn, &BurnJob::Finished);
+        QVERIFY2(burn.Start(), qPrintable(burn.ErrorText()));
+        QVERIFY(burnt.wait(kRunTimeoutMs));
+        QCOMPARE(burn.Outcome(), JobOutcome::Done);
+        QFile state(Path("disc/disc.state"));
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        const QByteArray before = state.readAll();
+        state.close();
+
+        // The recorder waits after its first report, so the cancel comes before any change.
+        QVERIFY(sdk_->SetBurnPause(300));
+        EraseJob erase(*sdk_, true);
+        QSignalSpy finished(&erase, &EraseJob::Finished);
+        QVERIFY2(erase.Start(), qPrintable(erase.ErrorText()));
+        erase.Cancel();
+        QVERIFY(finished.wait(kRunTimeoutMs));
+        QCOMPARE(erase.Outcome(), JobOutcome::Canceled);
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        QCOMPARE(state.readAll(), before);
+        QVERIFY(testsupport::IsoListing(Path("disc/disc.iso")).contains("'two.mp3'"));
+    }
+
     void theWriterListShowsTheImageRecorderAndItsDisc()
     {
         sdk_.reset(); // one active binding at a time

@@ -103,4 +103,9 @@ TEST(VireoDrives, OnlyImagesListsNoWriterWithoutAFolderAndBadFoldersAreSaid)
     const Result damaged =
         RunVireo({"drives", "--only-images", "--image-folder", dir.filePath("bad")});
     EXPECT_TRUE(damaged.out.contains("unreadable disc")) << damaged.out.toStdString();
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(damaged.err.contains("image:" + dir.filePath("bad") +
+                                     ": Burner Get Medium Information Error: The state file of "
+                                     "the image folder is damaged"))
+        << damaged.err.toStdString();
 }

@@ -179,6 +179,14 @@ TEST(HostileDocuments, EachReaderRefusesAtOnceWithItsMessage)
                                       "or larger than the 64 kB a disc state file may be"))
             << burn.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(image + "/disc.iso"));
+        // Listing the recorder reads the same file: the drive is listed, the refusal said.
+        const Result drives = Vireo({"drives", "--only-images", "--image-folder", image});
+        EXPECT_EQ(drives.exitCode, 1) << drives.out.toStdString();
+        EXPECT_TRUE(drives.err.contains("image:" + image + ": Burner Get Medium Information "
+                                        "Error: The state file of the image folder is not a "
+                                        "regular file or larger than the 64 kB a disc state "
+                                        "file may be"))
+            << drives.err.toStdString();
 
         // A burn list, which the user picks: its links are followed, to what must be a file.
         const QString list = dir.filePath("project.vpl");
@@ -382,10 +390,17 @@ TEST(Termination, SigtermEndsEveryLongCommandInOrder)
                                                    "ConvertOutputPath=%1\nConvertSaveToAppointed=1\n")
                                         .arg(out)
                                         .toUtf8()));
+    // A disc for the erase to leave as it was.
+    const QString erased = dir.filePath("erased");
+    ASSERT_EQ(Vireo({"burn", "--drive", "image:" + erased, "--type", "data", wav}).exitCode, 0);
+    const QByteArray erasedState = Contents(erased + "/disc.state");
     struct Case
     {
         QStringList arguments;
-        QString watched; // the command is signalled once this file exists
+        // The command is signalled once this file exists; when empty, at once, with SIGTERM
+        // held blocked (as a parent may hand it down) until the command takes it: an erase of
+        // the image recorder is over too soon for anything to be watched.
+        QString watched;
     };
     const Case cases[] = {
         {{"convert", "--settings", settings, "--to", "MP3", wav}, out + "/long_Tmp.mp3"},
@@ -395,11 +410,20 @@ TEST(Termination, SigtermEndsEveryLongCommandInOrder)
         {{"burn", "--drive", "image:" + dir.filePath("image"), "--type", "audio", wav, wav, wav,
           wav, wav, wav},
          dir.filePath("image/disc.bin.part")},
+        {{"erase", "--drive", "image:" + erased}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0].toStdString());
         QProcess process;
+        sigset_t term, before;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        if (c.watched.isEmpty()) pthread_sigmask(SIG_BLOCK, &term, &before);
         process.start(QStringLiteral(VIREO_BINARY_DIR "/vireo"), c.arguments);
+        if (c.watched.isEmpty()) {
+            if (process.waitForStarted(kHangMs)) ::kill(pid_t(process.processId()), SIGTERM);
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        }
         ASSERT_TRUE(process.waitForStarted(kHangMs));
         QElapsedTimer waited;
         waited.start();
@@ -407,15 +431,20 @@ TEST(Termination, SigtermEndsEveryLongCommandInOrder)
             return c.watched == out ? !QDir(out).entryList(QDir::Files).isEmpty()
                                     : QFileInfo::exists(c.watched);
         };
-        while (!started() && process.state() == QProcess::Running && waited.elapsed() < kHangMs)
+        while (!c.watched.isEmpty() && !started() && process.state() == QProcess::Running &&
+               waited.elapsed() < kHangMs)
             QThread::msleep(10);
-        ASSERT_EQ(process.state(), QProcess::Running) << "ended before it could be stopped";
-        ::kill(pid_t(process.processId()), SIGTERM);
+        if (!c.watched.isEmpty()) {
+            ASSERT_EQ(process.state(), QProcess::Running) << "ended before it could be stopped";
+            ::kill(pid_t(process.processId()), SIGTERM);
+        }
         const Result result = Finish(process);
         EXPECT_EQ(result.exitCode, 130) << result.err.toStdString();
         for (const QString& left : QDir(out).entryList(QDir::Files))
             QFile::remove(out + "/" + left);
     }
+    EXPECT_EQ(Contents(erased + "/disc.state"), erasedState);
+    EXPECT_TRUE(QFileInfo(erased + "/disc.iso").isFile());
 }
 
 } // namespace
