@@ -61,7 +61,16 @@ TEST(BoundedFetch, AnswersAreTakenWholeOrRefusedAtTheCapOrTheDeadline)
             EXPECT_EQ(got.HttpStatus, c.status);
         }
         EXPECT_EQ(got.Body, c.outcome == FetchResult::kOk ? c.reply.Body : QByteArray());
-        EXPECT_EQ(server.Targets(), QStringList{"/x"});
+        // Qt asks an idempotent GET once more when the server's close reaches it before the
+        // answer does, which only an answer ended by the close allows; no other target is asked.
+        const QStringList targets = server.Targets();
+        if (c.reply.StateLength && !c.reply.Drip) {
+            EXPECT_EQ(targets, QStringList{"/x"});
+        } else {
+            EXPECT_GE(targets.size(), 1);
+            EXPECT_LE(targets.size(), 3);
+            EXPECT_EQ(targets.count("/x"), targets.size());
+        }
     }
 }
 
