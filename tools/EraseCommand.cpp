@@ -38,15 +38,15 @@ int RunErase(const QString& name, const QStringList& arguments)
     EraseJob job(sdk, !parser.isSet(full));
     QObject::connect(&job, &EraseJob::Finished, [](JobOutcome) { QCoreApplication::quit(); });
     cli::OnInterrupt([&] { job.Cancel(); });
-    const auto interrupted = [&] {
-        cli::Print(stderr, QStringLiteral("%1: interrupted, the disc was not erased\n").arg(name));
+    const auto interrupted = [&](const char* what) {
+        cli::Print(stderr, QStringLiteral("%1: interrupted, %2\n").arg(name, QLatin1String(what)));
         return cli::kExitInterrupted;
     };
     QString driveName;
     if (const std::optional<int> exit = cli::OpenDrive(sdk, parser.value(drive), name, &driveName))
         return *exit;
     // A signal that came while the drive was opened: the erase does not begin.
-    if (cli::Interrupted()) return interrupted();
+    if (cli::Interrupted()) return interrupted("the disc was not erased");
     if (!job.Start()) {
         cli::Print(stderr, QStringLiteral("%1: %2\n").arg(name, job.ErrorText()));
         return cli::kExitFailed;
@@ -54,7 +54,10 @@ int RunErase(const QString& name, const QStringList& arguments)
     cli::Print(stdout, job.Quick() ? QStringLiteral("Quick-erase rewritable disc\n")
                                    : QStringLiteral("Full-erase rewritable disc\n"));
     QCoreApplication::exec();
-    if (cli::Interrupted() && job.Outcome() != JobOutcome::Done) return interrupted();
+    // A drive stopped mid-way may hold a partly erased disc; the image recorder stops before it
+    // changes anything.
+    if (cli::Interrupted() && job.Outcome() != JobOutcome::Done)
+        return interrupted("the erase was stopped before it finished");
     if (job.Outcome() != JobOutcome::Done) {
         cli::Print(stderr, QStringLiteral("%1: erase failed: %2\n").arg(name, job.ErrorText()));
         return cli::kExitFailed;
