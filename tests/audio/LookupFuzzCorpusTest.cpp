@@ -1,24 +1,13 @@
 #include "LookupFuzzEntry.h"
+#include "support/Corpus.h"
 
-#include <QDir>
-#include <QFile>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-void Replay(const char* folder, const std::function<void(const uint8_t*, size_t)>& entry)
+int Replay(const char* folder, testsupport::FuzzEntry entry)
 {
-    const QDir corpus(QStringLiteral(VIREO_TEST_DATA "/") + folder);
-    const QStringList files = corpus.entryList(QDir::Files);
-    ASSERT_GE(files.size(), 5) << folder;
-    for (const QString& name : files) {
-        QFile file(corpus.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QByteArray data = file.readAll();
-        SCOPED_TRACE(name.toStdString());
-        entry(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
-    }
+    return testsupport::ReplayCorpus(QStringLiteral(VIREO_TEST_DATA "/") + folder, entry);
 }
 
 } // namespace
@@ -27,15 +16,15 @@ void Replay(const char* folder, const std::function<void(const uint8_t*, size_t)
 // promise of the parser.
 TEST(LookupFuzzCorpus, EveryCddbAnswerIsParsedSafely)
 {
-    Replay("cddb-corpus", FuzzCddbAnswer);
+    EXPECT_GE(Replay("cddb-corpus", &FuzzCddbAnswer), 5);
 }
 
 TEST(LookupFuzzCorpus, EveryDbarAnswerIsParsedSafely)
 {
-    Replay("dbar-corpus", FuzzDbarAnswer);
+    EXPECT_GE(Replay("dbar-corpus", &FuzzDbarAnswer), 5);
 }
 
 TEST(LookupFuzzCorpus, EveryMusicBrainzAnswerIsParsedSafely)
 {
-    Replay("musicbrainz-corpus", FuzzMusicBrainzAnswer);
+    EXPECT_GE(Replay("musicbrainz-corpus", &FuzzMusicBrainzAnswer), 5);
 }
